@@ -1,0 +1,52 @@
+#pragma once
+// Pointer (mouse and first touch) and key state for one frame. Screen positions
+// are window pixels with the origin at the top left.
+#include <array>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+enum class Key { Left, Right, Up, Down, Back, Enter, Space, F11, Count };
+
+struct Input {
+  bool pointerHeld = false, pointerPressed = false, pointerReleased = false;
+  Vec2 pointer{};
+  int screenWidth = 720, screenHeight = 1280;
+
+  bool held(Key k) const { return keyHeld[idx(k)]; }
+  bool pressed(Key k) const { return keyPressed[idx(k)]; }
+  bool released(Key k) const { return keyReleased[idx(k)]; }
+
+  // Platform side: called before the frame with what happened since the last one.
+  void beginFrame() {
+    pointerPressed = pointerReleased = false;
+    keyPressed.fill(false);
+    keyReleased.fill(false);
+  }
+  void pointerDown(Vec2 at) {
+    pointer = at;
+    if (!pointerHeld) pointerPressed = true;
+    pointerHeld = true;
+  }
+  void pointerMove(Vec2 at) { pointer = at; }
+  void pointerUp(Vec2 at) {
+    pointer = at;
+    if (pointerHeld) pointerReleased = true;
+    pointerHeld = false;
+  }
+  void keyDown(Key k) {
+    if (!keyHeld[idx(k)]) keyPressed[idx(k)] = true;
+    keyHeld[idx(k)] = true;
+  }
+  void keyUp(Key k) {
+    if (keyHeld[idx(k)]) keyReleased[idx(k)] = true;
+    keyHeld[idx(k)] = false;
+  }
+
+ private:
+  static constexpr size_t idx(Key k) { return static_cast<size_t>(k); }
+  std::array<bool, static_cast<size_t>(Key::Count)> keyHeld{}, keyPressed{}, keyReleased{};
+};
+
+}  // namespace eng

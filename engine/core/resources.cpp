@@ -1,0 +1,93 @@
+#include "engine/core/resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+Resources& Resources::get() {
+  static Resources r;
+  return r;
+}
+
+Resources::Resources() {
+  if (const char* env = std::getenv("SKIVO_ASSET_DIR")) roots_.push_back(env);
+  roots_.push_back(SKIVO_ASSET_DIR);
+  roots_.push_back(SKIVO_GENERATED_ASSET_DIR);
+}
+
+void Resources::registerTemplate(const std::string& path, Builder build) { templates_[path] = std::move(build); }
+
+Template Resources::templ(const std::string& path) const {
+  auto it = templates_.find(path);
+  if (it == templates_.end()) {
+    log::warn("No template at \"", path, "\"");
+    return {};
+  }
+  return Template(path, it->second);
+}
+
+std::string Resources::findFile(const std::string& path, const std::vector<std::string>& extensions) const {
+  // Resource paths are our own constants; refuse anything that climbs out of the asset folders.
+  if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') return {};
+  for (auto& root : roots_) {
+    if (root.empty()) continue;
+    for (auto& ext : extensions) {
+      fs::path p = fs::path(root) / (path + ext);
+      std::error_code ec;
+      if (fs::is_regular_file(p, ec)) return p.string();
+    }
+  }
+  return {};
+}
+
+// Reads the width and height attributes of the <svg> element.
+static void readSvgSize(const std::string& file, float& w, float& h) {
+  std::ifstream in(file);
+  std::string head(2048, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  auto svg = head.find("<svg");
+  if (svg == std::string::npos) return;
+  std::smatch m;
+  std::string tag = head.substr(svg, head.find('>', svg) - svg);
+  static const std::regex wre(R"(\swidth\s*=\s*"([0-9.]+))"), hre(R"(\sheight\s*=\s*"([0-9.]+))");
+  if (std::regex_search(tag, m, wre)) w = std::stof(m[1]);
+  if (std::regex_search(tag, m, hre)) h = std::stof(m[1]);
+}
+
+SpriteRef Resources::sprite(const std::string& path) {
+  if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
+  std::string file = findFile(path, {".svg", ".png"});
+  if (file.empty()) {
+    log::warn("No sprite at \"", path, "\"");
+    sprites_[path] = nullptr;
+    return nullptr;
+  }
+  auto s = std::make_shared<Sprite>();
+  s->path = path;
+  s->file = file;
+  if (file.ends_with(".svg")) readSvgSize(file, s->width, s->height);
+  sprites_[path] = s;
+  return s;
+}
+
+ClipRef Resources::clip(const std::string& path) {
+  if (auto it = clips_.find(path); it != clips_.end()) return it->second;
+  std::string file = findFile(path, {".wav", ".ogg"});
+  if (file.empty()) {
+    log::warn("No sound at \"", path, "\"");
+    clips_[path] = nullptr;
+    return nullptr;
+  }
+  auto c = std::make_shared<AudioClip>(AudioClip{path, file});
+  clips_[path] = c;
+  return c;
+}
+
+}  // namespace eng

@@ -1,0 +1,176 @@
+#pragma once
+// The World runs frames: it owns the scene objects, the clock, named calls, step
+// routines, tweens, scene loading and the systems (physics, UI, render, audio)
+// that plug into the frame order.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/input.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
+#include "engine/core/routine.h"
+#include "engine/core/tween.h"
+
+namespace eng {
+
+// A piece of the runtime with its own place in the frame.
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void platformEvents() {}  // 1: hand platform events to the main thread, read input
+  virtual void contacts() {}        // 4: trigger contacts
+  virtual void uiEvents() {}        // 5: UI event system, before the per-frame hooks
+  virtual void render() {}          // 8: draw
+  virtual void endFrame() {}        // 9: after objects are freed and before a scene load
+};
+
+struct SceneInfo {
+  int index;
+  std::string name;
+  std::function<void(World&)> build;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world whose frame is running (the most recently made one otherwise).
+  static World* current();
+
+  Clock clock;
+  Input input;
+  Tweens tweens;
+
+  // Objects.
+  GameObject& create(const std::string& name = "GameObject", GameObject* parent = nullptr);
+  // Builds a template; with a position and rotation the root is placed there in
+  // world space, else it keeps the template's own local transform under parent.
+  GameObject* instantiate(const Template& t, GameObject* parent = nullptr);
+  GameObject* instantiate(const Template& t, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+  GameObject* instantiate(const std::string& path, GameObject* parent = nullptr);
+  void destroy(GameObject* o);
+  void destroy(Component* c);
+  void keepAcrossLoads(GameObject* o);
+  // The first active object so named, in creation order.
+  GameObject* find(const std::string& name) const;
+  std::vector<GameObject*> liveObjects() const;
+  std::vector<GameObject*> roots() const;
+  size_t liveCount() const;
+  std::map<std::string, int> tagCounts() const;
+
+  // Runs a builder with hooks held until the whole tree exists.
+  GameObject* build(const std::function<GameObject*(World&)>& builder);
+
+  // Scenes.
+  static void registerScene(int index, const std::string& name, std::function<void(World&)> build);
+  static const std::vector<SceneInfo>& scenes();
+  void loadScene(int index);
+  void loadScene(const std::string& name);
+  // Loads a scene now (start-up and tests); the normal path is loadScene + frame end.
+  void loadSceneNow(int index);
+  int activeSceneIndex() const { return activeScene_; }
+  std::string activeSceneName() const;
+
+  // One frame of realDt seconds of real time.
+  void frame(double realDt);
+  static constexpr double kHeadlessStep = 1.0 / 60.0;
+
+  // Systems, created on first use.
+  template <class S>
+  S& system() {
+    auto key = std::type_index(typeid(S));
+    if (auto it = systemIndex_.find(key); it != systemIndex_.end()) return static_cast<S&>(*systems_[it->second]);
+    auto s = std::make_unique<S>(*this);
+    S& ref = *s;
+    systemIndex_[key] = systems_.size();
+    systems_.push_back(std::move(s));
+    return ref;
+  }
+  template <class S>
+  S* findSystem() const {
+    auto it = systemIndex_.find(std::type_index(typeid(S)));
+    return it == systemIndex_.end() ? nullptr : static_cast<S*>(systems_[it->second].get());
+  }
+
+  // Where a UI object sits in the world (set by the UI module).
+  std::function<Vec3(const GameObject&)> uiWorldPoint;
+
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Named calls and routines (Component forwards here).
+  void scheduleCall(Component* c, const std::string& name, double delay, double interval, std::function<void()> fn);
+  void cancelCalls(Component* c, const std::string* name);
+  bool hasCall(const Component* c, const std::string& name) const;
+  size_t pendingCalls() const { return calls_.size(); }
+  RoutineId startRoutine(Component* c, Routine r);
+  void stopRoutine(Component* c, RoutineId id);
+  void stopRoutines(Component* c);
+  size_t runningRoutines() const;
+
+  // Internal: object and component bookkeeping.
+  void attached(Component* c);
+  void activationChanged(GameObject& o, bool wasActive);
+  void componentEnabledChanged(Component& c);
+
+ private:
+  struct Call {
+    Component* owner;
+    std::string name;
+    double due, interval;  // interval < 0: a single call
+    unsigned long long seq;
+    std::function<void()> fn;
+    bool cancelled = false;
+  };
+  struct RoutineSlot {
+    Component* owner;
+    RoutineId id;
+    Routine::Handle h;
+    unsigned long long suspendedFrame;
+    double resumeAt;
+    bool running = false, cancelled = false;
+  };
+
+  void runStarts();
+  void runUpdates();
+  void runCalls();
+  void runRoutines();
+  void resume(RoutineSlot& slot);
+  void freeDestroyed();
+  void performSceneLoad();
+  void runCreateHooks(GameObject& root);
+  void enableTree(GameObject& o);
+  void disableTree(GameObject& o);
+  void retire(Component* c);
+  void compactRoutines();
+
+  std::vector<std::shared_ptr<GameObject>> objects_;  // every object, creation order
+  std::vector<Component*> components_;                // creation order
+  std::vector<GameObject*> pendingFree_;
+  std::vector<Component*> pendingComponents_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::map<std::type_index, size_t> systemIndex_;
+  std::vector<Call> calls_;
+  std::vector<RoutineSlot> routines_;
+  int building_ = 0;
+  std::vector<GameObject*> built_;
+  std::optional<int> pendingScene_;
+  int activeScene_ = -1;
+  unsigned long long nextOrder_ = 1, nextSeq_ = 1;
+  RoutineId nextRoutine_ = 1;
+  bool quitRequested_ = false;
+  bool inFrame_ = false;
+  bool componentsDirty_ = false;
+};
+
+}  // namespace eng
