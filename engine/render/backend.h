@@ -1,0 +1,87 @@
+#pragma once
+// The seam between the render model and a drawing back end (SDL renderer, or
+// the null back end of headless runs). Everything here is in output pixels,
+// origin at the top left, y down.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/resources.h"
+
+namespace eng {
+
+struct PixelRect {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
+};
+
+struct DrawVertex {
+  Vec2 pos;   // output pixels
+  Vec2 uv;    // texture coordinates, 0..1
+  Color color;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+  float sizePx = 32;  // font size in output pixels
+  Color color{1, 1, 1, 1};
+  TextAlign align = TextAlign::Center;
+  bool bold = true;
+  Color outline{0, 0, 0, 0};  // drawn when alpha > 0
+  float outlinePx = 0;
+};
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  // Size of the drawing surface in pixels.
+  virtual Vec2 outputSize() const = 0;
+  virtual void beginFrame(Color clear) = 0;
+  // Restricts drawing to a rectangle (the letterboxed game area); w = 0 lifts it.
+  virtual void setClip(const PixelRect& clip) = 0;
+  // Triangles with an optional texture (null: solid colour). texturePixels is the
+  // size in pixels at which the texture is seen, so vector art is rasterised sharp.
+  virtual void drawTriangles(const SpriteRef& texture, Vec2 texturePixels, const std::vector<DrawVertex>& vertices,
+                             const std::vector<int>& indices) = 0;
+  // Text laid out inside box (single line, vertically centred; wraps when it does not fit).
+  virtual void drawText(const std::string& text, const PixelRect& box, const TextStyle& style) = 0;
+  virtual Vec2 measureText(const std::string& text, const TextStyle& style) = 0;
+  virtual void endFrame() = 0;
+
+  // Helper: a textured quad from four corners (top-left, top-right, bottom-right, bottom-left).
+  void drawQuad(const SpriteRef& texture, Vec2 texturePixels, const Vec2 corners[4], Color color,
+                Vec2 uvMin = {0, 0}, Vec2 uvMax = {1, 1});
+  void fillRect(const PixelRect& r, Color color);
+};
+
+// Draws nothing; counts what it was asked to draw, for tests and headless runs.
+class NullRenderBackend : public RenderBackend {
+ public:
+  explicit NullRenderBackend(Vec2 size = {720, 1280}) : size_(size) {}
+  Vec2 outputSize() const override { return size_; }
+  void setOutputSize(Vec2 s) { size_ = s; }
+  void beginFrame(Color clear) override { lastClear = clear; ++frames; triangles = 0; texts = 0; }
+  void setClip(const PixelRect&) override {}
+  void drawTriangles(const SpriteRef&, Vec2, const std::vector<DrawVertex>&, const std::vector<int>& idx) override {
+    triangles += idx.size() / 3;
+  }
+  void drawText(const std::string& text, const PixelRect&, const TextStyle&) override {
+    ++texts;
+    lastText = text;
+  }
+  Vec2 measureText(const std::string& text, const TextStyle& style) override {
+    return {static_cast<float>(text.size()) * style.sizePx * 0.55f, style.sizePx * 1.2f};
+  }
+  void endFrame() override {}
+
+  Color lastClear{};
+  size_t frames = 0, triangles = 0, texts = 0;
+  std::string lastText;
+
+ private:
+  Vec2 size_;
+};
+
+}  // namespace eng

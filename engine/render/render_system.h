@@ -1,0 +1,56 @@
+#pragma once
+// Step 8 of the frame: camera background, the world by draw order, then the
+// layers drawn over it (the UI canvas, the ad overlay), each in its order.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/render/backend.h"
+
+namespace eng {
+
+class Camera;
+
+// The game draws on a 720 x 1280 portrait canvas; the output is letterboxed to it.
+struct Letterbox {
+  static constexpr float kCanvasWidth = 720, kCanvasHeight = 1280;
+  float scale = 1;     // output pixels per canvas unit
+  Vec2 offset{0, 0};   // output pixel of canvas (0, 0)
+  static Letterbox fit(Vec2 outputPixels);
+  Vec2 canvasToScreen(Vec2 c) const { return offset + c * scale; }
+  Vec2 screenToCanvas(Vec2 s) const { return (s - offset) / scale; }
+  PixelRect area() const { return {offset.x, offset.y, kCanvasWidth * scale, kCanvasHeight * scale}; }
+};
+
+class RenderSystem : public System {
+ public:
+  explicit RenderSystem(World& world);
+  ~RenderSystem() override;
+
+  // The back end to draw with; a NullRenderBackend until one is set.
+  void setBackend(std::shared_ptr<RenderBackend> backend);
+  RenderBackend& backend() { return *backend_; }
+  Letterbox letterbox() const { return Letterbox::fit(backend_->outputSize()); }
+
+  // Layers drawn after the world, lowest order first (UI canvas 100, ad overlay 200).
+  using Layer = std::function<void(RenderBackend&, const Letterbox&)>;
+  int addLayer(int order, Layer layer);
+  void removeLayer(int id);
+
+  // The camera tagged "MainCamera", or the first active camera.
+  Camera* mainCamera() const;
+
+  void render() override;
+  // Draws the current state again without running a frame (screenshots).
+  void draw(RenderBackend& target);
+
+ private:
+  World& world_;
+  std::shared_ptr<RenderBackend> backend_;
+  struct Entry { int order; int id; Layer layer; };
+  std::vector<Entry> layers_;
+  int nextLayer_ = 1;
+};
+
+}  // namespace eng
