@@ -1,9 +1,17 @@
 #include "content/register.h"
 
+#include "content/endless_scene.h"
+#include "content/endless_templates.h"
+#include "engine/core/world.h"
+
 namespace content {
 
+void registerCountdownTemplate();
+
 void registerContent() {
-  // Scenes and templates register here as they are built.
+  registerEndlessTemplates();
+  registerCountdownTemplate();
+  eng::World::registerScene(0, "Endless", buildEndlessScene);
 }
 
 }  // namespace content

@@ -1,0 +1,10 @@
+#include "content/endless_scene.h"
+
+namespace content {
+
+void buildEndlessScene(eng::World& w) {
+  EndlessWorld world = buildEndlessWorld(w);
+  buildEndlessUi(w, world);
+}
+
+}  // namespace content

@@ -1,0 +1,233 @@
+// The endless scene's canvas: home screen, run panel, game-over panel, settings,
+// exit dialog and input blocker, all wired to UIManager.
+#include "content/endless_scene.h"
+#include "content/ui_kit.h"
+#include "engine/ui/canvas.h"
+#include "game/endless/enable_game_over.h"
+#include "game/endless/ui_manager.h"
+
+namespace content {
+
+using namespace eng;
+using namespace eng::ui;
+using namespace kit;
+
+namespace {
+
+template <class T>
+Ref<T> refOf(GameObject& o) {
+  return Ref<T>(o.get<T>());
+}
+
+void buildRunPanel(World& w, GameObject& canvas, game::UIManager& ui) {
+  auto& panel = fill(w, canvas, "endlessGamePanel");
+  ui.endlessGamePanel = panel.ref();
+
+  GameObject* pill = nullptr;
+  ui.coinText = Ref<Text>(&coinCounter(w, panel, "CoinCounter", "coinText", anchor::TopLeft, {24, 28}, &pill));
+  auto& target = node(w, *pill, "coinTarget", anchor::Left, {36, 0}, {10, 10});
+  ui.coinTarget = target.ref();
+
+  auto& score = node(w, panel, "scoreText", anchor::Top, {0, 120}, {420, 130});
+  ui.scoreText = Ref<Text>(&label(score, "0", 112));
+  auto& best = node(w, score, "NewBest", anchor::Bottom, {0, 22}, {220, 48});
+  card(best, palette::Red, 24, false);
+  label(fill(w, best, "Caption", 4), "NEW BEST!", 28);
+  best.setActive(false);
+  score.setActive(false);
+
+  auto& pause = iconButton(w, panel, "pauseBtnImg", anchor::TopRight, {-24, 28}, 92, palette::Blue, "pause",
+                           [&ui] { ui.PauseGame(); });
+  pause.get<RectTransform>()->pivot = {1, 0};
+  // The pause button's image is its icon, which turns into "play" while paused.
+  ui.pauseBtnImg = refOf<Image>(*pause.child(0));
+  pause.setActive(false);
+
+  auto& play = textButton(w, panel, "playBtn", anchor::Bottom, {0, -300}, {420, 150}, "Sprite/UI/button",
+                          "TAP TO START", [&ui] { ui.StartGamePlay(); });
+  ui.playBtn = play.ref();
+  auto& hint = node(w, play, "Hint", anchor::Bottom, {0, 70}, {640, 50});
+  label(hint, "Hold left or right to steer", 30, Color(1, 1, 1, 0.95f));
+
+  auto& home = iconButton(w, panel, "homeBtn", anchor::TopRight, {-24, 28}, 92, palette::Orange, "home",
+                          [&ui] { ui.BtnWithCallBack("GoToHome"); });
+  home.get<RectTransform>()->pivot = {1, 0};
+  ui.homeBtn = home.ref();
+  panel.setActive(false);
+}
+
+void buildHomeScreen(World& w, GameObject& canvas, game::UIManager& ui) {
+  auto& home = fill(w, canvas, "HomeScreen");
+  ui.HomeScreen = home.ref();
+  auto& main = fill(w, home, "goMainObj");
+  ui.goMainObj = main.ref();
+
+  GameObject* pill = nullptr;
+  ui.homeCoinText = Ref<Text>(&coinCounter(w, main, "homeCoinObj", "homeCoinText", anchor::TopLeft, {24, 28}, &pill));
+  ui.homeCoinObj = pill->ref();
+  auto& settings = iconButton(w, main, "settingsBtn", anchor::TopRight, {-24, 24}, 84, palette::Purple, "settings",
+                              [&ui] { game::setShown(ui.settingScreen, true); });
+  settings.get<RectTransform>()->pivot = {1, 0};
+
+  auto& logo = node(w, main, "Logo", anchor::Top, {0, 250}, {560, 210});
+  picture(logo, "Sprite/UI/logo");
+
+  auto& bestCard = node(w, main, "BestCard", anchor::Top, {0, 400}, {360, 84});
+  card(bestCard, Color(0.08f, 0.09f, 0.13f, 0.5f), 42, false).raycastTarget = false;
+  auto& trophy = node(w, bestCard, "Trophy", anchor::Left, {40, 0}, {56, 56});
+  picture(trophy, "Sprite/Slicing/trophy");
+  auto& bestText = node(w, bestCard, "homeHighscoreText", anchor::Left, {84, 0}, {250, 70});
+  bestText.get<RectTransform>()->pivot = {0, 0.5f};
+  auto& bt = label(bestText, "0", 44, palette::Gold);
+  bt.align = TextAlign::Left;
+  ui.homeHighscoreText = Ref<Text>(&bt);
+
+  auto& garage = node(w, main, "CarBadge", anchor::Center, {0, 10}, {300, 300});
+  card(garage, Color(1, 1, 1, 0.28f), 150, false).raycastTarget = false;
+  auto& thumb = node(w, garage, "homePlayerImage", anchor::Center, {0, 0}, {270, 270});
+  ui.homePlayerImage = Ref<Image>(&picture(thumb, "Sprite/Car/0-thum"));
+
+  textButton(w, main, "homePlayBtn", anchor::Bottom, {0, -330}, {440, 160}, "Sprite/UI/button", "PLAY",
+             [&ui] { ui.StartGame(); });
+  textButton(w, main, "levelModeBtn", anchor::Bottom, {0, -190}, {340, 110}, "Sprite/UI/buttonBlue", "LEVELS",
+             [&ui] { ui.StartLevel(); });
+
+  // A row of round buttons along the bottom.
+  struct Entry { const char* name; const char* icon; Color color; std::function<void()> fn; };
+  std::vector<Entry> row = {
+      {"storeBtn", "store", palette::Orange, [&ui] { ui.StoreActive(); }},
+      {"dailySpinBtn", "dailySpin", palette::Red, [&ui] { ui.DailySpinActive(); }},
+      {"earnCoinsBtn", "earnCoins", palette::Green, [&ui] { ui.EarnEasyCoins(); }},
+      {"moreGamesBtn", "moreGames", palette::Blue, [&ui] { ui.MoreGameScreenOn(); }},
+      {"rateBtn", "rate", palette::Purple, [&ui] { ui.RateUs(); }},
+  };
+  for (size_t i = 0; i < row.size(); ++i) {
+    float x = (static_cast<float>(i) - 2.0f) * 128;
+    auto& b = iconButton(w, main, row[i].name, anchor::Bottom, {x, -70}, 104, row[i].color, row[i].icon, row[i].fn);
+    if (std::string(row[i].name) == "dailySpinBtn") ui.dailySpinBtn = b.ref();
+  }
+}
+
+void buildGameOverPanel(World& w, GameObject& canvas, game::UIManager& ui) {
+  auto& panel = fill(w, canvas, "gameOverPanel");
+  card(panel, palette::Dim, 0, false);
+  ui.gameOverPanel = panel.ref();
+
+  auto& box = node(w, panel, "Card", anchor::Center, {0, -60}, {600, 700});
+  card(box, palette::Card, 48);
+  auto& ribbon = node(w, box, "Ribbon", anchor::Top, {0, -30}, {560, 132});
+  picture(ribbon, "Sprite/UI/ribbon", false);
+  label(fill(w, ribbon, "Title", 20), "GAME OVER", 54);
+
+  auto& scoreCaption = node(w, box, "ScoreCaption", anchor::Top, {0, 150}, {500, 50});
+  label(scoreCaption, "SCORE", 34, palette::Ink, false);
+  auto& goScore = node(w, box, "goScoreText", anchor::Top, {0, 230}, {500, 110});
+  ui.goScoreText = Ref<Text>(&label(goScore, "0", 96, palette::Blue));
+  auto& goBest = node(w, box, "goHighScoreText", anchor::Top, {0, 230}, {500, 110});
+  ui.goHighScoreText = Ref<Text>(&label(goBest, "0", 96, palette::Gold));
+  auto& crown = node(w, goBest, "NewBestCaption", anchor::Bottom, {0, 30}, {420, 46});
+  label(crown, "NEW BEST SCORE!", 32, palette::Red, false);
+  goBest.setActive(false);
+
+  auto& coins = node(w, box, "Coins", anchor::Top, {0, 330}, {300, 64});
+  auto& coinIcon = node(w, coins, "CoinIcon", anchor::Left, {40, 0}, {56, 56});
+  picture(coinIcon, "Sprite/Slicing/coinSmall");
+  auto& coinValue = node(w, coins, "goCoinText", anchor::Left, {80, 0}, {200, 60});
+  coinValue.get<RectTransform>()->pivot = {0, 0.5f};
+  auto& ct = label(coinValue, "0", 44, palette::Ink, false);
+  ct.align = TextAlign::Left;
+  ui.goCoinText = Ref<Text>(&ct);
+
+  auto& cont = textButton(w, box, "gameOverContinue", anchor::Top, {0, 440}, {470, 120}, "Sprite/UI/buttonOrange",
+                          "CONTINUE", [&ui] { ui.BtnWithCallBack("ForContinue"); });
+  auto& video = node(w, cont, "VideoIcon", anchor::Left, {52, -8}, {64, 64});
+  picture(video, "Sprite/Slicing/video");
+  ui.gameOverContinue = cont.ref();
+  cont.setActive(false);
+
+  iconButton(w, box, "goHomeBtn", anchor::Bottom, {-170, -40}, 110, palette::Orange, "home",
+             [&ui] { ui.BtnWithCallBack("GoToHome"); });
+  iconButton(w, box, "retryBtn", anchor::Bottom, {0, -40}, 130, palette::Green, "retry",
+             [&ui] { ui.BtnWithCallBack("Retry"); });
+  auto& forCoin = iconButton(w, box, "forCoinBtn", anchor::Bottom, {170, -40}, 110, palette::Gold, "earnCoins",
+                             [&ui] { ui.BtnWithCallBack("ForCoin"); });
+  auto& plus = node(w, forCoin, "Plus50", anchor::Bottom, {0, 34}, {140, 44});
+  label(plus, "+50", 34, palette::Gold);
+
+  panel.add<game::EnableGameOver>();
+  panel.setActive(false);
+}
+
+void buildSettings(World& w, GameObject& canvas, game::UIManager& ui) {
+  auto& screen = fill(w, canvas, "settingScreen");
+  card(screen, palette::Dim, 0, false);
+  ui.settingScreen = screen.ref();
+  auto& box = node(w, screen, "Card", anchor::Center, {0, 0}, {560, 520});
+  card(box, palette::Card, 48);
+  auto& ribbon = node(w, box, "Ribbon", anchor::Top, {0, -30}, {520, 124});
+  picture(ribbon, "Sprite/UI/ribbon", false);
+  label(fill(w, ribbon, "Title", 20), "SETTINGS", 50);
+
+  auto& music = iconButton(w, box, "musicBtn", anchor::Center, {-120, 10}, 150, palette::Blue, "musicOn",
+                           [&ui] { ui.MusicHandle(); });
+  music.child(0)->name = "musicBtnImg";
+  ui.musicBtnImg = refOf<Image>(*music.child(0));
+  label(node(w, music, "Caption", anchor::Bottom, {0, 44}, {220, 44}), "MUSIC", 32, palette::Ink, false);
+  auto& vib = iconButton(w, box, "vibrateBtn", anchor::Center, {120, 10}, 150, palette::Green, "vibrateOn",
+                         [&ui] { ui.VibrateHandle(); });
+  vib.child(0)->name = "vibrateBtnImg";
+  ui.vibrateBtnImg = refOf<Image>(*vib.child(0));
+  label(node(w, vib, "Caption", anchor::Bottom, {0, 44}, {220, 44}), "VIBRATION", 32, palette::Ink, false);
+
+  iconButton(w, box, "closeSettingsBtn", anchor::TopRight, {10, -10}, 84, palette::Red, "close",
+             [&ui] { game::setShown(ui.settingScreen, false); });
+  screen.setActive(false);
+}
+
+void buildExitDialog(World& w, GameObject& canvas, game::UIManager& ui) {
+  auto& screen = fill(w, canvas, "exitScreen");
+  card(screen, palette::Dim, 0, false);
+  ui.exitScreen = screen.ref();
+  auto& box = node(w, screen, "Card", anchor::Center, {0, 0}, {560, 420});
+  card(box, palette::Card, 48);
+  label(node(w, box, "Question", anchor::Top, {0, 110}, {500, 90}), "Leave the game?", 50, palette::Ink, false);
+  label(node(w, box, "Note", anchor::Top, {0, 180}, {500, 60}), "Your best score is saved.", 30,
+        Color::hex(0x6B7080), false);
+  textButton(w, box, "exitNoBtn", anchor::Bottom, {-128, -50}, {220, 100}, "Sprite/UI/button", "NO",
+             [&ui] { ui.ExitNo(); });
+  textButton(w, box, "exitYesBtn", anchor::Bottom, {128, -50}, {220, 100}, "Sprite/UI/buttonOrange", "YES",
+             [&ui] { ui.ExitYes(); });
+  screen.setActive(false);
+}
+
+}  // namespace
+
+void buildEndlessUi(World& w, const EndlessWorld&) {
+  auto& canvas = w.create("Canvas");
+  canvas.add<Canvas>(0);
+  canvas.add<RectTransform>().stretch(0, 0, 0, 0);
+  auto& ui = canvas.add<game::UIManager>();
+  ui.highScorePartical = Resources::get().templ("Prefab/HighScoreParticle");
+  ui.bgPartical = Resources::get().templ("Prefab/BgParticle");
+
+  buildRunPanel(w, canvas, ui);
+  buildHomeScreen(w, canvas, ui);
+  buildGameOverPanel(w, canvas, ui);
+  buildSettings(w, canvas, ui);
+  buildExitDialog(w, canvas, ui);
+  auto& blocker = fill(w, canvas, "noClickPanel");
+  blocker.add<Image>(Color(0, 0, 0, 0.01f));
+  ui.noClickPanel = blocker.ref();
+  blocker.setActive(false);
+}
+
+void registerCountdownTemplate() {
+  Resources::get().registerTemplate("Prefab/CountDownText", [](World& w) {
+    auto& o = w.create("CountDownText");
+    o.add<RectTransform>().place(anchor::Center, {0, -80}, {400, 320});
+    label(o, "3", 260, palette::Gold);
+    return &o;
+  });
+}
+
+}  // namespace content

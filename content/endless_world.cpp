@@ -1,0 +1,164 @@
+// The world of the endless scene: camera, car, the run's managers and containers,
+// the clean-up triggers that trail below the view, and the sound manager.
+#include "content/endless_scene.h"
+
+#include "content/camera_follow.h"
+#include "content/values.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
+#include "engine/render/animator.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "game/core/tags.h"
+#include "game/endless/cleanup.h"
+#include "game/endless/game_manager.h"
+#include "game/endless/player_manager.h"
+#include "game/ui/audio_and_vibrate_manager.h"
+
+namespace content {
+
+using namespace eng;
+namespace v = values;
+
+namespace {
+
+SpriteRef sprite(const char* path) { return Resources::get().sprite(path); }
+
+Gradient trailGradient(const std::vector<Color>& keys) {
+  Gradient g;
+  for (size_t i = 0; i < keys.size(); ++i)
+    g.keys.push_back({keys.size() > 1 ? static_cast<float>(i) / static_cast<float>(keys.size() - 1) : 0.0f, keys[i]});
+  return g;
+}
+
+GameObject& buildCar(World& w) {
+  auto& car = w.create("Player");
+  car.tag = game::tags::Player;
+  car.add<SpriteRenderer>(sprite("Sprite/Car/0"), 12).size = Vec2{0.64f, 1.12f};
+  car.add<BoxCollider>(Vec2{v::kCarColliderWidth, v::kCarColliderLength});
+
+  // Child 0: the shadow, which the engine vibration shakes.
+  auto& shadow = w.create("Shadow", &car);
+  shadow.setLocalPosition({0.05f, -0.07f, 0});
+  auto& sr = shadow.add<SpriteRenderer>(sprite("Sprite/Particle/dot"), 11);
+  sr.size = Vec2{0.9f, 1.35f};
+  sr.color = Color(0, 0, 0, 0.28f);
+
+  // Children 1 and 2: tyre trails; 3: exhaust; 4: headlight glow. Shown when a run is prepared.
+  for (float side : {-1.0f, 1.0f}) {
+    auto& t = w.create(side < 0 ? "TrailL" : "TrailR", &car);
+    t.setLocalPosition({side * 0.2f, -0.42f, 0});
+    auto& trail = t.add<TrailRenderer>();
+    trail.time = 0.45f;
+    trail.startWidth = 0.13f;
+    trail.endWidth = 0.02f;
+    trail.minVertexDistance = 0.06f;
+    trail.colorGradient = trailGradient(v::kCarTrails[0]);
+    trail.sortingOrder = 8;
+    t.setActive(false);
+  }
+  auto& exhaust = w.create("Exhaust", &car);
+  exhaust.setLocalPosition({0.12f, -0.58f, 0});
+  auto& smoke = exhaust.add<ParticleEffect>();
+  smoke.sprite = sprite("Sprite/Particle/smoke");
+  smoke.loop = true;
+  smoke.rate = 14;
+  smoke.lifetime = {0.35f, 0.6f};
+  smoke.startSpeed = {0.3f, 0.7f};
+  smoke.direction = -90;
+  smoke.spreadAngle = 40;
+  smoke.startSize = {0.08f, 0.14f};
+  smoke.endSizeFactor = 2.5f;
+  smoke.startColorA = Color(1, 1, 1, 0.35f);
+  smoke.startColorB = Color(0.85f, 0.85f, 0.9f, 0.25f);
+  smoke.sortingOrder = 9;
+  exhaust.setActive(false);
+  auto& glow = w.create("Headlights", &car);
+  glow.setLocalPosition({0, 0.78f, 0});
+  auto& light = glow.add<SpriteRenderer>(sprite("Sprite/Particle/spark"), 11);
+  light.size = Vec2{0.9f, 0.55f};
+  light.color = Color(1, 0.97f, 0.8f, 0.35f);
+  glow.setActive(false);
+
+  auto& anim = car.add<Animator>();
+  anim.addClip(
+      "CarVibration",
+      [](GameObject& target, const Pose& rest, float t) {
+        float jx = 0.012f * std::sin(t * 71.0f), jy = 0.01f * std::sin(t * 53.0f + 1.3f);
+        target.setLocalPosition(rest.position + Vec3{jx, jy, 0});
+      },
+      &shadow);
+
+  auto& pm = car.add<game::PlayerManager>();
+  pm.turnSpeed = v::kCarTurnSpeed;
+  pm.speed = v::kCarSpeed;
+  pm.playerExplosion = Resources::get().templ("Prefab/CarBlast");
+  pm.countDownText = Resources::get().templ("Prefab/CountDownText");
+  for (auto& keys : v::kCarTrails) pm.carTrailColor.push_back(trailGradient(keys));
+  return car;
+}
+
+// A wide trigger just below the view that removes what the car has left behind.
+template <class Handler>
+void cleanupTrigger(World& w, GameObject& rig, const char* name, float below) {
+  auto& t = w.create(name, &rig);
+  t.setLocalPosition({0, -v::kCameraHalfHeight - below, 10});
+  t.add<BoxCollider>(Vec2{60, 0.8f});
+  t.add<Handler>();
+}
+
+}  // namespace
+
+EndlessWorld buildEndlessWorld(World& w) {
+  EndlessWorld out;
+  auto& audio = w.create("AudioAndVibrateManager");
+  auto& bg = audio.add<AudioSource>();
+  bg.loop = true;
+  bg.volume = 0.55f;
+  auto& fx1 = audio.add<AudioSource>();
+  auto& fx2 = audio.add<AudioSource>();
+  auto& am = audio.add<game::AudioAndVibrateManager>();
+  am.audioSourceBg = Ref<AudioSource>(&bg);
+  am.audioSourc1 = Ref<AudioSource>(&fx1);
+  am.audioSourc2 = Ref<AudioSource>(&fx2);
+  for (auto* name : v::kTracks) am.bgACsName.push_back(name);
+  am.musicOnImg = sprite("Sprite/Slicing/musicOn");
+  am.musicOffImg = sprite("Sprite/Slicing/musicOff");
+  am.vibrateOnImg = sprite("Sprite/Slicing/vibrateOn");
+  am.vibrateOffImg = sprite("Sprite/Slicing/vibrateOff");
+
+  auto& car = buildCar(w);
+  out.car = &car;
+
+  auto& cam = w.create("Main Camera");
+  cam.tag = "MainCamera";
+  auto& camera = cam.add<Camera>();
+  camera.orthographicSize = v::kCameraHalfHeight;
+  camera.backgroundColor = v::kBackgrounds[0];
+  auto& follow = cam.add<CameraFollow>();
+  follow.target = car.ref();
+  follow.offset = {0, v::kCameraLead, -10};
+  cam.setPosition(car.position() + follow.offset);
+  cleanupTrigger<game::DownBorderHandler>(w, cam, "DownBorder", 1.0f);
+  cleanupTrigger<game::DownBorderHandler2>(w, cam, "DownBorder2", 1.0f);
+  out.camera = &cam;
+
+  auto& gmObj = w.create("GameManager");
+  auto& gm = gmObj.add<game::GameManager>();
+  auto& res = Resources::get();
+  gm.coin = res.templ("Prefab/Coin");
+  gm.stone = res.templ("Prefab/Stone");
+  gm.stoneL = res.templ("Prefab/StoneL");
+  gm.stoneR = res.templ("Prefab/StoneR");
+  gm.roadBlock1 = res.templ("Prefab/RoadBlock1");
+  gm.roadBlock2 = res.templ("Prefab/RoadBlock2");
+  gm.bgColor = v::kBackgrounds;
+  gm.Obstacles = w.create("Obstacles").ref();
+  gm.pointPrefab = res.templ("Prefab/BorderPoint");
+  gm.pointsParent = w.create("BorderPoints").ref();
+  return out;
+}
+
+}  // namespace content

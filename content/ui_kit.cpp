@@ -1,0 +1,93 @@
+#include "content/ui_kit.h"
+
+namespace content::kit {
+
+using namespace eng;
+using namespace eng::ui;
+
+GameObject& node(World& w, GameObject& parent, const std::string& name, Vec2 at, Vec2 position, Vec2 size) {
+  auto& o = w.create(name, &parent);
+  o.add<RectTransform>().place(at, position, size);
+  return o;
+}
+
+GameObject& fill(World& w, GameObject& parent, const std::string& name, float margin) {
+  auto& o = w.create(name, &parent);
+  o.add<RectTransform>().stretch(margin, margin, margin, margin);
+  return o;
+}
+
+Image& card(GameObject& o, Color color, float radius, bool shadow) {
+  auto& img = o.add<Image>(color);
+  img.cornerRadius = radius;
+  if (shadow) {
+    img.shadow.color = Color(0, 0, 0, 0.22f);
+    img.shadow.offset = {0, 8};
+    img.shadow.softness = 14;
+  }
+  return img;
+}
+
+Image& picture(GameObject& o, const std::string& spritePath, bool keepAspect) {
+  auto& img = o.add<Image>();
+  img.sprite = Resources::get().sprite(spritePath);
+  img.color = {1, 1, 1, 1};
+  img.preserveAspect = keepAspect;
+  img.raycastTarget = false;
+  return img;
+}
+
+Text& label(GameObject& o, const std::string& text, float size, Color color, bool outline) {
+  auto& t = o.add<Text>(text, size);
+  t.color = color;
+  if (outline) {
+    t.outlineColor = Color(0.1f, 0.11f, 0.16f, 0.85f);
+    t.outlineWidth = std::max(2.0f, size * 0.07f);
+    t.shadowColor = Color(0, 0, 0, 0.25f);
+    t.shadowOffset = {0, size * 0.08f};
+  }
+  return t;
+}
+
+GameObject& textButton(World& w, GameObject& parent, const std::string& name, Vec2 at, Vec2 position, Vec2 size,
+                       const std::string& art, const std::string& caption, std::function<void()> onClick) {
+  auto& b = node(w, parent, name, at, position, size);
+  auto& img = b.add<Image>();
+  img.sprite = Resources::get().sprite(art);
+  b.add<Button>(std::move(onClick));
+  auto& cap = w.create("Caption", &b);
+  cap.add<RectTransform>().stretch(10, 4, 10, size.y * 0.16f);  // the face sits above the button's lip
+  label(cap, caption, size.y * 0.36f);
+  return b;
+}
+
+GameObject& iconButton(World& w, GameObject& parent, const std::string& name, Vec2 at, Vec2 position, float size,
+                       Color color, const std::string& icon, std::function<void()> onClick) {
+  auto& b = node(w, parent, name, at, position, {size, size});
+  auto& base = card(b, color, size * 0.5f);
+  base.outlineColor = Color(1, 1, 1, 0.9f);
+  base.outlineWidth = std::max(3.0f, size * 0.05f);
+  b.add<Button>(std::move(onClick));
+  auto& glyph = w.create("Icon", &b);
+  glyph.add<RectTransform>().stretch(size * 0.22f, size * 0.22f, size * 0.22f, size * 0.22f);
+  picture(glyph, "Sprite/Slicing/" + icon);
+  return b;
+}
+
+Text& coinCounter(World& w, GameObject& parent, const std::string& name, const std::string& valueName, Vec2 at,
+                  Vec2 position, GameObject** counterObject) {
+  auto& pill = node(w, parent, name, at, position, {220, 72});
+  card(pill, Color(0.08f, 0.09f, 0.13f, 0.55f), 36, false);
+  pill.get<Image>()->raycastTarget = false;
+  auto& icon = node(w, pill, "CoinIcon", anchor::Left, {6, 0}, {60, 60});
+  icon.get<RectTransform>()->pivot = {0, 0.5f};
+  picture(icon, "Sprite/Slicing/coinSmall");
+  auto& value = node(w, pill, valueName, anchor::Left, {76, 0}, {136, 64});
+  value.get<RectTransform>()->pivot = {0, 0.5f};
+  auto& t = label(value, "0", 40, palette::Gold);
+  t.align = TextAlign::Left;
+  if (counterObject) *counterObject = &pill;
+  return t;
+}
+
+}  // namespace content::kit

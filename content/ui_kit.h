@@ -1,0 +1,64 @@
+#pragma once
+// Terse builders for the game's screens: every UI object in one call, in the
+// game's own look (glossy buttons, white rounded cards, bold outlined text).
+#include <functional>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+
+namespace content::kit {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Vec2;
+using eng::World;
+
+namespace anchor {
+inline constexpr Vec2 TopLeft{0, 0}, Top{0.5f, 0}, TopRight{1, 0};
+inline constexpr Vec2 Left{0, 0.5f}, Center{0.5f, 0.5f}, Right{1, 0.5f};
+inline constexpr Vec2 BottomLeft{0, 1}, Bottom{0.5f, 1}, BottomRight{1, 1};
+}  // namespace anchor
+
+namespace palette {
+inline const Color Ink = Color::hex(0x2B2F3A);
+inline const Color Card = Color::hex(0xFFFFFF);
+inline const Color Dim = Color::hex(0x11131A, 0.62f);
+inline const Color Gold = Color::hex(0xFFC93A);
+inline const Color Green = Color::hex(0x5CBB4C);
+inline const Color Blue = Color::hex(0x3384F2);
+inline const Color Orange = Color::hex(0xFF8A3D);
+inline const Color Red = Color::hex(0xE8423F);
+inline const Color Purple = Color::hex(0x8B5CF6);
+inline const Color Sky = Color::hex(0x74B9E8);
+}  // namespace palette
+
+// A UI object placed at an anchor of its parent, with its pivot at that anchor.
+GameObject& node(World& w, GameObject& parent, const std::string& name, Vec2 at, Vec2 position, Vec2 size);
+// A UI object stretched over its parent, inset by a margin.
+GameObject& fill(World& w, GameObject& parent, const std::string& name, float margin = 0);
+
+// A solid rounded rectangle with a soft shadow (cards, badges, dimmers).
+eng::ui::Image& card(GameObject& o, Color color, float radius, bool shadow = true);
+// A picture from the art.
+eng::ui::Image& picture(GameObject& o, const std::string& spritePath, bool keepAspect = true);
+// A bold label; outlined when outline is true.
+eng::ui::Text& label(GameObject& o, const std::string& text, float size, Color color = Color{1, 1, 1, 1},
+                     bool outline = true);
+
+// A glossy button from the art ("Sprite/UI/button", "buttonBlue", "buttonOrange") with a caption.
+GameObject& textButton(World& w, GameObject& parent, const std::string& name, Vec2 at, Vec2 position, Vec2 size,
+                       const std::string& art, const std::string& caption, std::function<void()> onClick);
+// A round coloured button with a white icon ("Sprite/Slicing/<icon>"). Returns the button object;
+// the icon image is its child 0.
+GameObject& iconButton(World& w, GameObject& parent, const std::string& name, Vec2 at, Vec2 position, float size,
+                       Color color, const std::string& icon, std::function<void()> onClick);
+// A coin counter: coin icon and a number on a dark pill. Returns the number label.
+eng::ui::Text& coinCounter(World& w, GameObject& parent, const std::string& name, const std::string& valueName,
+                           Vec2 at, Vec2 position, GameObject** counterObject = nullptr);
+
+}  // namespace content::kit

@@ -1,0 +1,51 @@
+#pragma once
+// Designer values for the endless run, chosen by playing: sizes in world units
+// (100 px of art = 1 unit), speeds per frame times the fixed step, colours.
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace content::values {
+
+// View: the car sits in the lower part of the screen with the road ahead visible.
+inline constexpr float kCameraHalfHeight = 6.4f;
+inline constexpr float kCameraLead = 2.4f;  // camera centre above the car
+
+// Car.
+inline constexpr float kCarTurnSpeed = 135;  // degrees per second
+inline constexpr float kCarSpeed = 3.0f;     // 3 x 0.02 per frame = 3.6 units a second at 60 Hz
+inline constexpr float kCarColliderWidth = 0.46f, kCarColliderLength = 0.9f;
+
+// Road.
+inline constexpr float kRoadWidth = 2.9f;
+inline constexpr float kBorderWidth = 0.3f;
+inline const std::vector<float> kRoadHeadings = {-38, -24, -12, 0, 12, 24, 38};
+inline constexpr float kBorderPointWidth = 0.24f, kBorderPointLength = 0.55f;
+
+// Spawn points across the road head: P0 left, P1 right, P2 centre, P3 left, P4 right.
+inline const std::vector<eng::Vec2> kSpawnPoints = {{-0.72f, 0}, {0.72f, 0}, {0, 0}, {-0.62f, 0.5f}, {0.62f, 0.5f}};
+
+// Palette the background steps through as the score rises.
+inline const std::vector<eng::Color> kBackgrounds = {
+    eng::Color::hex(0x7CC65A), eng::Color::hex(0x5BBFB5), eng::Color::hex(0xE3C16F),
+    eng::Color::hex(0xD98B4A), eng::Color::hex(0x9C8FD6), eng::Color::hex(0x74B9E8)};
+
+inline const eng::Color kAsphalt = eng::Color::hex(0x4A4E57);
+inline const eng::Color kKerb = eng::Color::hex(0xF4F1EA);
+
+// Trail colours of the six cars: tyre marks that glow in the car's own colour.
+inline const std::vector<std::vector<eng::Color>> kCarTrails = {
+    {eng::Color::hex(0xE8423F, 0.55f), eng::Color::hex(0xFF9C7A, 0)},
+    {eng::Color::hex(0x3384F2, 0.55f), eng::Color::hex(0x8FC2FF, 0)},
+    {eng::Color::hex(0xFFC62E, 0.6f), eng::Color::hex(0xFFF0A8, 0)},
+    {eng::Color::hex(0x5CBB4C, 0.55f), eng::Color::hex(0xB8F0A0, 0)},
+    {eng::Color::hex(0x8B5CF6, 0.6f), eng::Color::hex(0xD2BDFF, 0)},
+    {eng::Color::hex(0xFF8A3D, 0.6f), eng::Color::hex(0xFFD0A8, 0)},
+};
+
+inline constexpr int kCarCount = 6;
+
+// Background music rotation: "Audio/" + name.
+inline const std::vector<const char*> kTracks = {"BgDrive", "BgSunset", "BgNeon"};
+
+}  // namespace content::values

@@ -1,0 +1,37 @@
+#include "game/endless/coin_handler.h"
+
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/core/tags.h"
+#include "game/endless/ui_manager.h"
+
+namespace game {
+
+void CoinHandler::onUpdate() {
+  if (!coinMoving) return;
+  eng::GameObject* target = nullptr;
+  // The level scene's counter joins here when level mode is built.
+  if (world().activeSceneIndex() == 0)
+    if (auto* ui = UIManager::inst.get()) target = ui->coinTarget.get();
+  if (!target) return;
+  float t = 6.0f * static_cast<float>(world().clock.deltaTime);
+  object().setPosition(eng::lerp(object().position(), target->position(), t));
+}
+
+void CoinHandler::onTrigger(eng::Collider& other) {
+  if (other.object().tag != tags::Player) return;
+  invokeRepeating("FadeOut", 0.2, 0.08, [this] { FadeOut(); });
+  invoke("DestroyThis", 0.5, [this] { DestroyThis(); });
+}
+
+void CoinHandler::FadeOut() {
+  c.a -= 0.14f;
+  if (auto* sr = object().get<eng::SpriteRenderer>()) sr->color = c;
+}
+
+void CoinHandler::DestroyThis() {
+  world().destroy(&object());
+  coinMoving = false;
+}
+
+}  // namespace game

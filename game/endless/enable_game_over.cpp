@@ -1,0 +1,42 @@
+#include "game/endless/enable_game_over.h"
+
+#include "engine/ui/text.h"
+#include "game/ads/ads.h"
+#include "game/core/global.h"
+#include "game/endless/player_manager.h"
+#include "game/endless/ui_manager.h"
+#include "game/ui/audio_and_vibrate_manager.h"
+
+namespace game {
+
+namespace {
+bool gLastOneTimeContinue = false;
+}
+
+bool EnableGameOver::lastOneTimeContinue() { return gLastOneTimeContinue; }
+void EnableGameOver::rememberOneTimeContinue(bool used) { gLastOneTimeContinue = used; }
+
+void EnableGameOver::onEnable() {
+  if (world().activeSceneIndex() != 0) return;  // the level scene's panel joins with level mode
+  auto* u = UIManager::inst.get();
+  if (!u) return;
+  if (auto* t = u->goHighScoreText.get()) t->text = std::to_string(Global::highScore());
+  if (auto* t = u->goScoreText.get())
+    if (auto* s = u->scoreText.get()) t->text = s->text;
+  if (auto* t = u->goCoinText.get()) t->text = std::to_string(Global::coin());
+  auto* goScore = u->goScoreText.get();
+  if (goScore && !goScore->object().activeSelf()) {
+    if (auto* audio = AudioAndVibrateManager::inst.get()) audio->PlayHighScoreSound();
+    if (auto* best = u->goHighScoreText.get()) {
+      eng::Vec3 at = best->object().position();
+      auto* car = PlayerManager::inst.get();
+      world().instantiate(u->highScorePartical, {at.x, at.y, 0},
+                          car ? car->object().rotation() : eng::Quat::identity(), nullptr);
+    }
+  }
+  // All three are evaluated in order; the video check also starts a load when none is ready.
+  bool offer = ads::loadRewardVideo() && u->score >= 50 && !u->oneTimeContinue;
+  setShown(u->gameOverContinue, offer);
+}
+
+}  // namespace game

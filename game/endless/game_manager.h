@@ -1,0 +1,52 @@
+#pragma once
+// Places stones, road blocks and coins at the head of the road, moves the
+// background through its palette as the score rises, and grows road blocks as
+// the run gets longer.
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace game {
+
+class GameManager : public eng::Component {
+ public:
+  static eng::Ref<GameManager> inst;
+
+  eng::Ref<eng::GameObject> tunel;   // the road head; its child 2 holds the spawn points
+  eng::Template coin;
+  eng::Template stone;               // at spawn point 2
+  eng::Template stoneL;              // at spawn point 0
+  eng::Template stoneR;              // at spawn point 1
+  eng::Template roadBlock1;
+  eng::Template roadBlock2;
+  std::vector<eng::Color> bgColor;   // entries 0 to 5 are used
+  eng::Ref<eng::GameObject> Obstacles;
+  eng::Template pointPrefab;         // border collider point
+  eng::Ref<eng::GameObject> pointsParent;
+  int bgChangeScore = 80;
+  int colorNo = 0;
+  bool colorChanged = false;
+  int sizeChangeScore = 100;
+  float scale = 0.5f;
+
+  void onCreate() override;
+  void onUpdate() override { ChangeBgColor(); }
+
+  void ChangeBgColor();
+  void GenerateDeficulty();
+  void ChangeRoadBlockSize(eng::GameObject& go);
+  void PausePlay();
+
+ private:
+  bool halted() const;
+  eng::GameObject* spawnPoint(int index) const;
+  void place(const eng::Template& t, int point, bool obstacle);
+};
+
+// On road-block templates: asks for the current road-block size when the block first runs.
+class OnDestroy : public eng::Component {
+ public:
+  void onStart() override;
+};
+
+}  // namespace game

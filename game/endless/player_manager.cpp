@@ -1,0 +1,161 @@
+#include "game/endless/player_manager.h"
+
+#include "engine/platform/device.h"
+#include "engine/platform/settings.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/text.h"
+#include "game/ads/ads.h"
+#include "game/core/global.h"
+#include "game/core/keys.h"
+#include "game/core/tags.h"
+#include "game/endless/coin_handler.h"
+#include "game/endless/game_manager.h"
+#include "game/endless/ui_manager.h"
+#include "game/trail/trail_renderer_with_2d_collider.h"
+#include "game/ui/audio_and_vibrate_manager.h"
+
+namespace game {
+
+eng::Ref<PlayerManager> PlayerManager::inst;
+
+void PlayerManager::onCreate() { inst = eng::Ref<PlayerManager>(this); }
+
+void PlayerManager::onStart() {
+  isGameOver = true;
+  vibrateAnim = eng::Ref<eng::Animator>(object().get<eng::Animator>());
+}
+
+void PlayerManager::onEnable() { dress(); }
+
+void PlayerManager::dress() {
+  auto& store = eng::Settings::get();
+  int n = store.getInt(keys::MasterSelectItem, 0);
+  if (auto* sr = object().get<eng::SpriteRenderer>())
+    sr->sprite = eng::Resources::get().sprite("Sprite/Car/" + std::to_string(n));
+  if (auto* ui = UIManager::inst.get())
+    if (auto* img = ui->homePlayerImage.get())
+      img->sprite = eng::Resources::get().sprite("Sprite/Car/" + std::to_string(n) + "-thum");
+  for (size_t c : {1u, 2u}) {
+    int index = store.getInt(keys::MasterSelectItem, 0);
+    auto* child = object().child(c);
+    auto* trail = child ? child->get<eng::TrailRenderer>() : nullptr;
+    // A stored index the layout has no gradient for keeps the trail's own colours.
+    if (trail && index >= 0 && static_cast<size_t>(index) < carTrailColor.size())
+      trail->colorGradient = carTrailColor[static_cast<size_t>(index)];
+  }
+}
+
+void PlayerManager::onUpdate() {
+  auto* ui = UIManager::inst.get();
+  if (isGameOver || (ui && ui->isPause)) return;
+  auto& w = world();
+  object().translateLocal({0, speed * static_cast<float>(eng::Clock::kFixedStep), 0});
+  const auto& in = w.input;
+  float turn = turnSpeed * static_cast<float>(w.clock.deltaTime);
+  if (in.pointerHeld && !w.system<eng::ui::EventSystem>().selected()) {
+    int half = in.screenWidth / 2;
+    if (in.pointer.x > static_cast<float>(half)) object().rotateZ(-turn);
+    if (in.pointer.x < static_cast<float>(half)) object().rotateZ(turn);
+  }
+  if (in.held(eng::Key::Left)) object().rotateZ(turn);
+  if (in.held(eng::Key::Right)) object().rotateZ(-turn);
+}
+
+void PlayerManager::onTrigger(eng::Collider& other) {
+  const std::string& tag = other.object().tag;
+  if (tag == tags::Border || tag == tags::Stone || tag == tags::Platform) crash();
+  if (tag == tags::Coin) collect(other.object());
+}
+
+void PlayerManager::setVibration(bool on) {
+  if (auto* a = vibrateAnim.get()) a->setBool("CarVibration", on);
+}
+
+void PlayerManager::crash() {
+  if (Global::vibrateOn()) eng::Device::get().vibrate();
+  carBlastPartical = eng::Ref<eng::GameObject>(
+      world().instantiate(playerExplosion, object().position(), eng::Quat::identity(), nullptr));
+  if (auto* audio = AudioAndVibrateManager::inst.get()) audio->PlayGameOverSound();
+  setVibration(false);
+  startRoutine(GameOver());
+  auto* ui = UIManager::inst.get();
+  if (ui)
+    if (auto* pause = ui->pauseBtnImg.get()) pause->object().setActive(false);
+  isGameOver = true;
+  if (ui) ui->isPause = true;
+  showChildren(1, 4, false);
+  if (auto* audio = AudioAndVibrateManager::inst.get()) audio->PlayBGSound(false);
+  world().tweens.stopAll();
+}
+
+void PlayerManager::collect(eng::GameObject& coin) {
+  if (auto* audio = AudioAndVibrateManager::inst.get()) audio->PlayCoinSound();
+  Global::addCoins(1);
+  if (auto* h = coin.get<CoinHandler>()) h->coinMoving = true;
+}
+
+eng::Routine PlayerManager::GameOver() {
+  co_await eng::wait(0.6);
+  if (auto* ui = UIManager::inst.get()) {
+    if (auto* p = ui->endlessGamePanel.get()) p->setActive(false);
+    if (auto* p = ui->gameOverPanel.get()) p->setActive(true);
+  }
+}
+
+void PlayerManager::showChildren(size_t first, size_t last, bool shown) {
+  for (size_t i = first; i <= last; ++i)
+    if (auto* c = object().child(i)) c->setActive(shown);
+}
+
+void PlayerManager::Continue() {
+  auto& w = world();
+  w.clock.timeScale = 1;
+  auto* ui = UIManager::inst.get();
+  if (ui) {
+    if (auto* p = ui->gameOverPanel.get()) p->setActive(false);
+    ui->oneTimeContinue = true;
+  }
+  // Back on the road 20 recorded points behind the middle of the history; with a
+  // shorter history, on its oldest point.
+  if (auto* road = TrailRendererWith2DCollider::inst.get()) {
+    auto pick = [](size_t n) { return n / 2 >= 20 ? n / 2 - 20 : 0; };
+    if (!road->newCP.empty()) object().setPosition(road->newCP[pick(road->newCP.size())]);
+    if (!road->newCR.empty()) object().setRotation(road->newCR[pick(road->newCR.size())]);
+  }
+  showChildren(1, 4, true);
+  setVibration(true);
+  if (ui)
+    if (auto* p = ui->endlessGamePanel.get()) p->setActive(true);
+  startRoutine(ContinueCountdown());
+  if (auto* gm = GameManager::inst.get())
+    if (auto* obstacles = gm->Obstacles.get()) {
+      auto placed = obstacles->children();
+      for (auto* o : placed) w.destroy(o);
+    }
+}
+
+eng::Routine PlayerManager::ContinueCountdown() {
+  auto* ui = UIManager::inst.get();
+  eng::Ref<eng::GameObject> counter(ui ? world().instantiate(countDownText, &ui->object()) : nullptr);
+  for (int count = 3; count >= 1; --count) {
+    if (auto* c = counter.get())
+      if (auto* t = c->get<eng::ui::Text>()) t->text = std::to_string(count);
+    co_await eng::wait(1.0);
+  }
+  ui = UIManager::inst.get();
+  if (ui)
+    if (auto* pause = ui->pauseBtnImg.get()) pause->object().setActive(true);
+  isGameOver = false;
+  if (ui) ui->isPause = false;
+  invoke("RegenerteBlock", 0.6, [this] { RegenerteBlock(); });
+  if (auto* audio = AudioAndVibrateManager::inst.get()) audio->PlayBGSound(true);
+  if (auto* c = counter.get()) world().destroy(c);
+}
+
+void PlayerManager::RegenerteBlock() {
+  if (auto* ui = UIManager::inst.get()) ui->RandomInvoke();
+}
+
+}  // namespace game

@@ -1,0 +1,139 @@
+// The run half of UIManager: preparing and starting a run, the score clock and
+// speed-up, obstacle pacing, pause with a 3-2-1 resume, and the game-over buttons.
+#include "game/endless/ui_manager.h"
+
+#include "engine/render/animator.h"
+#include "engine/render/render_system.h"
+#include "engine/render/camera.h"
+#include "game/ads/ads.h"
+#include "game/core/global.h"
+#include "game/core/purposes.h"
+#include "game/endless/game_manager.h"
+#include "game/endless/player_manager.h"
+#include "game/trail/trail_renderer_with_2d_collider.h"
+#include "game/ui/audio_and_vibrate_manager.h"
+
+namespace game {
+
+eng::Ref<UIManager> UIManager::inst;
+
+namespace {
+void setCarVibration(bool on) {
+  if (auto* car = PlayerManager::inst.get())
+    if (auto* a = car->vibrateAnim.get()) a->setBool("CarVibration", on);
+}
+void playMusic(bool on) {
+  if (auto* audio = AudioAndVibrateManager::inst.get()) audio->PlayBGSound(on);
+}
+}  // namespace
+
+void UIManager::StartGame() {
+  auto& w = world();
+  w.clock.timeScale = 1;
+  if (auto* gm = GameManager::inst.get())
+    gm->tunel = eng::Ref<eng::GameObject>(w.instantiate(eng::Resources::get().templ("Prefab/Tunel")));
+  if (auto* cam = w.system<eng::RenderSystem>().mainCamera()) w.instantiate(bgPartical, &cam->object());
+  setShown(endlessGamePanel, true);
+  setShown(HomeScreen, false);
+  if (auto* car = PlayerManager::inst.get()) car->showChildren(1, 4, true);
+}
+
+void UIManager::StartGamePlay() {
+  auto* car = PlayerManager::inst.get();
+  if (car) car->isGameOver = false;
+  isPlaying = true;
+  isPause = false;
+  setCarVibration(true);
+  if (auto* s = scoreText.get()) s->object().setActive(true);
+  setShown(playBtn, false);
+  setShown(homeBtn, false);
+  auto* road = TrailRendererWith2DCollider::inst.get();
+  if (road) road->StartTrail();
+  invokeRepeating("UpdateScore", 0.9, 0.1, [this] { UpdateScore(); });
+  invoke("RandomInvoke", 1.2, [this] { RandomInvoke(); });
+  playMusic(true);
+  if (road) road->ErasePath();
+  if (auto* p = pauseBtnImg.get()) p->object().setActive(true);
+}
+
+void UIManager::UpdateScore() {
+  auto* car = PlayerManager::inst.get();
+  if ((car && car->isGameOver) || isPause) return;
+  score += 1;
+  if (auto* s = scoreText.get()) s->text = std::to_string(score);
+  if (score > Global::highScore()) {
+    if (auto* s = scoreText.get())
+      if (auto* marker = s->object().child(0); marker && !marker->activeSelf()) marker->setActive(true);
+    if (auto* t = goScoreText.get()) t->object().setActive(false);
+    if (auto* t = goHighScoreText.get()) t->object().setActive(true);
+    Global::setHighScore(score);
+  }
+  SpeedIncrease();
+}
+
+void UIManager::SpeedIncrease() {
+  if (score > 500)
+    if (auto* car = PlayerManager::inst.get()) car->speed = 4.3f;
+}
+
+void UIManager::RandomInvoke() {
+  auto* car = PlayerManager::inst.get();
+  if ((car && car->isGameOver) || isPause) return;
+  int r = eng::Random::engine().range(1, 4);
+  invoke("RandomInvoke", r == 1 ? 0.9 : r == 2 ? 1.0 : 1.2, [this] { RandomInvoke(); });
+  if (auto* gm = GameManager::inst.get()) gm->GenerateDeficulty();
+}
+
+void UIManager::PauseGame() {
+  auto& w = world();
+  if (w.clock.timeScale != 1) {
+    startRoutine(PlayGame());
+    return;
+  }
+  setCarVibration(false);
+  auto* car = PlayerManager::inst.get();
+  if (car) car->showChildren(1, 3, false);
+  playMusic(false);
+  if (car) car->isGameOver = true;
+  isPause = true;
+  if (auto* road = TrailRendererWith2DCollider::inst.get()) road->pausing = true;
+  if (auto* p = pauseBtnImg.get()) p->sprite = eng::Resources::get().sprite("Sprite/Slicing/play");
+  w.clock.timeScale = 0;
+  w.tweens.stopAll();
+}
+
+eng::Routine UIManager::PlayGame() {
+  auto& w = world();
+  if (auto* p = pauseBtnImg.get()) p->object().setActive(false);
+  w.clock.timeScale = 1;
+  eng::Ref<eng::GameObject> counter(w.instantiate(eng::Resources::get().templ("Prefab/CountDownText"), &object()));
+  if (auto* p = pauseBtnImg.get()) p->sprite = eng::Resources::get().sprite("Sprite/Slicing/pause");
+  for (int count = 3; count >= 1; --count) {
+    if (auto* c = counter.get())
+      if (auto* t = c->get<eng::ui::Text>()) t->text = std::to_string(count);
+    co_await eng::wait(1.0);
+  }
+  setCarVibration(true);
+  auto* car = PlayerManager::inst.get();
+  if (car) car->isGameOver = false;
+  isPause = false;
+  if (auto* road = TrailRendererWith2DCollider::inst.get()) road->pausing = false;
+  if (auto* p = pauseBtnImg.get()) p->object().setActive(true);
+  playMusic(true);
+  if (car) car->showChildren(1, 3, true);
+  invoke("RandomInvoke", 0.6, [this] { RandomInvoke(); });
+  if (auto* c = counter.get()) w.destroy(c);
+}
+
+void UIManager::BtnWithCallBack(const std::string& str) {
+  if (str == purposes::Retry) ads::ShowInterstitial(purposes::Retry);
+  if (str == purposes::ForCoin) ads::showRewardVideo(purposes::ForCoin);
+  if (str == purposes::ForContinue) {
+    if (auto* car = PlayerManager::inst.get())
+      if (auto* blast = car->carBlastPartical.get()) world().destroy(blast);
+    ads::showRewardVideo(purposes::ForContinue);
+  }
+  if (str == "GoToHome") world().loadScene(0);
+}
+
+}  // namespace game

@@ -1,0 +1,99 @@
+#pragma once
+// The endless scene's screen-and-flow controller. Its run half (preparing,
+// starting, scoring, pacing obstacles, pausing, the game-over buttons) lives in
+// ui_manager.cpp; its menu half (home screen, opened screens, back key, exit
+// dialog, switches) in game/ui/home_navigation.cpp.
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace game {
+
+class UIManager : public eng::Component {
+ public:
+  static eng::Ref<UIManager> inst;
+
+  eng::Ref<eng::ui::Text> coinText;
+  eng::Ref<eng::ui::Text> scoreText;         // its first child is the new-best marker
+  eng::Ref<eng::ui::Text> homeCoinText;
+  eng::Ref<eng::ui::Text> homeHighscoreText;
+  eng::Ref<eng::ui::Text> goCoinText;
+  eng::Ref<eng::ui::Text> goScoreText;
+  eng::Ref<eng::ui::Text> goHighScoreText;
+  eng::Ref<eng::GameObject> HomeScreen;
+  eng::Ref<eng::GameObject> homeCoinObj;
+  eng::Ref<eng::GameObject> endlessGamePanel;
+  eng::Ref<eng::GameObject> gameOverPanel;
+  eng::Ref<eng::GameObject> dailySpinBtn;
+  eng::Ref<eng::GameObject> gameOverContinue;
+  eng::Ref<eng::GameObject> exitScreen;
+  eng::Ref<eng::GameObject> goMainObj;
+  eng::Ref<eng::GameObject> playBtn;
+  eng::Ref<eng::GameObject> homeBtn;
+  eng::Ref<eng::GameObject> settingScreen;
+  eng::Ref<eng::GameObject> dailySpinPanel;
+  eng::Ref<eng::GameObject> moreGameScreen;
+  eng::Ref<eng::GameObject> storeScreen;
+  eng::Ref<eng::GameObject> coinTarget;
+  eng::Template highScorePartical;
+  int score = 0;
+  bool isPause = false;
+  eng::Ref<eng::GameObject> splashScreen;
+  eng::Ref<eng::ui::Image> vibrateBtnImg;
+  eng::Ref<eng::ui::Image> musicBtnImg;
+  eng::Ref<eng::ui::Image> pauseBtnImg;
+  eng::Ref<eng::ui::Image> homePlayerImage;
+  eng::Template bgPartical;
+  eng::Ref<eng::GameObject> noClickPanel;
+  bool oneTimeContinue = false;
+  bool isPlaying = false;
+  eng::Ref<eng::GameObject> notEnoughCoinScreen;
+
+  // Hooks (menu half).
+  void onCreate() override;
+  void onEnable() override;
+  void onStart() override;
+  void onUpdate() override;
+  void onDestroy() override;
+
+  // Run half.
+  void StartGame();
+  void StartGamePlay();
+  void RandomInvoke();
+  void PauseGame();
+  void BtnWithCallBack(const std::string& str);
+
+  // Menu half.
+  void CheckDailySpin();
+  void StoreActive();
+  void DailySpinActive();
+  void MoreGameScreenOn();
+  void EarnEasyCoins();
+  void ExitYes();
+  void ExitNo();
+  void RateUs();
+  void VibrateHandle();
+  void MusicHandle();
+  void ShowLeaderbord() {}
+  void StartLevel();
+
+ private:
+  void UpdateScore();
+  void SpeedIncrease();
+  eng::Routine PlayGame();
+  void backKey();
+  eng::GameObject* openScreen(const std::string& path);
+};
+
+// Shows or hides an object that may be absent.
+inline void setShown(const eng::Ref<eng::GameObject>& o, bool shown) {
+  if (auto* p = o.get()) p->setActive(shown);
+}
+inline bool isShown(const eng::Ref<eng::GameObject>& o) {
+  auto* p = o.get();
+  return p && p->activeInHierarchy();
+}
+
+}  // namespace game

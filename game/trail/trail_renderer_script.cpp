@@ -1,0 +1,35 @@
+#include "game/trail/trail_renderer_script.h"
+
+#include "game/endless/game_manager.h"
+#include "game/endless/player_manager.h"
+#include "game/endless/ui_manager.h"
+#include "game/trail/trail_renderer_with_2d_collider.h"
+
+namespace game {
+
+void TrailRendererScript::StartBorderTrail() {
+  beginStrip(4);
+  eng::Vec3 p = trail->localPosition();
+  trail->setLocalPosition({p.x, p.y, -0.1f});  // drawn over the road
+  invokeRepeating("InstiateBorderCollider", 0, 0.08, [this] { InstiateBorderCollider(); });
+  computeDistanceForRemove();
+}
+
+void TrailRendererScript::onUpdate() {
+  if (pausing) return;
+  auto* car = PlayerManager::inst.get();
+  auto* ui = UIManager::inst.get();
+  if ((car && car->isGameOver) || (ui && ui->isPause)) return;
+  growStep();
+}
+
+void TrailRendererScript::InstiateBorderCollider() {
+  auto* car = PlayerManager::inst.get();
+  auto* road = TrailRendererWith2DCollider::inst.get();
+  auto* ui = UIManager::inst.get();
+  auto* gm = GameManager::inst.get();
+  if ((car && car->isGameOver) || (road && road->pausing) || (ui && ui->isPause) || !gm) return;
+  world().instantiate(gm->pointPrefab, object().position(), object().rotation(), gm->pointsParent.get());
+}
+
+}  // namespace game

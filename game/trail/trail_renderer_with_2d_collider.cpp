@@ -1,0 +1,60 @@
+#include "game/trail/trail_renderer_with_2d_collider.h"
+
+#include "game/endless/player_manager.h"
+#include "game/endless/ui_manager.h"
+
+namespace game {
+
+eng::Ref<TrailRendererWith2DCollider> TrailRendererWith2DCollider::inst;
+
+void TrailRendererWith2DCollider::onCreate() { inst = eng::Ref<TrailRendererWith2DCollider>(this); }
+
+bool TrailRendererWith2DCollider::live() const {
+  auto* car = PlayerManager::inst.get();
+  auto* ui = UIManager::inst.get();
+  return !pausing && !(car && car->isGameOver) && !(ui && ui->isPause);
+}
+
+void TrailRendererWith2DCollider::StartTrail() {
+  beginStrip(3);
+  newCP.push_back(object().position());
+  newCR.push_back(object().rotation());
+  if (auto* r = trailRendererR.get()) r->StartBorderTrail();
+  if (auto* l = trailRendererL.get()) l->StartBorderTrail();
+  computeDistanceForRemove();
+  invokeRepeating("ChangeLineDirection", 0, 100 * eng::Clock::kFixedStep, [this] { ChangeLineDirection(); });
+}
+
+void TrailRendererWith2DCollider::ErasePath() {
+  if (auto* r = trailRendererR.get()) r->EraseTrailPath();
+  if (auto* l = trailRendererL.get()) l->EraseTrailPath();
+  startTrimming();
+}
+
+void TrailRendererWith2DCollider::onUpdate() {
+  if (!live()) return;
+  auto* car = PlayerManager::inst.get();
+  if (!car) return;
+  myDistenceFromPlayer = eng::distance(object().position(), car->object().position());
+  if (myDistenceFromPlayer <= distenceForRemove)
+    object().translateLocal({0, car->speed * 1.5f * static_cast<float>(eng::Clock::kFixedStep), 0});
+  growStep();
+}
+
+void TrailRendererWith2DCollider::ChangeLineDirection() {
+  if (myDistenceFromPlayer > distenceForRemove || !live() || angels.empty()) return;
+  int i = eng::Random::engine().range(0, static_cast<int>(angels.size()));
+  world().tweens.rotate(object(), {0, 0, angels[static_cast<size_t>(i)]}, 12);
+}
+
+void TrailRendererWith2DCollider::pairAdded() {
+  newCP.push_back(object().position());
+  newCR.push_back(object().rotation());
+}
+
+void TrailRendererWith2DCollider::pairRemoved() {
+  if (!newCP.empty()) newCP.pop_front();
+  if (!newCR.empty()) newCR.pop_front();
+}
+
+}  // namespace game

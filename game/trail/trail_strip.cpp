@@ -1,0 +1,122 @@
+#include "game/trail/trail_strip.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "game/endless/player_manager.h"
+
+namespace game {
+
+using eng::Vec2;
+using eng::Vec3;
+
+void TrailStrip::beginStrip(int drawOrder) {
+  auto& w = world();
+  auto& t = w.create("Trail");  // no parent, at the origin: mesh coordinates are world coordinates
+  trail = t.ref();
+  mesh = std::make_shared<eng::Mesh>();
+  t.add<eng::MeshFilter>().mesh = mesh;
+  auto& r = t.add<eng::MeshRenderer>();
+  r.material = trailMaterial;
+  r.sortingOrder = drawOrder;
+  trans = object().ref();
+  centerPositions = {object().position()};
+  leftVertices.clear();
+  rightVertices.clear();
+}
+
+void TrailStrip::computeDistanceForRemove() {
+  auto* player = PlayerManager::inst.get();
+  auto* cam = world().system<eng::RenderSystem>().mainCamera();
+  if (!player || !cam) return;
+  Vec3 vp = cam->worldToViewport(player->object().position());
+  Vec3 p = cam->viewportToWorld({eng::clamp01(vp.x), eng::clamp01(-vp.y), vp.z});
+  distenceForRemove = std::fabs(2.0f * p.y);
+}
+
+void TrailStrip::growStep() {
+  if (!mesh) return;
+  if (!TryAddVertices()) return;
+  if (widthStart != widthEnd) SetVertexWidths();
+  SetMesh();
+}
+
+bool TrailStrip::TryAddVertices() {
+  if (!mesh || !trans) return false;
+  Vec3 position = trans->position();
+  Vec3 d = centerPositions.front() - position;
+  if (d.sqrMagnitude() <= vertexDistanceMin * vertexDistanceMin) return false;
+  Vec3 dir = (position - centerPositions.front()).normalized();
+  Vec3 side = eng::cross(renderDirection, dir);
+  Vec3 l = position + side * (-widthStart) * 0.5f;
+  Vec3 r = position + side * widthStart * 0.5f;
+  double now = world().clock.time;
+  leftVertices.emplace_front(l, position, (l - position).normalized(), now);
+  rightVertices.emplace_front(r, position, (r - position).normalized(), now);
+  centerPositions.push_front(position);
+  pairAdded();
+  return true;
+}
+
+void TrailStrip::SetVertexWidths() {
+  double now = world().clock.time;
+  auto li = leftVertices.begin();
+  auto ri = rightVertices.begin();
+  for (; li != leftVertices.end() && ri != rightVertices.end(); ++li, ++ri) {
+    double age = li->TimeAlive(now);
+    if (age <= changeTime) continue;
+    float w = static_cast<float>((widthStart - (widthStart - widthEnd) * (age - changeTime) / (lifeTime - changeTime)) *
+                                 0.5);
+    li->AdjustWidth(w);
+    ri->AdjustWidth(w);
+  }
+}
+
+void TrailStrip::SetMesh() {
+  if (!mesh || centerPositions.size() < 2) return;
+  const size_t n = leftVertices.size();
+  std::vector<Vec3> vertices(2 * n);
+  std::vector<Vec2> uvs(2 * n);
+  std::vector<int> triangles(n > 0 ? 6 * (n - 1) : 0);
+  double now = world().clock.time;
+  double span = leftVertices.back().TimeAlive(now) - leftVertices.front().TimeAlive(now);
+  auto li = leftVertices.begin();
+  auto ri = rightVertices.begin();
+  for (size_t k = 0; k < n; ++k, ++li, ++ri) {
+    vertices[2 * k] = li->Position();
+    vertices[2 * k + 1] = ri->Position();
+    // A lone pair spans no time; its coordinates are never drawn, so keep them finite.
+    float u = span > 0 ? static_cast<float>(li->TimeAlive(now) / span) : 0.0f;
+    uvs[2 * k] = {u, 0};
+    uvs[2 * k + 1] = {u, 1};
+    if (k >= 1) {
+      int a = static_cast<int>(2 * k);
+      int* t = &triangles[6 * (k - 1)];
+      t[0] = a - 2;
+      t[1] = a - 1;
+      t[2] = a + 1;
+      t[3] = a - 2;
+      t[4] = a + 1;
+      t[5] = a;
+    }
+  }
+  mesh->clear();
+  mesh->setVertices(std::move(vertices));
+  mesh->setUVs(std::move(uvs));
+  mesh->setTriangles(std::move(triangles));
+}
+
+void TrailStrip::startTrimming() { invokeRepeating("RemoveLast", 2.0, 0.01, [this] { RemoveLast(); }); }
+
+void TrailStrip::RemoveLast() {
+  auto* player = PlayerManager::inst.get();
+  if (!player || centerPositions.empty()) return;
+  Vec3 c = centerPositions.back();
+  if (eng::distance(c, player->object().position()) < distenceForRemove) return;
+  if (leftVertices.empty()) return;  // nothing left to trim
+  leftVertices.pop_back();
+  rightVertices.pop_back();
+  centerPositions.pop_back();
+  pairRemoved();
+}
+
+}  // namespace game

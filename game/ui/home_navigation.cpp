@@ -1,0 +1,151 @@
+// The menu half of UIManager: what the endless scene does when it opens, the
+// home screen's labels and daily-spin button, the screens opened from it, the
+// back key's priority order, the exit dialog, the rate link and the switches.
+#include "engine/platform/device.h"
+#include "engine/platform/settings.h"
+#include "game/ads/ads.h"
+#include "game/core/coin_labels.h"
+#include "game/core/global.h"
+#include "game/core/keys.h"
+#include "game/endless/enable_game_over.h"
+#include "game/endless/ui_manager.h"
+#include "game/ui/audio_and_vibrate_manager.h"
+#include "game/ui/closable_screen.h"
+#include "game/ui/store_link.h"
+
+namespace game {
+
+namespace {
+void playMusic(bool on) {
+  if (auto* audio = AudioAndVibrateManager::inst.get()) audio->PlayBGSound(on);
+}
+void hideIfShown(const eng::Ref<eng::GameObject>& o) {
+  if (isShown(o)) setShown(o, false);
+}
+}  // namespace
+
+void UIManager::onCreate() {
+  if (!inst) inst = eng::Ref<UIManager>(this);
+  int car = eng::Settings::get().getInt(keys::MasterSelectItem, defaults::MasterSelectItem);
+  if (auto* img = homePlayerImage.get())
+    img->sprite = eng::Resources::get().sprite("Sprite/Car/" + std::to_string(car) + "-thum");
+  CoinLabels::add(CoinLabels::kEndlessScene, goCoinText);
+  CoinLabels::add(CoinLabels::kEndlessScene, coinText);
+  CoinLabels::add(CoinLabels::kEndlessScene, homeCoinText);
+}
+
+void UIManager::onDestroy() {
+  EnableGameOver::rememberOneTimeContinue(oneTimeContinue);
+  if (inst.get() == this) inst.reset();
+}
+
+void UIManager::onEnable() {
+  world().clock.timeScale = 1;
+  if (auto* t = homeHighscoreText.get()) t->text = std::to_string(Global::highScore());
+  if (auto* audio = AudioAndVibrateManager::inst.get()) audio->CheckAudioAndVibrateStatus();
+  hideIfShown(noClickPanel);
+}
+
+void UIManager::onStart() {
+  for (auto* label : {&goCoinText, &coinText, &homeCoinText})
+    if (auto* t = label->get()) t->text = std::to_string(Global::coin());
+  CheckDailySpin();
+  if (auto* s = scoreText.get()) s->object().setActive(false);
+  auto& store = eng::Settings::get();
+  if (store.getInt(keys::Retry, defaults::Retry) == 1) {
+    StartGame();
+    store.setInt(keys::Retry, 0);
+  }
+  hideIfShown(noClickPanel);
+}
+
+void UIManager::CheckDailySpin() {
+  std::string opened = eng::Settings::get().getString(keys::OpenDate, defaults::OpenDate);
+  setShown(dailySpinBtn, eng::date::today() != opened);
+}
+
+eng::GameObject* UIManager::openScreen(const std::string& path) {
+  auto t = eng::Resources::get().templ(path);  // a screen not built yet opens nothing (and logs)
+  return t ? world().instantiate(t, &object()) : nullptr;
+}
+
+void UIManager::StoreActive() {
+  storeScreen = eng::Ref<eng::GameObject>(openScreen("Prefab/Screen/StoreScreen"));
+  hideIfShown(noClickPanel);
+}
+
+void UIManager::DailySpinActive() {
+  dailySpinPanel = eng::Ref<eng::GameObject>(openScreen("Prefab/Screen/DailySpin"));
+  setShown(goMainObj, false);
+  setShown(noClickPanel, true);
+}
+
+void UIManager::MoreGameScreenOn() {
+  moreGameScreen = eng::Ref<eng::GameObject>(openScreen("Prefab/Screen/MoreGamePanel"));
+}
+
+void UIManager::EarnEasyCoins() {
+  notEnoughCoinScreen = eng::Ref<eng::GameObject>(openScreen("Prefab/Screen/NotEnoughCoin"));
+}
+
+void UIManager::onUpdate() {
+  if (world().input.pressed(eng::Key::Back)) backKey();
+}
+
+void UIManager::backKey() {
+  auto& w = world();
+  if (auto* s = storeScreen.get()) {
+    w.destroy(s);
+  } else if (auto* spin = dailySpinPanel.get()) {
+    if (auto* wheel = spin->getInChildren<ClosableScreen>())
+      wheel->CloseScreen();
+    else
+      w.destroy(spin);
+  } else if (isShown(moreGameScreen)) {
+    ads::ShowBanner();
+    w.destroy(moreGameScreen.get());
+  } else if (isShown(gameOverPanel)) {
+    w.loadScene(0);
+  } else if (isShown(notEnoughCoinScreen)) {
+    w.destroy(notEnoughCoinScreen.get());
+  } else if (isShown(settingScreen)) {
+    setShown(settingScreen, false);
+  } else if (isShown(HomeScreen) && isShown(splashScreen)) {
+    // the splash covers the home screen: nothing to close
+  } else {
+    setShown(exitScreen, true);
+    w.clock.timeScale = 0;
+    isPause = true;
+  }
+  playMusic(false);  // every press of the back key switches the music off
+}
+
+void UIManager::ExitYes() {
+  if (isShown(HomeScreen))
+    world().quit();
+  else
+    world().loadScene(0);
+  hideIfShown(noClickPanel);
+}
+
+void UIManager::ExitNo() {
+  setShown(exitScreen, false);
+  world().clock.timeScale = 1;
+  isPause = false;
+  if (!isShown(HomeScreen) && isPlaying) playMusic(true);
+  hideIfShown(noClickPanel);
+}
+
+void UIManager::RateUs() { eng::Device::get().openUrl(storeDetailsUrl(kAppId)); }
+
+void UIManager::VibrateHandle() {
+  if (auto* audio = AudioAndVibrateManager::inst.get()) audio->VibrateOnOff();
+}
+
+void UIManager::MusicHandle() {
+  if (auto* audio = AudioAndVibrateManager::inst.get()) audio->MusicOnOff();
+}
+
+void UIManager::StartLevel() { world().loadScene("Level"); }
+
+}  // namespace game
