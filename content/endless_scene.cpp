@@ -1,10 +1,15 @@
 #include "content/endless_scene.h"
 
+#include "content/ads_content.h"
+#include "content/splash_ui.h"
+
 namespace content {
 
 void buildEndlessScene(eng::World& w) {
   EndlessWorld world = buildEndlessWorld(w);
   buildEndlessUi(w, world);
+  if (auto* canvas = w.find("Canvas")) buildSplash(w, *canvas);
+  buildAdsManager(w);
 }
 
 }  // namespace content

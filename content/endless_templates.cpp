@@ -25,6 +25,7 @@ SpriteRef sprite(const char* path) { return Resources::get().sprite(path); }
 
 GameObject* tunel(World& w) {
   auto& head = w.create("Tunel");
+  head.setLocalPosition({0, v::kRoadStart, 0});
   auto& road = head.add<game::TrailRendererWith2DCollider>();
   road.angels = v::kRoadHeadings;
   road.widthStart = road.widthEnd = v::kRoadWidth;
@@ -185,13 +186,13 @@ GameObject* highScoreParticle(World& w) {
 void registerEndlessTemplates() {
   auto& r = Resources::get();
   r.registerTemplate("Prefab/Tunel", tunel);
-  r.registerTemplate("Prefab/Stone", [](World& w) { return stoneOf(w, "Sprite/Stone/0", 0.62f); });
-  r.registerTemplate("Prefab/StoneL", [](World& w) { return stoneOf(w, "Sprite/Stone/1", 0.56f); });
-  r.registerTemplate("Prefab/StoneR", [](World& w) { return stoneOf(w, "Sprite/Stone/2", 0.56f); });
+  r.registerTemplate("Prefab/Stone", [](World& w) { return stoneOf(w, "Sprite/Stone/0", 0.76f); });
+  r.registerTemplate("Prefab/StoneL", [](World& w) { return stoneOf(w, "Sprite/Stone/1", 0.7f); });
+  r.registerTemplate("Prefab/StoneR", [](World& w) { return stoneOf(w, "Sprite/Stone/2", 0.7f); });
   r.registerTemplate("Prefab/RoadBlock1",
-                     [](World& w) { return roadBlockOf(w, "Sprite/Block/0", {1.92f, 0.64f}, {1.8f, 0.42f}); });
+                     [](World& w) { return roadBlockOf(w, "Sprite/Block/0", {1.6f, 0.54f}, {1.5f, 0.36f}); });
   r.registerTemplate("Prefab/RoadBlock2",
-                     [](World& w) { return roadBlockOf(w, "Sprite/Block/1", {1.28f, 0.64f}, {1.16f, 0.4f}); });
+                     [](World& w) { return roadBlockOf(w, "Sprite/Block/1", {1.1f, 0.55f}, {1.0f, 0.34f}); });
   r.registerTemplate("Prefab/Coin", coin);
   r.registerTemplate("Prefab/BorderPoint", borderPoint);
   r.registerTemplate("Prefab/CarBlast", carBlast);

@@ -36,11 +36,14 @@ void buildRunPanel(World& w, GameObject& canvas, game::UIManager& ui) {
   best.setActive(false);
   score.setActive(false);
 
-  auto& pause = iconButton(w, panel, "pauseBtnImg", anchor::TopRight, {-24, 28}, 92, palette::Blue, "pause",
-                           [&ui] { ui.PauseGame(); });
-  pause.get<RectTransform>()->pivot = {1, 0};
-  // The pause button's image is its icon, which turns into "play" while paused.
-  ui.pauseBtnImg = refOf<Image>(*pause.child(0));
+  // The pause button: a blue disc and, on the same object, the glyph that turns into "play" while paused.
+  auto& pause = node(w, panel, "pauseBtnImg", anchor::TopRight, {-24, 28}, {92, 92});
+  auto& disc = card(pause, palette::Blue, 46);
+  disc.outlineColor = Color(1, 1, 1, 0.9f);
+  disc.outlineWidth = 4;
+  auto& glyph = picture(pause, "Sprite/Slicing/pause");
+  pause.add<Button>([&ui] { ui.PauseGame(); });
+  ui.pauseBtnImg = Ref<Image>(&glyph);
   pause.setActive(false);
 
   auto& play = textButton(w, panel, "playBtn", anchor::Bottom, {0, -300}, {420, 150}, "Sprite/UI/button",
@@ -69,12 +72,12 @@ void buildHomeScreen(World& w, GameObject& canvas, game::UIManager& ui) {
                               [&ui] { game::setShown(ui.settingScreen, true); });
   settings.get<RectTransform>()->pivot = {1, 0};
 
-  auto& logo = node(w, main, "Logo", anchor::Top, {0, 250}, {560, 210});
+  auto& logo = node(w, main, "Logo", anchor::Top, {0, 150}, {560, 210});
   picture(logo, "Sprite/UI/logo");
 
-  auto& bestCard = node(w, main, "BestCard", anchor::Top, {0, 400}, {360, 84});
+  auto& bestCard = node(w, main, "BestCard", anchor::Top, {0, 390}, {320, 76});
   card(bestCard, Color(0.08f, 0.09f, 0.13f, 0.5f), 42, false).raycastTarget = false;
-  auto& trophy = node(w, bestCard, "Trophy", anchor::Left, {40, 0}, {56, 56});
+  auto& trophy = node(w, bestCard, "Trophy", anchor::Left, {44, 0}, {52, 52});
   picture(trophy, "Sprite/Slicing/trophy");
   auto& bestText = node(w, bestCard, "homeHighscoreText", anchor::Left, {84, 0}, {250, 70});
   bestText.get<RectTransform>()->pivot = {0, 0.5f};
@@ -113,23 +116,23 @@ void buildGameOverPanel(World& w, GameObject& canvas, game::UIManager& ui) {
   card(panel, palette::Dim, 0, false);
   ui.gameOverPanel = panel.ref();
 
-  auto& box = node(w, panel, "Card", anchor::Center, {0, -60}, {600, 700});
+  auto& box = node(w, panel, "Card", anchor::Center, {0, -40}, {600, 760});
   card(box, palette::Card, 48);
   auto& ribbon = node(w, box, "Ribbon", anchor::Top, {0, -30}, {560, 132});
   picture(ribbon, "Sprite/UI/ribbon", false);
   label(fill(w, ribbon, "Title", 20), "GAME OVER", 54);
 
-  auto& scoreCaption = node(w, box, "ScoreCaption", anchor::Top, {0, 150}, {500, 50});
+  auto& scoreCaption = node(w, box, "ScoreCaption", anchor::Top, {0, 132}, {500, 50});
   label(scoreCaption, "SCORE", 34, palette::Ink, false);
-  auto& goScore = node(w, box, "goScoreText", anchor::Top, {0, 230}, {500, 110});
+  auto& goScore = node(w, box, "goScoreText", anchor::Top, {0, 180}, {500, 110});
   ui.goScoreText = Ref<Text>(&label(goScore, "0", 96, palette::Blue));
-  auto& goBest = node(w, box, "goHighScoreText", anchor::Top, {0, 230}, {500, 110});
+  auto& goBest = node(w, box, "goHighScoreText", anchor::Top, {0, 180}, {500, 110});
   ui.goHighScoreText = Ref<Text>(&label(goBest, "0", 96, palette::Gold));
-  auto& crown = node(w, goBest, "NewBestCaption", anchor::Bottom, {0, 30}, {420, 46});
+  auto& crown = node(w, goBest, "NewBestCaption", anchor::Bottom, {0, 42}, {420, 40});
   label(crown, "NEW BEST SCORE!", 32, palette::Red, false);
   goBest.setActive(false);
 
-  auto& coins = node(w, box, "Coins", anchor::Top, {0, 330}, {300, 64});
+  auto& coins = node(w, box, "Coins", anchor::Top, {0, 350}, {300, 64});
   auto& coinIcon = node(w, coins, "CoinIcon", anchor::Left, {40, 0}, {56, 56});
   picture(coinIcon, "Sprite/Slicing/coinSmall");
   auto& coinValue = node(w, coins, "goCoinText", anchor::Left, {80, 0}, {200, 60});
@@ -138,7 +141,7 @@ void buildGameOverPanel(World& w, GameObject& canvas, game::UIManager& ui) {
   ct.align = TextAlign::Left;
   ui.goCoinText = Ref<Text>(&ct);
 
-  auto& cont = textButton(w, box, "gameOverContinue", anchor::Top, {0, 440}, {470, 120}, "Sprite/UI/buttonOrange",
+  auto& cont = textButton(w, box, "gameOverContinue", anchor::Top, {0, 436}, {470, 116}, "Sprite/UI/buttonOrange",
                           "CONTINUE", [&ui] { ui.BtnWithCallBack("ForContinue"); });
   auto& video = node(w, cont, "VideoIcon", anchor::Left, {52, -8}, {64, 64});
   picture(video, "Sprite/Slicing/video");

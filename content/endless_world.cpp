@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
@@ -109,6 +110,32 @@ void cleanupTrigger(World& w, GameObject& rig, const char* name, float below) {
   t.add<Handler>();
 }
 
+// The straight stretch the car starts on, up to where the road head begins.
+void buildStartStraight(World& w) {
+  auto& root = w.create("StartStraight");
+  const float bottom = -v::kCameraHalfHeight * 2, top = v::kRoadStart + 0.05f, half = v::kRoadWidth * 0.5f;
+  auto strip = [&](const char* name, float x0, float x1, Color color, int order) {
+    auto& o = w.create(name, &root);
+    auto mesh = std::make_shared<Mesh>();
+    mesh->setVertices({{x0, top, 0}, {x1, top, 0}, {x1, bottom, 0}, {x0, bottom, 0}});
+    mesh->setUVs({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    mesh->setTriangles({0, 1, 2, 0, 2, 3});
+    o.add<MeshFilter>().mesh = mesh;
+    auto& r = o.add<MeshRenderer>();
+    r.material.color = color;
+    r.sortingOrder = order;
+  };
+  strip("Asphalt", -half, half, v::kAsphalt, 3);
+  strip("KerbL", -half, -half + v::kBorderWidth, v::kKerb, 4);
+  strip("KerbR", half - v::kBorderWidth, half, v::kKerb, 4);
+  for (float side : {-1.0f, 1.0f}) {
+    auto& edge = w.create("StartBorder", &root);
+    edge.tag = game::tags::Border;
+    edge.setLocalPosition({side * (half - v::kBorderWidth * 0.5f), (top + bottom) * 0.5f, 0});
+    edge.add<BoxCollider>(Vec2{v::kBorderPointWidth, top - bottom});
+  }
+}
+
 }  // namespace
 
 EndlessWorld buildEndlessWorld(World& w) {
@@ -129,6 +156,7 @@ EndlessWorld buildEndlessWorld(World& w) {
   am.vibrateOnImg = sprite("Sprite/Slicing/vibrateOn");
   am.vibrateOffImg = sprite("Sprite/Slicing/vibrateOff");
 
+  buildStartStraight(w);
   auto& car = buildCar(w);
   out.car = &car;
 

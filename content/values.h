@@ -17,13 +17,15 @@ inline constexpr float kCarSpeed = 3.0f;     // 3 x 0.02 per frame = 3.6 units a
 inline constexpr float kCarColliderWidth = 0.46f, kCarColliderLength = 0.9f;
 
 // Road.
-inline constexpr float kRoadWidth = 2.9f;
+inline constexpr float kRoadWidth = 3.4f;
 inline constexpr float kBorderWidth = 0.3f;
+// The road head starts this far ahead of the car; a straight start leads up to it.
+inline constexpr float kRoadStart = 3.0f;
 inline const std::vector<float> kRoadHeadings = {-38, -24, -12, 0, 12, 24, 38};
 inline constexpr float kBorderPointWidth = 0.24f, kBorderPointLength = 0.55f;
 
 // Spawn points across the road head: P0 left, P1 right, P2 centre, P3 left, P4 right.
-inline const std::vector<eng::Vec2> kSpawnPoints = {{-0.72f, 0}, {0.72f, 0}, {0, 0}, {-0.62f, 0.5f}, {0.62f, 0.5f}};
+inline const std::vector<eng::Vec2> kSpawnPoints = {{-0.85f, 0}, {0.85f, 0}, {0, 0}, {-0.75f, 0.6f}, {0.75f, 0.6f}};
 
 // Palette the background steps through as the score rises.
 inline const std::vector<eng::Color> kBackgrounds = {

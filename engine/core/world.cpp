@@ -363,18 +363,18 @@ void World::performSceneLoad() {
 void World::frame(double realDt) {
   gCurrent = this;
   inFrame_ = true;
-  for (auto& s : systems_) s->platformEvents();
+  forEachSystem(&System::platformEvents);
   clock.advance(realDt);
   runStarts();
-  for (auto& s : systems_) s->contacts();
-  for (auto& s : systems_) s->uiEvents();
+  forEachSystem(&System::contacts);
+  forEachSystem(&System::uiEvents);
   runUpdates();
   if (clock.timeScale != 0) {
     runCalls();
     runRoutines();
   }
   tweens.advance(clock.deltaTime);
-  for (auto& s : systems_) s->render();
+  forEachSystem(&System::render);
   {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i)
@@ -382,10 +382,16 @@ void World::frame(double realDt) {
   }
   freeDestroyed();
   compactRoutines();
-  for (auto& s : systems_) s->endFrame();
+  forEachSystem(&System::endFrame);
   if (pendingScene_) performSceneLoad();
   input.beginFrame();
   inFrame_ = false;
+}
+
+// By index: a system may be created while another one runs (the first canvas made
+// by a trigger contact), which would invalidate iterators.
+void World::forEachSystem(void (System::*phase)()) {
+  for (size_t i = 0; i < systems_.size(); ++i) (systems_[i].get()->*phase)();
 }
 
 void World::runStarts() {

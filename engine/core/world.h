@@ -141,6 +141,7 @@ class World {
     bool running = false, cancelled = false;
   };
 
+  void forEachSystem(void (System::*phase)());
   void runStarts();
   void runUpdates();
   void runCalls();

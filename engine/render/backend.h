@@ -19,7 +19,7 @@ struct PixelRect {
 struct DrawVertex {
   Vec2 pos;   // output pixels
   Vec2 uv;    // texture coordinates, 0..1
-  Color color;
+  Color color;  // straight (not premultiplied) alpha, channels 0..1; multiplies the texture
 };
 
 enum class TextAlign { Left, Center, Right };

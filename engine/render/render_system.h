@@ -1,6 +1,9 @@
 #pragma once
 // Step 8 of the frame: camera background, the world by draw order, then the
 // layers drawn over it (the UI canvas, the ad overlay), each in its order.
+//
+// Back-end colours are straight (not premultiplied) alpha with channels 0..1,
+// blended as source * alpha + destination * (1 - alpha).
 #include <functional>
 #include <memory>
 #include <vector>
@@ -11,6 +14,7 @@
 namespace eng {
 
 class Camera;
+class Renderer;
 
 // The game draws on a 720 x 1280 portrait canvas; the output is letterboxed to it.
 struct Letterbox {
@@ -33,20 +37,43 @@ class RenderSystem : public System {
   RenderBackend& backend() { return *backend_; }
   Letterbox letterbox() const { return Letterbox::fit(backend_->outputSize()); }
 
-  // Layers drawn after the world, lowest order first (UI canvas 100, ad overlay 200).
+  // Layers drawn after the world, lowest order first (UI canvas 100, ad overlay 200);
+  // each starts with the clip on the game area and may set its own.
   using Layer = std::function<void(RenderBackend&, const Letterbox&)>;
   int addLayer(int order, Layer layer);
   void removeLayer(int id);
 
-  // The camera tagged "MainCamera", or the first active camera.
+  // The active camera on an object tagged "MainCamera", else the first active
+  // camera (both in creation order); null when there is none.
   Camera* mainCamera() const;
 
   void render() override;
   // Draws the current state again without running a frame (screenshots).
   void draw(RenderBackend& target);
 
+  // Colour of the bars around the letterboxed game area.
+  Color letterboxColor{0, 0, 0, 1};
+
+  // What the last drawn frame did with the world's renderers.
+  struct FrameStats {
+    size_t drawn = 0;   // renderers drawn
+    size_t culled = 0;  // renderers skipped as outside the view
+  };
+  const FrameStats& lastFrameStats() const { return stats_; }
+
+  // Registration, done by renderers and cameras as they are enabled and disabled.
+  void addRenderer(Renderer* r);
+  void removeRenderer(Renderer* r);
+  void addCamera(Camera* c);
+  void removeCamera(Camera* c);
+  size_t rendererCount() const { return renderers_.size(); }
+
  private:
   World& world_;
+  std::vector<Renderer*> renderers_;
+  std::vector<Renderer*> visible_;  // reused every frame
+  std::vector<Camera*> cameras_;    // the enabled ones
+  FrameStats stats_;
   std::shared_ptr<RenderBackend> backend_;
   struct Entry { int order; int id; Layer layer; };
   std::vector<Entry> layers_;

@@ -11,7 +11,10 @@ void TrailRendererScript::StartBorderTrail() {
   beginStrip(4);
   eng::Vec3 p = trail->localPosition();
   trail->setLocalPosition({p.x, p.y, -0.1f});  // drawn over the road
-  invokeRepeating("InstiateBorderCollider", 0, 0.08, [this] { InstiateBorderCollider(); });
+  // The first drop is made here, where the border starts: a named call due now would
+  // only run after this frame's per-frame work has already moved the leader on.
+  InstiateBorderCollider();
+  invokeRepeating("InstiateBorderCollider", 0.08, 0.08, [this] { InstiateBorderCollider(); });
   computeDistanceForRemove();
 }
 

@@ -1,0 +1,88 @@
+#include "app/boot.h"
+
+#include <mutex>
+#include <random>
+
+#include "app/data_dir.h"
+#include "app/game_hooks.h"
+#include "content/house_ads.h"
+#include "content/register.h"
+#include "engine/core/date.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/audio/audio_system.h"
+#include "engine/physics/physics_system.h"
+#include "engine/platform/ads/ads_event_pump.h"
+#include "engine/platform/ads/local_ad_network.h"
+#include "engine/platform/settings.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/event_system.h"
+
+namespace app {
+
+void registerContentOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    content::registerContent();
+    registerGameHooks();
+  });
+}
+
+std::unique_ptr<Session> Session::boot(const Options& options, BootConfig config, std::string* error) {
+  std::unique_ptr<Session> s(new Session());
+  s->options_ = options;
+
+  // Data directory and settings first: content and the first scene read them.
+  if (options.dataDir) {
+    if (!ensureDataDir(*options.dataDir, error)) return nullptr;
+    s->dataDir_ = *options.dataDir;
+  } else {
+    std::string why;
+    if (auto dir = defaultDataDir(&why); dir && ensureDataDir(*dir, &why))
+      s->dataDir_ = *dir;
+    else
+      eng::log::warn("boot: ", why, "; settings are kept in memory and will not be saved");
+  }
+  if (s->dataDir_)
+    eng::Settings::open(*s->dataDir_);
+  else
+    eng::Settings::openInMemory();
+
+  eng::Random::setRunSeed(options.seed);
+  eng::date::setTodayOverride(options.today);
+
+  eng::Device& device = config.device ? eng::Device::install(std::move(config.device))
+                                      : eng::Device::install<eng::HeadlessDevice>();
+  s->headlessDevice_ = dynamic_cast<eng::HeadlessDevice*>(&device);
+  if (s->headlessDevice_) s->headlessDevice_->setNetworkReachable(!options.offline);
+
+  registerContentOnce();
+
+  // The local ad network (`--ads`); its fill draws follow the run seed.
+  eng::ads::LocalAdConfig ads{options.ads.enabled, options.ads.fill, options.ads.latency, options.ads.reward,
+                              options.seed ? *options.seed : std::random_device{}(), {}};
+  eng::ads::AdsSdk::install(std::make_unique<eng::ads::LocalAdNetwork>(ads, content::makeHouseAdPresenter()));
+
+  s->world_ = std::make_unique<eng::World>();
+  eng::World& world = *s->world_;
+  // Systems in a fixed order, so that every run steps them the same way.
+  world.system<eng::PhysicsSystem>();
+  world.system<eng::RenderSystem>().setBackend(config.render ? config.render
+                                                             : std::make_shared<eng::NullRenderBackend>());
+  world.system<eng::ui::EventSystem>();
+  world.system<eng::AudioSystem>().setBackend(config.audio ? config.audio : std::make_shared<eng::NullAudioBackend>());
+  world.system<eng::ads::AdsEventPump>();
+
+  if (config.beforeScene) config.beforeScene(world);
+  world.loadSceneNow(config.scene);
+  return s;
+}
+
+Session::~Session() {
+  world_.reset();
+  eng::ads::AdsSdk::install(nullptr);
+  eng::Settings::close();
+  eng::Device::install(nullptr);
+}
+
+}  // namespace app

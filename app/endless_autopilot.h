@@ -1,0 +1,28 @@
+#pragma once
+// A built-in player for the endless run: it steers along the road it can see and
+// around the stones and road blocks it can see, taps the start control of a
+// ready run, "Retry" on the game-over panel and play on the home screen, and
+// closes ads. It reads only what is on screen: the drawn road, the obstacles in
+// view, the visible controls.
+#include "app/autopilot.h"
+
+namespace app {
+
+class EndlessAutopilot : public Autopilot {
+ public:
+  void frame(eng::World& world, eng::Input& input) override;
+  void stop(eng::Input& input) override;
+
+  // The steering decision for one frame: -1 right, 0 straight, +1 left.
+  static int steer(eng::World& world);
+
+ private:
+  void holdKeys(eng::Input& input, int direction);
+  bool tapIfShown(eng::World& world, eng::Input& input, const char* control);
+  int held_ = 0;
+  bool releasePending_ = false;
+  eng::Vec2 releaseAt_{};
+  int cooldown_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,206 @@
+#include "app/options.h"
+
+#include <curl/curl.h>
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <set>
+
+#include "engine/core/date.h"
+
+namespace app {
+namespace {
+
+std::optional<double> parseNumber(std::string_view s) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<uint64_t> parseSeed(std::string_view s) {
+  uint64_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+struct CurlUrlDeleter {
+  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+
+// Reads one URL part; empty when the URL has none.
+std::string urlPart(CURLU* u, CURLUPart part) {
+  char* text = nullptr;
+  if (curl_url_get(u, part, &text, 0) != CURLUE_OK || !text) return {};
+  std::string out = text;
+  curl_free(text);
+  return out;
+}
+
+}  // namespace
+
+std::optional<AdsConfig> parseAdsConfig(std::string_view text, std::string* error) {
+  auto fail = [&](std::string message) -> std::optional<AdsConfig> {
+    if (error) *error = std::move(message);
+    return std::nullopt;
+  };
+  AdsConfig cfg;
+  if (text == "none") {
+    cfg.enabled = false;
+    return cfg;
+  }
+  if (text.empty()) return fail("the ads configuration is empty (use none or fill=F,latency=S,reward=S)");
+  std::set<std::string, std::less<>> seen;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t comma = text.find(',', start);
+    std::string_view item = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    start = comma == std::string_view::npos ? text.size() + 1 : comma + 1;
+    size_t eq = item.find('=');
+    if (eq == std::string_view::npos)
+      return fail("\"" + std::string(item) + "\" is not key=value (keys: fill, latency, reward)");
+    std::string_view key = item.substr(0, eq), value = item.substr(eq + 1);
+    double* field = key == "fill" ? &cfg.fill : key == "latency" ? &cfg.latency : key == "reward" ? &cfg.reward : nullptr;
+    if (!field) return fail("unknown ads key \"" + std::string(key) + "\" (keys: fill, latency, reward)");
+    if (!seen.insert(std::string(key)).second) return fail("ads key \"" + std::string(key) + "\" is given twice");
+    auto v = parseNumber(value);
+    if (!v) return fail("ads " + std::string(key) + " \"" + std::string(value) + "\" is not a number");
+    if (key == "fill" && (*v < 0 || *v > 1)) return fail("ads fill must be between 0 and 1");
+    if (key != "fill" && *v < 0) return fail("ads " + std::string(key) + " must not be negative (seconds)");
+    *field = *v;
+  }
+  return cfg;
+}
+
+bool isValidPromoUrl(const std::string& url, std::string* error) {
+  auto fail = [&](std::string message) {
+    if (error) *error = std::move(message);
+    return false;
+  };
+  std::unique_ptr<CURLU, CurlUrlDeleter> u(curl_url());
+  if (!u) return fail("out of memory while checking the promo URL");
+  if (curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+    return fail("\"" + url + "\" is not a valid absolute URL");
+  std::string scheme = urlPart(u.get(), CURLUPART_SCHEME);
+  if (scheme != "http" && scheme != "https") return fail("the promo URL must start with http:// or https://");
+  if (urlPart(u.get(), CURLUPART_HOST).empty()) return fail("the promo URL has no host");
+  if (!urlPart(u.get(), CURLUPART_USER).empty() || !urlPart(u.get(), CURLUPART_PASSWORD).empty())
+    return fail("the promo URL must not carry a user name or password");
+  return true;
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+  CommandLine out;
+  Options& o = out.options;
+  std::set<std::string> given;
+  auto fail = [&](std::string message) {
+    out.action = CommandLine::Action::Error;
+    out.error = std::move(message);
+    return out;
+  };
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::optional<std::string> inlineValue;  // --name=value
+    if (arg.rfind("--", 0) == 0) {
+      if (auto eq = arg.find('='); eq != std::string::npos) {
+        inlineValue = arg.substr(eq + 1);
+        arg.resize(eq);
+      }
+    }
+    auto takesValue = [&](const std::string& name) {
+      return name == "--data-dir" || name == "--seed" || name == "--today" || name == "--ads" ||
+             name == "--promo-url" || name == "--script";
+    };
+    auto isFlag = [&](const std::string& name) {
+      return name == "--headless" || name == "--offline" || name == "--help" || name == "-h" || name == "--version";
+    };
+    if (!takesValue(arg) && !isFlag(arg)) {
+      if (arg.rfind("-", 0) == 0 && arg != "-") return fail("unknown option " + arg);
+      return fail("unexpected argument \"" + args[i] + "\"");
+    }
+    if (isFlag(arg) && inlineValue) return fail(arg + " takes no value");
+    if (arg == "--help" || arg == "-h") {
+      out.action = CommandLine::Action::Help;
+      return out;
+    }
+    if (arg == "--version") {
+      out.action = CommandLine::Action::Version;
+      return out;
+    }
+    if (!given.insert(arg).second) return fail(arg + " is given twice");
+    if (arg == "--headless") {
+      o.headless = true;
+      continue;
+    }
+    if (arg == "--offline") {
+      o.offline = true;
+      continue;
+    }
+
+    std::string value;
+    if (inlineValue) {
+      value = *inlineValue;
+    } else {
+      if (i + 1 >= args.size()) return fail(arg + " needs a value");
+      value = args[++i];
+    }
+
+    if (arg == "--data-dir") {
+      if (value.empty()) return fail("--data-dir needs a directory");
+      o.dataDir = std::filesystem::path(value);
+    } else if (arg == "--seed") {
+      auto seed = parseSeed(value);
+      if (!seed) return fail("--seed \"" + value + "\" is not a whole number from 0 to 18446744073709551615");
+      o.seed = *seed;
+    } else if (arg == "--today") {
+      if (!eng::date::isValid(value)) return fail("--today \"" + value + "\" is not a date in the form dd/MM/yyyy");
+      o.today = value;
+    } else if (arg == "--ads") {
+      std::string why;
+      auto ads = parseAdsConfig(value, &why);
+      if (!ads) return fail("--ads: " + why);
+      o.ads = *ads;
+    } else if (arg == "--promo-url") {
+      std::string why;
+      if (!isValidPromoUrl(value, &why)) return fail("--promo-url: " + why);
+      o.promoUrl = value;
+    } else if (arg == "--script") {
+      if (value.empty()) return fail("--script needs a file, or - for standard input");
+      o.script = value;
+    }
+  }
+  return out;
+}
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return parseCommandLine(args);
+}
+
+std::string usage() {
+  return "usage: skivo [options]\n"
+         "\n"
+         "With no options, opens the game window.\n"
+         "\n"
+         "  --headless            run without a window or sound (tests, benchmarks, bug reports)\n"
+         "  --script FILE|-       run the commands in FILE (or standard input), then exit;\n"
+         "                        without --headless it drives the window at 60 frames a second\n"
+         "  --data-dir DIR        keep settings in DIR (created if missing);\n"
+         "                        default: the per-user data folder\n"
+         "  --seed N              seed the random source so that runs repeat\n"
+         "  --today dd/MM/yyyy    use this date as today\n"
+         "  --ads CONFIG          none, or fill=F,latency=S,reward=S\n"
+         "                        (fill 0..1, seconds >= 0; default fill=1,latency=1,reward=5)\n"
+         "  --promo-url URL       http(s) address of the more-games service\n"
+         "  --offline             start with the network unreachable\n"
+         "  --help                print this help and exit\n"
+         "  --version             print the version and exit\n";
+}
+
+std::string versionLine() { return std::string("skivo ") + SKIVO_VERSION; }
+
+}  // namespace app

@@ -1,0 +1,146 @@
+#include "app/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "engine/core/date.h"
+
+namespace app::script {
+namespace {
+
+std::string trim(const std::string& s) {
+  const char* ws = " \t\r\n\f\v";
+  size_t b = s.find_first_not_of(ws);
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(ws);
+  return s.substr(b, e - b + 1);
+}
+
+std::vector<std::string> words(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+std::optional<bool> onOff(const std::string& s) {
+  if (s == "on") return true;
+  if (s == "off") return false;
+  return std::nullopt;
+}
+
+std::optional<eng::Key> keyNamed(const std::string& s) {
+  if (s == "left") return eng::Key::Left;
+  if (s == "right") return eng::Key::Right;
+  if (s == "escape") return eng::Key::Back;
+  return std::nullopt;
+}
+
+}  // namespace
+
+uint64_t framesForWait(double seconds) {
+  double n = std::ceil((seconds - 1e-6) * 60.0);
+  return n <= 0 ? 0 : static_cast<uint64_t>(n);
+}
+
+std::variant<std::monostate, Command, ParseError> parseLine(const std::string& raw, int line) {
+  std::string text = raw;
+  if (auto hash = text.find('#'); hash != std::string::npos) text.resize(hash);
+  text = trim(text);
+  if (text.empty()) return std::monostate{};
+
+  auto error = [&](std::string message) { return ParseError{line, std::move(message)}; };
+  auto ok = [&](Action a) { return Command{line, std::move(a)}; };
+
+  size_t space = text.find_first_of(" \t");
+  const std::string name = text.substr(0, space);
+  const std::string rest = space == std::string::npos ? std::string() : trim(text.substr(space));
+  const std::vector<std::string> args = words(rest);
+
+  auto noArgs = [&](Action a) -> std::variant<std::monostate, Command, ParseError> {
+    if (!args.empty()) return error(name + " takes no arguments");
+    return ok(std::move(a));
+  };
+
+  if (name == "wait") {
+    if (args.size() != 1) return error("wait needs one number of seconds, e.g. wait 1.5");
+    double s = 0;
+    const std::string& a = args[0];
+    auto [end, ec] = std::from_chars(a.data(), a.data() + a.size(), s);
+    if (ec != std::errc{} || end != a.data() + a.size() || !std::isfinite(s))
+      return error("wait: \"" + a + "\" is not a number of seconds");
+    if (s < 0) return error("wait: seconds must not be negative");
+    if (s > kMaxWait) return error("wait: at most " + std::to_string(static_cast<long long>(kMaxWait)) + " seconds");
+    return ok(Wait{s});
+  }
+  if (name == "frames") {
+    if (args.size() != 1) return error("frames needs one whole number, e.g. frames 10");
+    uint64_t n = 0;
+    const std::string& a = args[0];
+    auto [end, ec] = std::from_chars(a.data(), a.data() + a.size(), n);
+    if (ec != std::errc{} || end != a.data() + a.size())
+      return error("frames: \"" + a + "\" is not a whole number of frames");
+    if (n > framesForWait(kMaxWait)) return error("frames: at most " + std::to_string(framesForWait(kMaxWait)));
+    return ok(Frames{n});
+  }
+  if (name == "tap" || name == "probe") {
+    if (rest.empty()) return error(name + " needs a control name or a PARENT/CHILD path");
+    if (rest.front() == '/' || rest.back() == '/' || rest.find("//") != std::string::npos)
+      return error(name + ": \"" + rest + "\" has an empty part in its path");
+    if (name == "tap") return ok(Tap{rest});
+    return ok(Probe{rest});
+  }
+  if (name == "hold") {
+    if (args.size() != 1 || (args[0] != "left" && args[0] != "right")) return error("hold needs left or right");
+    return ok(Hold{args[0] == "left" ? Side::Left : Side::Right});
+  }
+  if (name == "release") return noArgs(Release{});
+  if (name == "key") {
+    if (args.size() != 2) return error("key needs an action and a key, e.g. key tap escape");
+    KeyAction action;
+    if (args[0] == "down") action = KeyAction::Down;
+    else if (args[0] == "up") action = KeyAction::Up;
+    else if (args[0] == "tap") action = KeyAction::Tap;
+    else return error("key: \"" + args[0] + "\" is not down, up or tap");
+    auto key = keyNamed(args[1]);
+    if (!key) return error("key: \"" + args[1] + "\" is not left, right or escape");
+    return ok(KeyCommand{action, *key});
+  }
+  if (name == "autopilot" || name == "network") {
+    auto on = args.size() == 1 ? onOff(args[0]) : std::nullopt;
+    if (!on) return error(name + " needs on or off");
+    if (name == "autopilot") return ok(Autopilot{*on});
+    return ok(Network{*on});
+  }
+  if (name == "today") {
+    if (args.size() != 1 || !eng::date::isValid(args[0])) return error("today needs a date in the form dd/MM/yyyy");
+    return ok(Today{args[0]});
+  }
+  if (name == "dump") return noArgs(Dump{});
+  if (name == "controls") return noArgs(Controls{});
+  if (name == "shot") {
+    if (rest.empty()) return error("shot needs a file name, e.g. shot home.png");
+    return ok(Shot{rest});
+  }
+  return error("unknown command \"" + name + "\"");
+}
+
+std::variant<Script, ParseError> parse(std::istream& in) {
+  Script script;
+  int line = 0;
+  for (std::string text; std::getline(in, text);) {
+    auto parsed = parseLine(text, ++line);
+    if (auto* e = std::get_if<ParseError>(&parsed)) return *e;
+    if (auto* c = std::get_if<Command>(&parsed)) script.commands.push_back(std::move(*c));
+  }
+  if (in.bad()) return ParseError{line + 1, "the script could not be read"};
+  return script;
+}
+
+std::variant<Script, ParseError> parse(const std::string& text) {
+  std::istringstream in(text);
+  return parse(in);
+}
+
+}  // namespace app::script

@@ -1,0 +1,63 @@
+#pragma once
+// Runner scripts: one command a line, `#` to the end of a line is a comment,
+// blank lines are ignored. Parsing checks every line before anything runs, so
+// a typo at the end of a long script is reported at once.
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/input.h"
+
+namespace app::script {
+
+struct Wait { double seconds; };               // wait S (0 <= S <= kMaxWait)
+inline constexpr double kMaxWait = 1e7;
+struct Frames { uint64_t count; };             // frames N
+struct Tap { std::string name; };              // tap NAME (or PARENT/CHILD)
+enum class Side { Left, Right };
+struct Hold { Side side; };                    // hold left|right
+struct Release {};                             // release
+enum class KeyAction { Down, Up, Tap };
+struct KeyCommand { KeyAction action; eng::Key key; };  // key down|up|tap left|right|escape
+struct Autopilot { bool on; };                 // autopilot on|off
+struct Network { bool on; };                   // network on|off
+struct Today { std::string date; };            // today dd/MM/yyyy
+struct Dump {};                                // dump
+struct Probe { std::string name; };            // probe NAME (or PARENT/CHILD)
+struct Controls {};                            // controls
+struct Shot { std::string file; };             // shot FILE
+
+using Action = std::variant<Wait, Frames, Tap, Hold, Release, KeyCommand, Autopilot, Network, Today, Dump, Probe,
+                            Controls, Shot>;
+
+struct Command {
+  int line;  // 1-based line in the script
+  Action action;
+};
+
+struct ParseError {
+  int line;
+  std::string message;
+};
+
+struct Script {
+  std::vector<Command> commands;
+};
+
+// Parses one line: monostate for a blank or comment-only line, a ParseError for
+// a bad one.
+std::variant<std::monostate, Command, ParseError> parseLine(const std::string& text, int line);
+
+// Parses a whole script; the first bad line stops it.
+std::variant<Script, ParseError> parse(std::istream& in);
+std::variant<Script, ParseError> parse(const std::string& text);
+
+// The number of 1/60 s frames that `wait seconds` runs: the least count whose
+// total frame time reaches the wait within 1e-6 s, as the game clock counts a
+// due time (so wait 1 is 60 frames, wait 0.01 is 1, wait 0.0166667 is 1).
+uint64_t framesForWait(double seconds);
+
+}  // namespace app::script

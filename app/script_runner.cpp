@@ -1,0 +1,211 @@
+#include "app/script_runner.h"
+
+#include <exception>
+
+#include "app/dump.h"
+#include "app/object_path.h"
+#include "app/pointer_spot.h"
+#include "app/screenshot.h"
+#include "app/ui_access.h"
+#include "engine/core/date.h"
+#include "engine/core/log.h"
+
+namespace app {
+namespace {
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+std::string toLine(const nlohmann::json& j) {
+  // Names come from game content; never let an odd byte end the run.
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+}  // namespace
+
+ScriptRunner::ScriptRunner(script::Script script, eng::World& world, std::ostream& out, eng::HeadlessDevice* device)
+    : script_(std::move(script)), world_(world), out_(out), device_(device) {}
+
+ScriptRunner::~ScriptRunner() = default;
+
+void ScriptRunner::fail(int line, const std::string& message) {
+  error_ = "line " + std::to_string(line) + ": " + message;
+  status_ = Status::Failed;
+}
+
+void ScriptRunner::print(const std::string& line) { out_ << line << '\n' << std::flush; }
+
+ScriptRunner::Status ScriptRunner::beforeFrame() {
+  if (status_ != Status::NeedFrame) return status_;
+  while (steps_.empty()) {
+    if (next_ >= script_.commands.size()) {
+      if (autopilot_) autopilot_->stop(world_.input);
+      status_ = Status::Finished;
+      return status_;
+    }
+    const script::Command& c = script_.commands[next_++];
+    line_ = c.line;
+    bool ok = false;
+    try {
+      ok = execute(c);
+    } catch (const std::exception& e) {
+      fail(c.line, std::string("failed: ") + e.what());
+    }
+    if (!ok) return status_;
+  }
+  Step& step = steps_.front();
+  if (step.before) {
+    step.before();
+    step.before = nullptr;
+  }
+  if (--step.count == 0) steps_.pop_front();
+  if (autopilot_) {
+    try {
+      autopilot_->frame(world_, world_.input);
+    } catch (const std::exception& e) {
+      fail(line_, std::string("the autopilot failed: ") + e.what());
+      return status_;
+    }
+  }
+  ++framesRun_;
+  return status_;
+}
+
+ScriptRunner::Status ScriptRunner::runHeadless() {
+  while (beforeFrame() == Status::NeedFrame) {
+    try {
+      world_.frame(eng::World::kHeadlessStep);
+    } catch (const std::exception& e) {
+      fail(line_, std::string("the game failed in frame ") + std::to_string(world_.clock.frame) + ": " + e.what());
+      break;
+    }
+    if (world_.quitRequested()) {
+      eng::log::info("runner: the game quit after frame ", world_.clock.frame, "; the rest of the script is skipped");
+      status_ = Status::Finished;
+    }
+  }
+  return status_;
+}
+
+bool ScriptRunner::execute(const script::Command& c) {
+  eng::Input& input = world_.input;
+  auto frames = [&](uint64_t n, std::function<void()> before = nullptr) {
+    if (n > 0) steps_.push_back({std::move(before), n});
+  };
+  return std::visit(
+      Overloaded{
+          [&](const script::Wait& w) {
+            frames(script::framesForWait(w.seconds));
+            return true;
+          },
+          [&](const script::Frames& f) {
+            frames(f.count);
+            return true;
+          },
+          [&](const script::Tap& t) {
+            if (input.pointerHeld) {
+              fail(c.line, "tap " + t.name + ": the pointer is held; release it first");
+              return false;
+            }
+            auto centre = ui::controlCentre(world_, t.name);
+            if (!centre) {
+              fail(c.line, "tap " + t.name + ": no active control so named");
+              return false;
+            }
+            eng::Vec2 at = *centre;
+            frames(1, [&input, at] { input.pointerDown(at); });
+            frames(1, [&input, at] { input.pointerUp(at); });
+            return true;
+          },
+          [&](const script::Hold& h) {
+            auto at = freePointerSpot(world_, h.side);
+            if (!at) {
+              fail(c.line, std::string("hold: no point on the ") + (h.side == script::Side::Left ? "left" : "right") +
+                               " half is free of controls");
+              return false;
+            }
+            if (input.pointerHeld)
+              input.pointerMove(*at);
+            else
+              input.pointerDown(*at);
+            return true;
+          },
+          [&](const script::Release&) {
+            input.pointerUp(input.pointer);
+            return true;
+          },
+          [&](const script::KeyCommand& k) {
+            switch (k.action) {
+              case script::KeyAction::Down: input.keyDown(k.key); break;
+              case script::KeyAction::Up: input.keyUp(k.key); break;
+              case script::KeyAction::Tap: {
+                eng::Key key = k.key;
+                frames(1, [&input, key] { input.keyDown(key); });
+                frames(1, [&input, key] { input.keyUp(key); });
+                break;
+              }
+            }
+            return true;
+          },
+          [&](const script::Autopilot& a) {
+            if (!a.on) {
+              if (autopilot_) autopilot_->stop(input);
+              autopilot_.reset();
+              return true;
+            }
+            if (autopilot_) return true;
+            autopilot_ = makeAutopilot();
+            if (!autopilot_) {
+              fail(c.line, "autopilot unavailable");
+              return false;
+            }
+            return true;
+          },
+          [&](const script::Network& n) {
+            if (!device_) {
+              fail(c.line, "network: the device of this run cannot be switched");
+              return false;
+            }
+            device_->setNetworkReachable(n.on);
+            return true;
+          },
+          [&](const script::Today& t) {
+            if (!eng::date::setTodayOverride(t.date)) {
+              fail(c.line, "today: \"" + t.date + "\" is not a date in the form dd/MM/yyyy");
+              return false;
+            }
+            return true;
+          },
+          [&](const script::Dump&) {
+            print(toLine(dumpState(world_)));
+            return true;
+          },
+          [&](const script::Probe& p) {
+            eng::GameObject* o = findForProbe(world_, p.name);
+            nlohmann::json j = {{"name", p.name}, {"exists", o != nullptr}};
+            j["active"] = o && o->activeInHierarchy();
+            std::optional<std::string> text = o ? ui::textOf(*o) : std::nullopt;
+            j["text"] = text ? nlohmann::json(*text) : nlohmann::json(nullptr);
+            j["interactable"] = o && ui::isInteractable(*o);
+            print(toLine(j));
+            return true;
+          },
+          [&](const script::Controls&) {
+            print(toLine(nlohmann::json(ui::controlNames(world_))));
+            return true;
+          },
+          [&](const script::Shot& s) {
+            std::string why;
+            if (!saveShot(world_, s.file, &why)) {
+              fail(c.line, "shot " + s.file + ": " + why);
+              return false;
+            }
+            return true;
+          },
+      },
+      c.action);
+}
+
+}  // namespace app

@@ -1,0 +1,68 @@
+#pragma once
+// Runs a parsed script against a world, one frame at a time: before each frame
+// the runner sets the input for it (and runs the commands that take no time);
+// the caller then runs the frame. The headless runner loops over frames of
+// 1/60 s itself; the window calls beforeFrame() from its frame hook.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/autopilot.h"
+#include "app/script.h"
+#include "engine/core/world.h"
+#include "engine/platform/device.h"
+
+namespace app {
+
+class ScriptRunner {
+ public:
+  enum class Status { NeedFrame, Finished, Failed };
+
+  // out receives command output (dump, probe, controls), one line each. The
+  // device, when given, answers `network` and reports opened URLs.
+  ScriptRunner(script::Script script, eng::World& world, std::ostream& out, eng::HeadlessDevice* device);
+  ~ScriptRunner();
+
+  // Call before each frame. NeedFrame: run one frame, then call again.
+  // Finished: the script is done. Failed: error() says why ("line N: ...").
+  Status beforeFrame();
+
+  // Runs the whole script with headless frames of exactly 1/60 s. Stops early
+  // (as finished) when the game quits. Returns the status it ended with.
+  Status runHeadless();
+
+  // Where the runner stands: NeedFrame while commands remain.
+  Status status() const { return status_; }
+  const std::string& error() const { return error_; }
+  // Frames this runner has asked for so far.
+  uint64_t framesRun() const { return framesRun_; }
+
+ private:
+  // Input to set before a run of `count` frames (applied before the first).
+  struct Step {
+    std::function<void()> before;
+    uint64_t count;
+  };
+
+  // Executes one command; false (with error_ set) when it fails.
+  bool execute(const script::Command& c);
+  void fail(int line, const std::string& message);
+  void print(const std::string& line);
+
+  script::Script script_;
+  eng::World& world_;
+  std::ostream& out_;
+  eng::HeadlessDevice* device_;
+  size_t next_ = 0;                 // the next command to execute
+  int line_ = 0;                    // the line of the command whose frames run now
+  std::deque<Step> steps_;          // frames still owed by the last command
+  std::unique_ptr<Autopilot> autopilot_;
+  std::string error_;
+  Status status_ = Status::NeedFrame;
+  uint64_t framesRun_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#include "app/ui_access.h"
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/query.h"
+#include "engine/ui/selectable.h"
+
+namespace app::ui {
+
+std::optional<eng::Vec2> controlCentre(eng::World& world, const std::string& nameOrPath) {
+  eng::ui::Selectable* control = eng::ui::findControl(world, nameOrPath);
+  if (!control) return std::nullopt;
+  return eng::ui::windowCentre(world, control->object());
+}
+
+std::vector<std::string> controlNames(eng::World& world) { return eng::ui::controlNames(world); }
+
+bool overUi(eng::World& world, eng::Vec2 pixel) { return eng::ui::isOverUi(world, pixel); }
+
+bool onControl(eng::World& world, eng::Vec2 pixel) {
+  auto* events = world.findSystem<eng::ui::EventSystem>();
+  return events && events->controlAt(pixel) != nullptr;
+}
+
+std::optional<std::string> textOf(const eng::GameObject& object) {
+  if (const eng::ui::Text* label = eng::ui::labelOf(object)) return label->text;
+  return std::nullopt;
+}
+
+bool isInteractable(const eng::GameObject& object) {
+  const auto* control = object.get<eng::ui::Selectable>();
+  if (!control || !control->interactable) return false;
+  // A canvas group that is not interactable locks every control under it.
+  for (const eng::GameObject* o = &object; o; o = o->parent())
+    for (const auto* group : o->getAll<eng::ui::CanvasGroup>())
+      if (!group->interactable) return false;
+  return true;
+}
+
+}  // namespace app::ui

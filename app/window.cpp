@@ -1,0 +1,64 @@
+#include "app/window.h"
+
+#include "app/boot.h"
+#include "app/run.h"
+#include "app/script_runner.h"
+#include "engine/core/log.h"
+#include "engine/sdl/audio_backend.h"
+#include "engine/sdl/sdl_device.h"
+#include "engine/sdl/window.h"
+
+namespace app {
+
+int runWindowed(const Options& options, std::optional<script::Script> script, std::ostream& out, std::ostream& err) {
+  std::string why;
+  auto window = eng::sdl::Window::open(eng::sdl::WindowOptions{}, &why);
+  if (!window) {
+    err << "skivo: cannot open the window: " << why << " (--headless runs without one)\n";
+    return kExitFailure;
+  }
+
+  BootConfig boot;
+  boot.render = window->backend();
+  boot.audio = std::make_shared<eng::sdl::SdlAudioBackend>();
+  // A scripted run keeps opened pages in the record instead of starting a browser.
+  boot.device = std::make_unique<eng::sdl::SdlDevice>(window->gamepads(), /*openPages=*/!script);
+  eng::sdl::Window* w = window.get();
+  boot.beforeScene = [w](eng::World& world) {
+    eng::Vec2 size = w->outputSize();
+    world.input.screenWidth = static_cast<int>(size.x);
+    world.input.screenHeight = static_cast<int>(size.y);
+  };
+  auto session = Session::boot(options, std::move(boot), &why);
+  if (!session) {
+    err << "skivo: " << why << '\n';
+    return kExitFailure;
+  }
+  eng::World& world = session->world();
+
+  if (!script) {
+    eng::sdl::runWindow(world, *window);
+    return kExitOk;
+  }
+
+  ScriptRunner runner(std::move(*script), world, out, session->headlessDevice());
+  eng::sdl::LoopOptions loop;
+  loop.fixedStep = true;
+  loop.beforeFrame = [&runner](eng::World&) { return runner.beforeFrame() == ScriptRunner::Status::NeedFrame; };
+  eng::sdl::runWindow(world, *window, loop);
+
+  switch (runner.status()) {
+    case ScriptRunner::Status::Failed:
+      err << runner.error() << '\n';
+      return kExitFailure;
+    case ScriptRunner::Status::Finished:
+      return kExitOk;
+    case ScriptRunner::Status::NeedFrame:
+      break;
+  }
+  eng::log::info("runner: the ", world.quitRequested() ? "game quit" : "window closed",
+                 " before the script ended; the rest of the script is skipped");
+  return kExitOk;
+}
+
+}  // namespace app

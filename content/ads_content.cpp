@@ -1,0 +1,20 @@
+#include "content/ads_content.h"
+
+#include "engine/platform/settings.h"
+#include "game/ads/ad_unit_keys.h"
+#include "game/ads/ads_manager.h"
+
+namespace content {
+
+void buildAdsManager(eng::World& w) {
+  auto& o = w.create("AdsManager");
+  auto& ads = o.add<game::AdsManager>();
+  ads.useTestID = kAdsUseTestUnits;
+  auto& store = eng::Settings::get();
+  ads.AndroidAppID = store.getString(game::keys::AdsAndroidAppID, "");
+  ads.AndroidBannerID = store.getString(game::keys::AdsAndroidBannerID, "");
+  ads.AndroidRewardVideoID = store.getString(game::keys::AdsAndroidRewardVideoID, "");
+  ads.AndroidIntertitialID = store.getString(game::keys::AdsAndroidIntertitialID, "");
+}
+
+}  // namespace content

@@ -1,0 +1,15 @@
+#pragma once
+// Frame step 1 for ads: the installed SDK's events reach their handlers on the
+// main thread before anything else of the frame runs. Created on first use by
+// whoever needs ad events (the game's ad manager): world.system<AdsEventPump>().
+#include "engine/core/world.h"
+
+namespace eng::ads {
+
+class AdsEventPump : public System {
+ public:
+  explicit AdsEventPump(World&) {}
+  void platformEvents() override;
+};
+
+}  // namespace eng::ads

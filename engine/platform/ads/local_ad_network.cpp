@@ -1,0 +1,326 @@
+#include "engine/platform/ads/local_ad_network.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/ads/local_ad_worker.h"
+
+namespace eng::ads {
+
+// What the network's ads share: the worker, the presenter and the clock. Ads
+// keep it alive, so an ad outliving its network is harmless (it stays idle).
+struct LocalAdNetwork::Core {
+  LocalAdConfig config;
+  std::shared_ptr<AdPresenter> presenter;
+  std::unique_ptr<LocalAdWorker> worker;
+  std::string appId;
+  // The full-screen ad on the screen and who showed it.
+  std::optional<FullScreenAd> fullScreen;
+  const void* fullScreenOwner = nullptr;
+  bool bannerShown = false;
+
+  double now() const { return config.clock(); }
+
+  // Commands for the worker; none once the network is gone.
+  void load(LocalAdWorker::Target ad, const std::string& unitId) {
+    if (worker) worker->load(std::move(ad), unitId, now());
+  }
+  void show(LocalAdWorker::Target ad, bool rewardedVideo, double at) {
+    if (worker) worker->show(std::move(ad), rewardedVideo, at);
+  }
+  void close(LocalAdWorker::Target ad) {
+    if (worker) worker->close(std::move(ad));
+  }
+  void clickThrough(LocalAdWorker::Target ad) {
+    if (worker) worker->clickThrough(std::move(ad));
+  }
+  void forget(LocalAdWorker::Target ad) {
+    if (worker) worker->forget(std::move(ad));
+  }
+
+  void present(const void* owner, FullScreenAd ad) {
+    fullScreen = ad;
+    fullScreenOwner = owner;
+    if (presenter) presenter->showFullScreen(ad);
+  }
+  void dismiss(const void* owner) {
+    if (fullScreenOwner != owner) return;
+    fullScreen.reset();
+    fullScreenOwner = nullptr;
+    if (presenter) presenter->hideFullScreen();
+  }
+  void setBanner(bool shown) {
+    if (shown == bannerShown) return;
+    bannerShown = shown;
+    if (!presenter) return;
+    if (shown)
+      presenter->showBanner([] { log::info("ads: banner followed"); });
+    else
+      presenter->hideBanner();
+  }
+};
+
+namespace {
+
+using Core = LocalAdNetwork::Core;
+
+enum class State { Idle, Loading, Loaded, Showing };
+
+// Requests and state shared by the two full-screen kinds. Main thread only.
+class FullScreenState {
+ public:
+  State state = State::Idle;
+  bool destroyed = false;
+
+  // True when a request should go out.
+  bool beginLoad(const char* what) {
+    if (destroyed) return false;
+    if (state != State::Idle) {
+      log::debug("ads: ", what, " load ignored, one is already ", state == State::Loading ? "loading" : "there");
+      return false;
+    }
+    state = State::Loading;
+    return true;
+  }
+};
+
+class LocalInterstitial final : public InterstitialAd,
+                                public LocalAdTarget,
+                                public std::enable_shared_from_this<LocalInterstitial> {
+ public:
+  LocalInterstitial(std::shared_ptr<Core> core, std::string unitId) : core_(std::move(core)), unitId_(std::move(unitId)) {}
+
+  bool isLoaded() const override { return s_.state == State::Loaded; }
+  void loadAd(const AdRequest&) override {
+    if (s_.beginLoad("interstitial")) core_->load(weak_from_this(), unitId_);
+  }
+  void show() override {
+    if (s_.destroyed || s_.state != State::Loaded) {
+      log::warn("ads: interstitial show ignored: none is loaded");
+      return;
+    }
+    s_.state = State::Showing;
+    std::weak_ptr<LocalInterstitial> self = weak_from_this();
+    FullScreenAd ad;
+    ad.kind = FullScreenAd::Kind::Interstitial;
+    ad.shownAt = core_->now();
+    ad.now = core_->config.clock;
+    ad.close = [self] {
+      if (auto a = self.lock()) a->playerClosed();
+    };
+    ad.clickThrough = [self] {
+      if (auto a = self.lock(); a && a->s_.state == State::Showing) a->core_->clickThrough(self);
+    };
+    core_->present(this, ad);
+    core_->show(self, false, ad.shownAt);
+  }
+  void destroy() override {
+    if (s_.destroyed) return;
+    s_.destroyed = true;
+    core_->dismiss(this);
+    s_.state = State::Idle;
+    core_->forget(weak_from_this());
+  }
+
+  void filled() override {
+    if (s_.destroyed || s_.state != State::Loading) return;
+    s_.state = State::Loaded;
+    onAdLoaded.raise();
+  }
+  void failed(const std::string& why) override {
+    if (s_.destroyed || s_.state != State::Loading) return;
+    s_.state = State::Idle;
+    log::info("ads: interstitial failed to load: ", why);
+    onAdFailedToLoad.raise(why);
+  }
+  void opened() override {
+    if (!s_.destroyed) onAdOpening.raise();
+  }
+  void rewarded() override {}
+  void finished() override {}
+  void closed() override {
+    if (!s_.destroyed) onAdClosed.raise();
+  }
+  void left() override {
+    if (!s_.destroyed) onAdLeavingApplication.raise();
+  }
+
+ private:
+  void playerClosed() {
+    if (s_.destroyed || s_.state != State::Showing) return;
+    s_.state = State::Idle;
+    core_->dismiss(this);
+    core_->close(weak_from_this());
+  }
+
+  std::shared_ptr<Core> core_;
+  std::string unitId_;
+  FullScreenState s_;
+};
+
+class LocalRewardedVideo final : public RewardBasedVideoAd,
+                                 public LocalAdTarget,
+                                 public std::enable_shared_from_this<LocalRewardedVideo> {
+ public:
+  explicit LocalRewardedVideo(std::shared_ptr<Core> core) : core_(std::move(core)) {}
+
+  bool isLoaded() const override { return s_.state == State::Loaded; }
+  void loadAd(const AdRequest&, const std::string& unitId) override {
+    if (s_.beginLoad("rewarded video")) core_->load(weak_from_this(), unitId);
+  }
+  void show() override {
+    if (s_.state != State::Loaded) {
+      log::warn("ads: rewarded video show ignored: none is loaded");
+      return;
+    }
+    s_.state = State::Showing;
+    std::weak_ptr<LocalRewardedVideo> self = weak_from_this();
+    FullScreenAd ad;
+    ad.kind = FullScreenAd::Kind::RewardedVideo;
+    ad.rewardSeconds = core_->config.reward;
+    ad.shownAt = core_->now();
+    ad.now = core_->config.clock;
+    ad.close = [self] {
+      if (auto a = self.lock()) a->playerClosed();
+    };
+    ad.clickThrough = [self] {
+      if (auto a = self.lock(); a && a->s_.state == State::Showing) a->core_->clickThrough(self);
+    };
+    core_->present(this, ad);
+    core_->show(self, true, ad.shownAt);
+  }
+
+  void filled() override {
+    if (s_.state != State::Loading) return;
+    s_.state = State::Loaded;
+    onAdLoaded.raise();
+  }
+  void failed(const std::string& why) override {
+    if (s_.state != State::Loading) return;
+    s_.state = State::Idle;
+    log::info("ads: rewarded video failed to load: ", why);
+    onAdFailedToLoad.raise(why);
+  }
+  void opened() override {
+    onAdOpening.raise();
+    onAdStarted.raise();
+  }
+  void rewarded() override { onAdRewarded.raise(Reward{"Reward", 1}); }
+  void finished() override {
+    // The video played out and closes by itself.
+    if (s_.state != State::Showing) return;
+    s_.state = State::Idle;
+    core_->dismiss(this);
+    onAdClosed.raise();
+  }
+  void closed() override { onAdClosed.raise(); }
+  void left() override { onAdLeavingApplication.raise(); }
+
+ private:
+  void playerClosed() {
+    if (s_.state != State::Showing) return;
+    s_.state = State::Idle;
+    core_->dismiss(this);
+    core_->close(weak_from_this());
+  }
+
+  std::shared_ptr<Core> core_;
+  FullScreenState s_;
+};
+
+class LocalBanner final : public BannerView, public LocalAdTarget, public std::enable_shared_from_this<LocalBanner> {
+ public:
+  LocalBanner(std::shared_ptr<Core> core, std::string unitId) : core_(std::move(core)), unitId_(std::move(unitId)) {}
+
+  void loadAd(const AdRequest&) override {
+    if (destroyed_ || loading_) return;
+    loading_ = true;
+    core_->load(weak_from_this(), unitId_);
+  }
+  void show() override {
+    if (destroyed_) return;
+    hidden_ = false;
+    if (loaded_) core_->setBanner(true);
+  }
+  void hide() override {
+    if (destroyed_) return;
+    hidden_ = true;
+    core_->setBanner(false);
+  }
+  void destroy() override {
+    if (destroyed_) return;
+    destroyed_ = true;
+    if (loaded_) core_->setBanner(false);
+    core_->forget(weak_from_this());
+  }
+
+  void filled() override {
+    if (destroyed_) return;
+    loading_ = false;
+    loaded_ = true;
+    if (!hidden_) core_->setBanner(true);  // a loaded banner shows without a further call
+  }
+  void failed(const std::string& why) override {
+    loading_ = false;
+    log::info("ads: banner failed to load: ", why);
+  }
+  void opened() override {}
+  void rewarded() override {}
+  void finished() override {}
+  void closed() override {}
+  void left() override {}
+
+ private:
+  std::shared_ptr<Core> core_;
+  std::string unitId_;
+  bool loading_ = false, loaded_ = false, hidden_ = false, destroyed_ = false;
+};
+
+double currentWorldTime() {
+  auto* w = World::current();
+  return w ? w->clock.unscaledTime : 0.0;
+}
+
+}  // namespace
+
+LocalAdNetwork::LocalAdNetwork(LocalAdConfig config, std::shared_ptr<AdPresenter> presenter)
+    : core_(std::make_shared<Core>()) {
+  if (!config.clock) config.clock = currentWorldTime;
+  core_->config = config;
+  core_->presenter = std::move(presenter);
+  LocalAdWorkerConfig wc{config.enabled, config.fill, config.latency, config.reward, config.seed};
+  core_->worker = std::make_unique<LocalAdWorker>(wc, events());
+  video_ = std::make_shared<LocalRewardedVideo>(core_);
+}
+
+LocalAdNetwork::~LocalAdNetwork() {
+  // Ads that outlive the network keep its core; they go idle once the worker is gone.
+  core_->worker.reset();
+}
+
+void LocalAdNetwork::initialize(const std::string& appId) {
+  if (appId.empty()) log::warn("ads: initialised without an application id");
+  core_->appId = appId;
+}
+
+std::shared_ptr<BannerView> LocalAdNetwork::createBanner(const std::string& unitId, AdSize, AdPosition) {
+  return std::make_shared<LocalBanner>(core_, unitId);
+}
+
+std::shared_ptr<InterstitialAd> LocalAdNetwork::createInterstitial(const std::string& unitId) {
+  return std::make_shared<LocalInterstitial>(core_, unitId);
+}
+
+std::shared_ptr<RewardBasedVideoAd> LocalAdNetwork::rewardBasedVideo() { return video_; }
+
+void LocalAdNetwork::dispatchEvents() {
+  core_->worker->tick(core_->now());
+  AdsSdk::dispatchEvents();
+}
+
+const LocalAdConfig& LocalAdNetwork::config() const { return core_->config; }
+const std::string& LocalAdNetwork::appId() const { return core_->appId; }
+std::thread::id LocalAdNetwork::reportingThread() const { return core_->worker->threadId(); }
+std::optional<FullScreenAd> LocalAdNetwork::fullScreenAd() const { return core_->fullScreen; }
+bool LocalAdNetwork::bannerShown() const { return core_->bannerShown; }
+
+}  // namespace eng::ads

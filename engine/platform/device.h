@@ -1,0 +1,71 @@
+#pragma once
+// Device services the game calls: a short vibration, opening a web page in the
+// system browser, network reachability, quitting. The headless implementation
+// records what happened (the runner reports it); the SDL front end replaces it
+// with one that rumbles a gamepad and opens pages with SDL_OpenURL.
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  // One short vibration.
+  virtual void vibrate() = 0;
+  // Opens an http or https address in the browser. Anything else (another
+  // scheme, spaces or control characters, an address the promo service made up)
+  // is refused with a log line and false; no shell ever sees the text.
+  bool openUrl(std::string_view url);
+  virtual bool networkReachable() const = 0;
+  // Ends the app after the current frame.
+  virtual void quit() = 0;
+
+  // Whether openUrl would hand this address on.
+  static bool isOpenableUrl(std::string_view url);
+
+  // The device the game uses: a HeadlessDevice until the front end installs its own.
+  static Device& get();
+  static Device& install(std::unique_ptr<Device> device);
+  template <class D, class... A>
+  static D& install(A&&... args) {
+    auto d = std::make_unique<D>(std::forward<A>(args)...);
+    D& ref = *d;
+    install(std::move(d));
+    return ref;
+  }
+
+ protected:
+  // Called with addresses that passed isOpenableUrl.
+  virtual bool launchUrl(const std::string& url) = 0;
+};
+
+// Records vibrations, opened addresses and quit requests; reachability is set
+// by the runner (`network on/off`, `--offline`) or a test.
+class HeadlessDevice : public Device {
+ public:
+  void vibrate() override { ++vibrations_; }
+  bool networkReachable() const override { return reachable_.load(); }
+  // Asks the current World to stop after this frame.
+  void quit() override;
+
+  void setNetworkReachable(bool on) { reachable_.store(on); }
+  int vibrations() const { return vibrations_; }
+  const std::vector<std::string>& openedUrls() const { return urls_; }
+  bool quitRequested() const { return quitRequested_; }
+
+ protected:
+  bool launchUrl(const std::string& url) override;
+
+ private:
+  int vibrations_ = 0;
+  std::vector<std::string> urls_;
+  std::atomic<bool> reachable_{true};
+  bool quitRequested_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,131 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+Letterbox Letterbox::fit(Vec2 outputPixels) {
+  Letterbox lb;
+  if (!(outputPixels.x > 0) || !(outputPixels.y > 0)) return lb;  // no surface (a minimised window)
+  lb.scale = std::min(outputPixels.x / kCanvasWidth, outputPixels.y / kCanvasHeight);
+  // Whole-pixel bars keep the game area's edges crisp.
+  lb.offset = {std::floor((outputPixels.x - kCanvasWidth * lb.scale) * 0.5f),
+               std::floor((outputPixels.y - kCanvasHeight * lb.scale) * 0.5f)};
+  return lb;
+}
+
+RenderSystem::RenderSystem(World& world) : world_(world), backend_(std::make_shared<NullRenderBackend>()) {}
+
+RenderSystem::~RenderSystem() {
+  // Components that outlive the system must not reach back into it.
+  for (auto* r : renderers_) r->slot_ = static_cast<size_t>(-1);
+}
+
+void RenderSystem::setBackend(std::shared_ptr<RenderBackend> backend) {
+  backend_ = backend ? std::move(backend) : std::make_shared<NullRenderBackend>();
+}
+
+int RenderSystem::addLayer(int order, Layer layer) {
+  int id = nextLayer_++;
+  layers_.push_back({order, id, std::move(layer)});
+  std::stable_sort(layers_.begin(), layers_.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+  return id;
+}
+
+void RenderSystem::removeLayer(int id) {
+  layers_.erase(std::remove_if(layers_.begin(), layers_.end(), [&](const Entry& e) { return e.id == id; }),
+                layers_.end());
+}
+
+void RenderSystem::addRenderer(Renderer* r) {
+  if (!r || r->slot_ != static_cast<size_t>(-1)) return;
+  r->slot_ = renderers_.size();
+  renderers_.push_back(r);
+}
+
+void RenderSystem::removeRenderer(Renderer* r) {
+  if (!r || r->slot_ >= renderers_.size() || renderers_[r->slot_] != r) return;
+  size_t i = r->slot_;
+  renderers_[i] = renderers_.back();
+  renderers_[i]->slot_ = i;
+  renderers_.pop_back();
+  r->slot_ = static_cast<size_t>(-1);
+}
+
+void RenderSystem::addCamera(Camera* c) {
+  if (c && std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+}
+
+void RenderSystem::removeCamera(Camera* c) { cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end()); }
+
+Camera* RenderSystem::mainCamera() const {
+  auto better = [](Camera* best, Camera* c) {
+    return !best || c->creationIndex() < best->creationIndex() ? c : best;
+  };
+  Camera *tagged = nullptr, *first = nullptr;
+  auto consider = [&](Camera* c) {
+    if (!c->isActiveAndEnabled()) return;
+    first = better(first, c);
+    if (c->object().tag == "MainCamera") tagged = better(tagged, c);
+  };
+  for (auto* c : cameras_) consider(c);
+  if (!first) {
+    // A tree still being built has run no hooks yet; its camera counts already.
+    for (auto* o : world_.liveObjects())
+      for (auto* c : o->getAll<Camera>()) consider(c);
+  }
+  return tagged ? tagged : first;
+}
+
+void RenderSystem::render() {
+  // Trails follow their objects once every hook and tween of the frame has moved them.
+  for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->prepareFrame();
+  draw(*backend_);
+}
+
+void RenderSystem::draw(RenderBackend& target) {
+  const Letterbox lb = Letterbox::fit(target.outputSize());
+  const PixelRect area = lb.area();
+  target.beginFrame(letterboxColor);
+  target.setClip(area);
+  stats_ = {};
+
+  if (Camera* cam = mainCamera()) {
+    target.fillRect(area, cam->backgroundColor);
+    const CameraView view = cam->view(lb);
+    visible_.clear();
+    WorldBox box;
+    for (auto* r : renderers_) {
+      // Hiding or disabling unregisters at once; destroyed this frame is gone from view too.
+      if (r->destroyed() || r->object().destroyed()) continue;
+      box = {};
+      if (!r->bounds(box)) continue;
+      if (view.mayShow(box))
+        visible_.push_back(r);
+      else
+        ++stats_.culled;
+    }
+    std::sort(visible_.begin(), visible_.end(), [](const Renderer* a, const Renderer* b) {
+      if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+      return a->creationIndex() < b->creationIndex();
+    });
+    DrawContext ctx{target, view};
+    for (auto* r : visible_) r->draw(ctx);
+    stats_.drawn = visible_.size();
+  }
+
+  // Layers may add or remove layers while they draw; the ones present now all draw.
+  auto layers = layers_;
+  for (auto& e : layers) {
+    target.setClip(area);
+    e.layer(target, lb);
+  }
+  target.setClip({});
+  target.endFrame();
+}
+
+}  // namespace eng

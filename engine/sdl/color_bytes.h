@@ -1,0 +1,21 @@
+#pragma once
+// Conversions from the engine's 0..1 float colours to 8-bit channels.
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/math.h"
+
+namespace eng::sdl {
+
+inline uint8_t toByte(float v) {
+  if (!(v > 0)) return 0;  // also NaN
+  if (v >= 1) return 255;
+  return static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
+
+// 0xAARRGGBB, the layout of SDL_PIXELFORMAT_ARGB8888 pixels.
+inline uint32_t toArgb(Color c) {
+  return (uint32_t(toByte(c.a)) << 24) | (uint32_t(toByte(c.r)) << 16) | (uint32_t(toByte(c.g)) << 8) | toByte(c.b);
+}
+
+}  // namespace eng::sdl

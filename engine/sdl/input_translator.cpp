@@ -1,0 +1,138 @@
+#include "engine/sdl/input_translator.h"
+
+namespace eng::sdl {
+
+std::optional<Key> keyFor(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_F11: return Key::F11;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<Key> keyForButton(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK: return Key::Back;
+    case SDL_CONTROLLER_BUTTON_A:
+    case SDL_CONTROLLER_BUTTON_START: return Key::Enter;
+    default: return std::nullopt;
+  }
+}
+
+void InputTranslator::setSizes(Vec2 windowSize, Vec2 outputPixels) {
+  window_ = windowSize;
+  output_ = outputPixels;
+}
+
+Vec2 InputTranslator::fromWindow(float x, float y) const {
+  float sx = window_.x > 0 ? output_.x / window_.x : 1, sy = window_.y > 0 ? output_.y / window_.y : 1;
+  return {x * sx, y * sy};
+}
+
+void InputTranslator::press(Input& input, Key key, Source source, bool down) {
+  uint8_t& held = sources_[static_cast<size_t>(key)];
+  uint8_t before = held;
+  held = down ? (held | source) : (held & ~source);
+  // The key is down while any device holds it.
+  if (!before && held) input.keyDown(key);
+  if (before && !held) input.keyUp(key);
+}
+
+void InputTranslator::stickAxis(Input& input, float value, Key negative, Key positive, bool& negHeld, bool& posHeld) {
+  bool neg = negHeld ? value < -kStickRelease : value < -kStickPress;
+  bool pos = posHeld ? value > kStickRelease : value > kStickPress;
+  if (neg != negHeld) press(input, negative, Stick, neg);
+  if (pos != posHeld) press(input, positive, Stick, pos);
+  negHeld = neg;
+  posHeld = pos;
+}
+
+bool InputTranslator::handle(const SDL_Event& e, Input& input) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Touches arrive as finger events too; their mouse copies are skipped.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_) return false;
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        input.pointerDown(fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      else
+        input.pointerUp(fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      return true;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || finger_) return false;
+      input.pointerMove(fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Finger positions are 0..1 across the window.
+      Vec2 at{e.tfinger.x * output_.x, e.tfinger.y * output_.y};
+      if (e.type == SDL_FINGERDOWN) {
+        if (finger_) return false;  // a second finger is not the pointer
+        finger_ = e.tfinger.fingerId;
+        input.pointerDown(at);
+      } else if (finger_ && *finger_ == e.tfinger.fingerId) {
+        if (e.type == SDL_FINGERMOTION) {
+          input.pointerMove(at);
+        } else {
+          input.pointerUp(at);
+          finger_.reset();
+        }
+      } else {
+        return false;
+      }
+      return true;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) return true;
+      auto key = keyFor(e.key.keysym.sym);
+      if (!key) return false;
+      press(input, *key, Keyboard, e.type == SDL_KEYDOWN);
+      return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      auto key = keyForButton(e.cbutton.button);
+      if (!key) return false;
+      press(input, *key, Pad, e.type == SDL_CONTROLLERBUTTONDOWN);
+      return true;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      float v = e.caxis.value / 32767.0f;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        stickAxis(input, v, Key::Left, Key::Right, stickLeft_, stickRight_);
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        stickAxis(input, v, Key::Up, Key::Down, stickUp_, stickDown_);
+      else
+        return false;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void InputTranslator::releaseAll(Input& input) {
+  for (size_t k = 0; k < sources_.size(); ++k) {
+    if (sources_[k]) input.keyUp(static_cast<Key>(k));
+    sources_[k] = 0;
+  }
+  stickLeft_ = stickRight_ = stickUp_ = stickDown_ = false;
+  if (input.pointerHeld) input.pointerUp(input.pointer);
+  finger_.reset();
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,53 @@
+#pragma once
+// Turns SDL events into eng::Input: the mouse and the first touch finger are
+// the pointer, arrows / Escape / the phone's back key are keys, and a gamepad's
+// D-pad or left stick act as the arrows and its B button as back. Positions
+// are in output pixels (the renderer's real pixels, which the letterbox maths
+// uses), so on a HiDPI window mouse coordinates are scaled up.
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/input.h"
+
+namespace eng::sdl {
+
+class InputTranslator {
+ public:
+  // Stick deflection (0..1) that presses an arrow, and the lower one that
+  // releases it again, so that a stick resting near the edge does not chatter.
+  static constexpr float kStickPress = 0.5f, kStickRelease = 0.35f;
+
+  // The window's size in window coordinates and in output pixels.
+  void setSizes(Vec2 windowSize, Vec2 outputPixels);
+  Vec2 windowSize() const { return window_; }
+  Vec2 outputPixels() const { return output_; }
+
+  // Applies one event to input; true when the event was input (it is not
+  // otherwise interpreted here: quitting and resizing are the window's).
+  bool handle(const SDL_Event& event, Input& input);
+
+  // Lets go of every key and the pointer (the window lost focus: keys released
+  // elsewhere would otherwise stay held).
+  void releaseAll(Input& input);
+
+ private:
+  enum Source : uint8_t { Keyboard = 1, Pad = 2, Stick = 4 };
+  void press(Input& input, Key key, Source source, bool down);
+  void stickAxis(Input& input, float value, Key negative, Key positive, bool& negHeld, bool& posHeld);
+  Vec2 fromWindow(float x, float y) const;
+
+  Vec2 window_{720, 1280}, output_{720, 1280};
+  std::array<uint8_t, static_cast<size_t>(Key::Count)> sources_{};  // which devices hold each key
+  std::optional<SDL_FingerID> finger_;  // the touch that is the pointer
+  bool stickLeft_ = false, stickRight_ = false, stickUp_ = false, stickDown_ = false;
+};
+
+// The key an SDL keycode stands for, if any.
+std::optional<Key> keyFor(SDL_Keycode code);
+// The key a game controller button stands for, if any.
+std::optional<Key> keyForButton(Uint8 button);
+
+}  // namespace eng::sdl

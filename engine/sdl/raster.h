@@ -1,0 +1,50 @@
+#pragma once
+// A small span rasteriser for 32-bit surfaces: triangles with an optional
+// texture (nearest sampling, repeating outside 0..1), per-vertex colour that
+// tints the texture, and straight-alpha blending; plus unscaled blits for text.
+// SDL's own software renderer fills textured triangles pixel by pixel through a
+// generic path, several times slower than these spans; screenshots and the
+// window without a GPU draw through this instead.
+//
+// Coverage follows the usual pixel-centre rule (a pixel belongs to a triangle
+// when its centre is inside, shared edges to exactly one side), so meshes made
+// of many triangles have no seams and no doubly blended pixels.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/render/backend.h"
+
+namespace eng::sdl::raster {
+
+// Pixels 0xAARRGGBB (SDL_PIXELFORMAT_ARGB8888, or RGB888 whose top byte is unused).
+struct Canvas {
+  uint32_t* pixels = nullptr;
+  int width = 0, height = 0;
+  int stride = 0;  // pixels per row
+};
+
+struct Texture {
+  const uint32_t* pixels = nullptr;  // ARGB8888, straight alpha
+  int width = 0, height = 0;
+  int stride = 0;
+  bool opaque = false;  // every texel has alpha 255
+};
+
+// Half-open pixel rectangle [x0, x1) x [y0, y1).
+struct Clip {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+void clear(Canvas& canvas, uint32_t argb);
+
+// Draws indexed triangles; indices are trusted (the caller checks them).
+void drawTriangles(Canvas& canvas, const Clip& clip, const Texture* texture, const DrawVertex* vertices,
+                   const int* indices, size_t indexCount);
+
+// Blends src over the canvas with its top-left corner at (x, y), scaled by alpha.
+void blit(Canvas& canvas, const Clip& clip, const Texture& src, int x, int y, uint8_t alpha);
+
+// Whether every pixel of a texture is opaque (lets triangles skip blending).
+bool allOpaque(const Texture& texture);
+
+}  // namespace eng::sdl::raster

@@ -1,0 +1,94 @@
+#pragma once
+// Rasters of sprite art by (file, raster size), kept under a memory budget.
+// Value is what a back end draws with (a surface, or a renderer texture made
+// from it). A file that cannot be loaded is logged once and then skipped.
+#include <functional>
+#include <set>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/sdl/image_loader.h"
+#include "engine/sdl/lru_cache.h"
+#include "engine/sdl/text_raster.h"
+
+namespace eng::sdl {
+
+template <class Value>
+class SpriteCache {
+ public:
+  // Turns a loaded surface into a Value and tells its cost in bytes; false when it cannot.
+  using Make = std::function<bool(SurfacePtr, Value& out, size_t& cost)>;
+
+  SpriteCache(size_t budgetBytes, Make make) : cache_(budgetBytes), make_(std::move(make)) {}
+
+  // The raster of sprite seen at `seen` output pixels; null when it cannot be had.
+  Value* get(const Sprite& sprite, Vec2 seen) {
+    Key key{sprite.file, rasterSizeFor(sprite, seen)};
+    if (Value* v = cache_.find(key)) return v;
+    if (failed_.count(sprite.file)) return nullptr;
+    std::string error;
+    SurfacePtr surface = loadImage(sprite.file, key.size, &error);
+    ++rasterisations_;
+    Value value{};
+    size_t cost = 0;
+    if (!surface || !make_(std::move(surface), value, cost)) {
+      failed_.insert(sprite.file);
+      log::warn("sprite \"", sprite.path, "\": cannot load ", sprite.file, " (", error.empty() ? "no texture" : error,
+                "); it is not drawn");
+      return nullptr;
+    }
+    return &cache_.insert(key, std::move(value), cost);
+  }
+
+  void clear() { cache_.clear(); }
+  size_t size() const { return cache_.size(); }
+  size_t bytes() const { return cache_.cost(); }
+  size_t evictions() const { return cache_.evictions(); }
+  // How many times art was loaded or rasterised (cache misses).
+  size_t rasterisations() const { return rasterisations_; }
+
+ private:
+  struct Key {
+    std::string file;
+    RasterSize size;
+    auto operator<=>(const Key& o) const {
+      if (auto c = file <=> o.file; c != 0) return c;
+      if (auto c = size.width <=> o.size.width; c != 0) return c;
+      return size.height <=> o.size.height;
+    }
+  };
+  LruCache<Key, Value> cache_;
+  Make make_;
+  std::set<std::string> failed_;
+  size_t rasterisations_ = 0;
+};
+
+// Rendered text by TextKey under a memory budget, made the same way.
+template <class Value>
+class TextCache {
+ public:
+  using Make = std::function<bool(SurfacePtr, Value& out, size_t& cost)>;
+  TextCache(size_t budgetBytes, Make make) : cache_(budgetBytes), make_(std::move(make)) {}
+
+  template <class Render>
+  Value* get(const TextKey& key, Render&& render) {
+    if (Value* v = cache_.find(key)) return v;
+    SurfacePtr surface = render(key);
+    ++renders_;
+    Value value{};
+    size_t cost = 0;
+    if (!surface || !make_(std::move(surface), value, cost)) return nullptr;
+    return &cache_.insert(key, std::move(value), cost);
+  }
+
+  void clear() { cache_.clear(); }
+  size_t size() const { return cache_.size(); }
+  size_t renders() const { return renders_; }
+
+ private:
+  LruCache<TextKey, Value> cache_;
+  Make make_;
+  size_t renders_ = 0;
+};
+
+}  // namespace eng::sdl

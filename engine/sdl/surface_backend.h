@@ -1,0 +1,64 @@
+#pragma once
+// A RenderBackend that draws into a 32-bit SDL_Surface on the CPU with our span
+// rasteriser: the screenshot target, and the window's back end where there is
+// no GPU renderer.
+#include <SDL.h>
+
+#include <cstddef>
+
+#include "engine/render/backend.h"
+#include "engine/sdl/raster.h"
+#include "engine/sdl/sprite_cache.h"
+#include "engine/sdl/text_raster.h"
+#include "engine/sdl/triangle_check.h"
+
+namespace eng::sdl {
+
+struct SurfaceImage {
+  SurfacePtr surface;
+  raster::Texture texture;
+};
+
+class SurfaceBackend : public RenderBackend {
+ public:
+  static constexpr size_t kDefaultSpriteBudget = size_t(128) << 20;
+  static constexpr size_t kTextBudget = size_t(16) << 20;
+
+  // Draws into surface (not owned), which must be ARGB8888 or RGB888.
+  explicit SurfaceBackend(SDL_Surface* surface, size_t spriteBudget = kDefaultSpriteBudget);
+  ~SurfaceBackend() override;
+
+  // Points the back end at another surface (a window's surface after a resize).
+  void setSurface(SDL_Surface* surface);
+  SDL_Surface* surface() const { return surface_; }
+  // Whether a surface in this pixel format can be drawn into directly.
+  static bool supportsFormat(Uint32 format);
+
+  Vec2 outputSize() const override;
+  void beginFrame(Color clear) override;
+  void setClip(const PixelRect& clip) override;
+  void drawTriangles(const SpriteRef& texture, Vec2 texturePixels, const std::vector<DrawVertex>& vertices,
+                     const std::vector<int>& indices) override;
+  void drawText(const std::string& text, const PixelRect& box, const TextStyle& style) override;
+  Vec2 measureText(const std::string& text, const TextStyle& style) override;
+  void endFrame() override;
+
+  SpriteCache<SurfaceImage>& sprites() { return sprites_; }
+  TextCache<SurfaceImage>& texts() { return texts_; }
+
+ private:
+  raster::Canvas canvas() const;
+  void lock();
+  void unlock();
+
+  SDL_Surface* surface_;
+  raster::Clip clip_;
+  bool clipped_ = false;
+  bool locked_ = false;
+  TextRaster text_;
+  SpriteCache<SurfaceImage> sprites_;
+  TextCache<SurfaceImage> texts_;
+  TriangleCheck check_;
+};
+
+}  // namespace eng::sdl

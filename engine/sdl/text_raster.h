@@ -1,0 +1,86 @@
+#pragma once
+// Text through SDL_ttf: fonts per pixel size, line breaking inside a box, and
+// rendering to ARGB8888 surfaces with an optional outline. Both drawing back
+// ends use it and keep the results in their own caches.
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/backend.h"
+#include "engine/sdl/lru_cache.h"
+#include "engine/sdl/sdl_context.h"
+
+namespace eng::sdl {
+
+// What a rendered text raster depends on. Alpha is left out where it can be:
+// the fill is rendered opaque and faded with the texture's alpha, so a label
+// that fades in does not make a new raster every frame.
+struct TextKey {
+  std::string text;
+  int sizePx = 0;
+  bool bold = true;
+  uint32_t fill = 0;     // RGBA; A relative to the alpha applied at draw time
+  uint32_t outline = 0;  // RGBA, same; 0 when there is no outline
+  int outlinePx = 0;
+  int wrapWidth = 0;  // 0: one line per '\n'
+  int align = 0;
+  auto operator<=>(const TextKey&) const = default;
+};
+
+// A raster and where it goes in its box.
+struct TextPlacement {
+  TextKey key;
+  uint8_t alpha = 255;  // applied when drawing
+};
+
+class TextRaster {
+ public:
+  // Fonts from files; an empty path falls back to the other one.
+  TextRaster(std::string boldFile = SKIVO_FONT_FILE, std::string regularFile = {});
+  ~TextRaster();
+  TextRaster(const TextRaster&) = delete;
+  TextRaster& operator=(const TextRaster&) = delete;
+
+  // Size of the text on its lines (split at '\n', no wrapping), outline included.
+  Vec2 measure(const std::string& text, const TextStyle& style);
+
+  // The key for drawing text in box with style; false when nothing would show
+  // (empty text, a transparent colour, or no font).
+  bool place(const std::string& text, const PixelRect& box, const TextStyle& style, TextPlacement* out);
+
+  // Renders a key to a surface (straight alpha); null with a log line when
+  // SDL_ttf fails (the failure is logged once per text).
+  SurfacePtr render(const TextKey& key);
+
+  // Where a raster of size (w, h) sits in box for the style's alignment.
+  static SDL_Rect position(const PixelRect& box, TextAlign align, int w, int h);
+
+  bool ready() const { return !boldFile_.empty() && ttf_.ok(); }
+
+ private:
+  TTF_Font* font(int sizePx, bool bold, int outlinePx);
+  std::vector<std::string> breakLines(TTF_Font* font, const std::string& text, int wrapWidth);
+  int lineWidth(TTF_Font* font, const std::string& line);
+
+  struct FontKey {
+    int size;
+    bool bold;
+    int outline;
+    auto operator<=>(const FontKey&) const = default;
+  };
+  struct FontCloser {
+    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+  };
+  using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
+
+  TtfLibrary ttf_;
+  std::string boldFile_, regularFile_;
+  LruCache<FontKey, FontPtr> fonts_{24};  // cost 1 per font: at most 24 open
+  bool loggedFontFailure_ = false;
+  std::string lastFailedText_;
+};
+
+}  // namespace eng::sdl

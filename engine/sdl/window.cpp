@@ -1,0 +1,206 @@
+#include "engine/sdl/window.h"
+
+#include "engine/core/log.h"
+#include "engine/render/render_system.h"
+#include "engine/sdl/render_backend.h"
+#include "engine/sdl/surface_backend.h"
+
+namespace eng::sdl {
+namespace {
+
+// Our rasteriser drawing into the window's own surface (no GPU renderer).
+class WindowSurfaceBackend : public SurfaceBackend {
+ public:
+  explicit WindowSurfaceBackend(SDL_Window* window) : SurfaceBackend(nullptr), window_(window) { refresh(); }
+
+  // Picks up the window's surface, a new one after every resize.
+  bool refresh() {
+    target_ = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    if (!target_) {
+      setSurface(nullptr);
+      return false;
+    }
+    if (supportsFormat(target_->format->format)) {
+      staging_.reset();
+      setSurface(target_);
+    } else {
+      // Another pixel layout: draw into ARGB and let SDL convert when showing it.
+      if (!staging_ || staging_->w != target_->w || staging_->h != target_->h) {
+        staging_ = makeArgbSurface(target_->w, target_->h);
+        if (staging_) SDL_SetSurfaceBlendMode(staging_.get(), SDL_BLENDMODE_NONE);
+      }
+      setSurface(staging_.get());
+    }
+    return surface() != nullptr;
+  }
+
+  // The window is about to go: draw nothing from now on.
+  void detach() {
+    setSurface(nullptr);
+    target_ = nullptr;
+    staging_.reset();
+    window_ = nullptr;
+  }
+
+  void endFrame() override {
+    SurfaceBackend::endFrame();
+    if (!target_) return;
+    if (staging_) SDL_BlitSurface(staging_.get(), nullptr, target_, nullptr);
+    SDL_UpdateWindowSurface(window_);
+  }
+
+ private:
+  SDL_Window* window_;
+  SDL_Surface* target_ = nullptr;
+  SurfacePtr staging_;
+};
+
+bool displayNear60Hz(SDL_Window* window) {
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return false;
+  return mode.refresh_rate >= 58 && mode.refresh_rate <= 62;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return std::unique_ptr<Window>();
+  };
+  std::unique_ptr<Window> w(new Window());
+  w->video_ = std::make_unique<Subsystem>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (!w->video_->ok()) return fail("no display: " + w->video_->error());
+  w->gamepads_ = std::make_shared<Gamepads>();
+
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(1, options.width), std::max(1, options.height), flags);
+  if (!w->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(w->window_, 180, 320);
+
+  if (!options.software) {
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
+    SDL_RendererInfo info;
+    if (w->renderer_ && SDL_GetRendererInfo(w->renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE)) {
+      w->rendererName_ = info.name;
+      w->vsyncPaced_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && displayNear60Hz(w->window_);
+      w->backend_ = std::make_shared<SdlRenderBackend>(w->renderer_, true);
+    } else if (w->renderer_) {
+      // SDL's own software renderer: ours is faster at the same job.
+      SDL_DestroyRenderer(w->renderer_);
+      w->renderer_ = nullptr;
+    }
+  }
+  if (!w->backend_) {
+    auto surface = std::make_shared<WindowSurfaceBackend>(w->window_);
+    if (!surface->refresh()) return fail(std::string("cannot draw into the window: ") + SDL_GetError());
+    w->rendererName_ = "cpu";
+    w->backend_ = std::move(surface);
+  }
+  log::info("window: ", options.width, " x ", options.height, ", drawing with ", w->rendererName_, " at ",
+            w->outputSize().x, " x ", w->outputSize().y, " px");
+  w->gamepads_->openConnected();
+  Input scratch;
+  w->updateSizes(scratch);
+  return w;
+}
+
+Window::~Window() {
+  // The world may still hold the back end: cut it loose before its renderer goes.
+  if (auto* r = dynamic_cast<SdlRenderBackend*>(backend_.get())) r->releaseRenderer();
+  if (auto* s = dynamic_cast<WindowSurfaceBackend*>(backend_.get())) s->detach();
+  backend_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+Vec2 Window::windowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 Window::outputSize() const { return backend_ ? backend_->outputSize() : Vec2{0, 0}; }
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void Window::setFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    log::warn("window: cannot ", on ? "enter" : "leave", " full screen: ", SDL_GetError());
+}
+
+void Window::updateSizes(Input& input) {
+  if (auto* surface = dynamic_cast<WindowSurfaceBackend*>(backend_.get())) surface->refresh();
+  Vec2 out = outputSize();
+  translator_.setSizes(windowSize(), out);
+  input.screenWidth = static_cast<int>(out.x);
+  input.screenHeight = static_cast<int>(out.y);
+}
+
+bool Window::pumpEvents(Input& input) {
+  updateSizes(input);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: closeRequested_ = true; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) translator_.releaseAll(input);
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSizes(input);
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullscreen(!fullscreen());
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+      case SDL_RENDER_TARGETS_RESET:
+        // The renderer lost its textures: make them again as they are drawn.
+        if (auto* r = dynamic_cast<SdlRenderBackend*>(backend_.get())) {
+          r->sprites().clear();
+          r->texts().clear();
+        }
+        break;
+      default: break;
+    }
+    gamepads_->handle(e);
+    translator_.handle(e, input);
+  }
+  return !closeRequested_;
+}
+
+int runWindow(World& world, Window& window, const LoopOptions& loop) {
+  world.system<RenderSystem>().setBackend(window.backend());
+  FramePacer pacer;
+  pacer.setTrustVsync(window.vsyncPaced());
+  uint64_t frames = 0;
+  while (!world.quitRequested()) {
+    if (!window.pumpEvents(world.input)) break;
+    double dt = pacer.step(FramePacer::Clock::now());
+    if (loop.fixedStep) dt = World::kHeadlessStep;
+    if (loop.beforeFrame && !loop.beforeFrame(world)) break;
+    world.frame(dt);
+    if (loop.afterFrame) loop.afterFrame(world);
+    if (loop.maxFrames && ++frames >= loop.maxFrames) break;
+    if (loop.paced) pacer.wait();
+  }
+  log::info("window: closing");
+  return 0;
+}
+
+int runWindow(World& world, const WindowOptions& options, const LoopOptions& loop) {
+  std::string error;
+  auto window = Window::open(options, &error);
+  if (!window) {
+    log::error("window: ", error);
+    return 1;
+  }
+  int code = runWindow(world, *window, loop);
+  world.system<RenderSystem>().setBackend(nullptr);
+  return code;
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,98 @@
+#pragma once
+// The desktop window and its frame loop. A portrait window (450 x 800 by
+// default, resizable, HiDPI-aware) draws the game's letterboxed 720 x 1280
+// canvas in real pixels, with a GPU SDL_Renderer where there is one and our
+// CPU rasteriser on the window surface where there is not. F11 toggles desktop
+// full screen. Mouse, first touch, keys and gamepads feed world.input.
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/render/backend.h"
+#include "engine/sdl/frame_pacer.h"
+#include "engine/sdl/gamepads.h"
+#include "engine/sdl/input_translator.h"
+#include "engine/sdl/sdl_context.h"
+
+namespace eng::sdl {
+
+struct WindowOptions {
+  std::string title = "Skivo";
+  int width = 450, height = 800;  // window coordinates (points on a HiDPI screen)
+  bool fullscreen = false;        // desktop full screen
+  bool vsync = true;
+  bool software = false;  // draw on the CPU even when a GPU renderer exists
+  bool hidden = false;    // for tests
+};
+
+class Window {
+ public:
+  // Opens the window; null with *error set when there is no display.
+  static std::unique_ptr<Window> open(const WindowOptions& options, std::string* error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // What the game draws with (give it to the RenderSystem).
+  std::shared_ptr<RenderBackend> backend() const { return backend_; }
+  // The controllers; the SdlDevice rumbles them.
+  std::shared_ptr<Gamepads> gamepads() const { return gamepads_; }
+  SDL_Window* sdlWindow() const { return window_; }
+  // The name of the renderer in use ("opengl", ..., or "cpu" for our rasteriser).
+  const std::string& rendererName() const { return rendererName_; }
+  // Whether presenting waits for the display at about 60 Hz.
+  bool vsyncPaced() const { return vsyncPaced_; }
+
+  Vec2 windowSize() const;  // window coordinates
+  Vec2 outputSize() const;  // real pixels
+
+  bool fullscreen() const;
+  void setFullscreen(bool on);
+
+  // Reads the events that arrived since the last call into input (and
+  // input.screenWidth/Height). False once the window has been asked to close.
+  bool pumpEvents(Input& input);
+  bool closeRequested() const { return closeRequested_; }
+  InputTranslator& translator() { return translator_; }
+
+ private:
+  Window() = default;
+  void updateSizes(Input& input);
+
+  std::unique_ptr<Subsystem> video_;
+  std::shared_ptr<Gamepads> gamepads_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::shared_ptr<RenderBackend> backend_;
+  std::string rendererName_;
+  bool vsyncPaced_ = false;
+  bool closeRequested_ = false;
+  InputTranslator translator_;
+};
+
+struct LoopOptions {
+  // Frames of exactly 1/60 s instead of the real elapsed time (scripted runs).
+  bool fixedStep = false;
+  // Hold frames to 60 Hz; off lets a scripted run go as fast as it can.
+  bool paced = true;
+  // Stop after this many frames (0: no limit).
+  uint64_t maxFrames = 0;
+  // Runs after input is read and before each frame; false ends the loop (a
+  // script runner sets the frame's input here and says when it is done).
+  std::function<bool(World&)> beforeFrame;
+  // Runs after each frame.
+  std::function<void(World&)> afterFrame;
+};
+
+// Runs frames until the window closes, the game quits (world.quit()), a hook
+// says stop or maxFrames is reached. Sets the world's RenderSystem to draw into
+// the window. Returns the process exit code (0).
+int runWindow(World& world, Window& window, const LoopOptions& loop = {});
+// Opens a window and runs it; 1 when no window can be opened.
+int runWindow(World& world, const WindowOptions& options, const LoopOptions& loop = {});
+
+}  // namespace eng::sdl

@@ -1,0 +1,81 @@
+#pragma once
+// The UI's place in the frame. Created on first use (a canvas creates it):
+// world.system<ui::EventSystem>().
+//
+// Presses. A press belongs to the topmost raycast target under the pointer
+// (later siblings and children over parents, higher canvas sortOrder over
+// lower). Its control is the first control found walking up from that object.
+// - On a control that responds (active, interactable, not locked or passed
+//   through by a canvas group): the press belongs to that control until
+//   released. selected() reports it while held; it fires when the pointer is
+//   released over it again, not when released elsewhere.
+// - On any other raycast target (a blocker panel, a disabled button): nothing is
+//   selected, but the press is still the UI's.
+// pointerOverUi() is true while either kind of press is held, so the game
+// steers only when it is false: selected() != null implies pointerOverUi().
+//
+// It also draws every canvas (a RenderSystem layer at order 100) and places UI
+// objects in the world (World::uiWorldPoint).
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/world.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/walk.h"
+
+namespace eng::ui {
+
+// Window pixels <-> canvas units, for the input's screen size.
+Letterbox windowLetterbox(const Input& input);
+
+class EventSystem : public System {
+ public:
+  explicit EventSystem(World& world);
+
+  static constexpr int kDrawOrder = 100;
+
+  // The object of the control the held press belongs to, or null.
+  GameObject* selected() const;
+  Selectable* selectedControl() const { return pressed_.get(); }
+  // A press that began on the UI (a control or any other raycast target) is held.
+  bool pointerOverUi() const { return pressActive_ && pressOnUi_; }
+  // The control to draw pressed: held, with the pointer over it now.
+  const Selectable* feedbackControl() const { return pressedOver_ ? pressed_.get() : nullptr; }
+
+  // The topmost raycast target at a point in window pixels, or null.
+  GameObject* raycast(Vec2 windowPixel);
+  // The control a press at that point would belong to (responding or not), or null.
+  Selectable* controlAt(Vec2 windowPixel);
+
+  // Root canvases in draw order.
+  std::vector<Canvas*> rootCanvases();
+  void addCanvas(Canvas& canvas);
+
+  Letterbox windowLetterbox() const { return ui::windowLetterbox(world_.input); }
+
+  void uiEvents() override;
+
+ private:
+  struct Hit {
+    GameObject* target = nullptr;
+    Selectable* control = nullptr;
+    bool controlResponds = false;
+    Layout controlLayout;
+  };
+  Hit hitTest(Vec2 canvasPoint);
+  void press(Vec2 canvasPoint);
+  void release(Vec2 canvasPoint);
+  void dragTo(Vec2 canvasPoint);
+  PointerEvent eventFor(const Layout& layout, Vec2 canvasPoint) const;
+
+  World& world_;
+  std::vector<Ref<Canvas>> canvases_;
+  Ref<Selectable> pressed_;
+  bool pressActive_ = false;  // the pointer is down on a press we track
+  bool pressOnUi_ = false;    // that press began on a raycast target
+  bool pressedOver_ = false;  // the pointer is over the pressed control now
+};
+
+}  // namespace eng::ui

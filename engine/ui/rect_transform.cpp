@@ -1,0 +1,61 @@
+#include "engine/ui/rect_transform.h"
+
+#include <vector>
+
+#include "engine/ui/canvas.h"
+
+namespace eng::ui {
+
+Layout canvasLayout() {
+  Layout l;
+  l.rect = {0, 0, 720, 1280};
+  l.pivotPoint = l.rect.center();
+  return l;
+}
+
+Layout childLayout(const Layout& parent, const GameObject& o) {
+  Layout l;
+  const Rect& p = parent.rect;
+  if (auto* rt = o.get<RectTransform>()) {
+    Vec2 a0 = p.at(rt->anchorMin), a1 = p.at(rt->anchorMax);
+    Vec2 size = (a1 - a0) + rt->sizeDelta;
+    Vec2 anchorRef = a0 + Vec2{(a1.x - a0.x) * rt->pivot.x, (a1.y - a0.y) * rt->pivot.y};
+    l.pivotPoint = anchorRef + rt->anchoredPosition;
+    l.rect = {l.pivotPoint.x - size.x * rt->pivot.x, l.pivotPoint.y - size.y * rt->pivot.y, size.x, size.y};
+  } else {
+    l.rect = p;
+    l.pivotPoint = p.center();
+  }
+  Vec3 s = o.localScale();
+  float turn = o.localRotation().zDegrees();
+  if (s.x == 1 && s.y == 1 && turn == 0) {
+    l.toCanvas = parent.toCanvas;
+  } else {
+    l.toCanvas = parent.toCanvas * Affine2::about(l.pivotPoint, turn, {s.x, s.y});
+  }
+  return l;
+}
+
+Layout layoutOf(const GameObject& o) {
+  // The chain from the top of the tree (its outermost canvas, or its topmost
+  // ancestor) down to o.
+  std::vector<const GameObject*> chain;
+  size_t rootAt = 0;
+  bool rootIsCanvas = false;
+  for (const GameObject* a = &o; a; a = a->parent()) {
+    chain.push_back(a);
+    if (a->get<Canvas>()) {
+      rootAt = chain.size() - 1;
+      rootIsCanvas = true;
+    }
+  }
+  if (!rootIsCanvas) rootAt = chain.size() - 1;
+  Layout l = canvasLayout();
+  for (size_t i = rootAt + 1; i-- > 0;) {
+    if (i == rootAt && rootIsCanvas) continue;  // a root canvas is the whole canvas
+    l = childLayout(l, *chain[i]);
+  }
+  return l;
+}
+
+}  // namespace eng::ui

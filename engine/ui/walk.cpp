@@ -1,0 +1,65 @@
+#include "engine/ui/walk.h"
+
+#include <algorithm>
+
+namespace eng::ui {
+namespace {
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+struct Walker {
+  const WalkOptions& options;
+  const std::function<void(const UiNode&)>& visit;
+
+  void walk(GameObject& o, UiNode node) {
+    for (auto* g : o.getAll<CanvasGroup>()) {
+      if (!g->enabled()) continue;
+      node.alpha *= g->alpha;
+      node.interactable = node.interactable && g->interactable;
+      node.raycasts = node.raycasts && g->blocksRaycasts;
+    }
+    if (node.alpha <= 0) return;
+    if (options.feedback) {
+      if (auto* control = o.get<Selectable>()) {
+        // Greyed when locked; a group that only lets presses through keeps the look.
+        if (!(control->interactable && control->isActiveAndEnabled() && node.interactable)) {
+          node.tint = times(node.tint, control->disabledTint);
+          node.grey = std::max(node.grey, control->disabledGrey);
+        } else if (control == options.pressed) {
+          node.tint = times(node.tint, control->pressedTint);
+          float s = control->pressedScale;
+          if (s != 1)
+            node.layout.toCanvas = node.layout.toCanvas * Affine2::about(node.layout.rect.center(), 0, {s, s});
+        }
+      }
+    }
+    visit(node);
+    // Copied: a visit may add children (a layout built while drawing).
+    auto kids = o.children();
+    for (auto* k : kids) {
+      if (k->destroyed() || !k->activeSelf()) continue;
+      UiNode child = node;
+      child.object = k;
+      child.layout = childLayout(node.layout, *k);
+      walk(*k, child);
+    }
+  }
+};
+
+}  // namespace
+
+void walkUi(const std::vector<Canvas*>& rootCanvases, const WalkOptions& options,
+            const std::function<void(const UiNode&)>& visit) {
+  Walker w{options, visit};
+  for (Canvas* c : rootCanvases) {
+    if (!c || !c->isActiveAndEnabled()) continue;
+    UiNode root{&c->object(), canvasLayout(), 1, true, true, {1, 1, 1, 1}, 0};
+    w.walk(c->object(), root);
+  }
+}
+
+bool responds(const Selectable& control, const UiNode& node) {
+  return control.interactable && control.isActiveAndEnabled() && node.interactable && node.raycasts;
+}
+
+}  // namespace eng::ui

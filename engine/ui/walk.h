@@ -1,0 +1,38 @@
+#pragma once
+// Visits the UI in draw order: root canvases by sortOrder, each tree depth
+// first, a parent before its children, children in their order. Drawing, hit
+// testing and the runner's queries all walk the same way, so what is drawn on
+// top is what a press hits first.
+#include <functional>
+#include <vector>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+
+namespace eng::ui {
+
+struct UiNode {
+  GameObject* object;
+  Layout layout;
+  float alpha;        // product of the canvas-group alphas from the canvas down
+  bool interactable;  // no canvas group from the canvas down locks its controls
+  bool raycasts;      // no canvas group from the canvas down lets presses through
+  Color tint;         // control feedback over this object (drawing walks only)
+  float grey;         // how far its colours are drained toward grey (drawing walks only)
+};
+
+struct WalkOptions {
+  bool feedback = false;                 // apply pressed/disabled looks of controls
+  const Selectable* pressed = nullptr;   // the control held down with the pointer over it
+};
+
+// Active objects under active, enabled root canvases. A subtree whose alpha
+// reaches 0 is skipped: it can be neither seen nor pressed.
+void walkUi(const std::vector<Canvas*>& rootCanvases, const WalkOptions& options,
+            const std::function<void(const UiNode&)>& visit);
+
+// Whether a control under such a node takes presses.
+bool responds(const Selectable& control, const UiNode& node);
+
+}  // namespace eng::ui

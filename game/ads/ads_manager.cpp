@@ -1,0 +1,239 @@
+#include "game/ads/ads_manager.h"
+
+#include "engine/audio/audio_system.h"
+#include "engine/platform/ads/ads_event_pump.h"
+#include "engine/platform/settings.h"
+#include "game/ads/ad_targets.h"
+#include "game/core/global.h"
+#include "game/core/keys.h"
+#include "game/core/purposes.h"
+#include "game/endless/player_manager.h"
+#include "game/endless/ui_manager.h"
+
+namespace game {
+
+eng::Ref<AdsManager> AdsManager::inst;
+
+namespace {
+constexpr int kEndlessScene = 0, kLevelScene = 1;
+constexpr int kCoinsForVideo = 50;
+constexpr double kCoinStep = 0.008;
+
+// Subscribes a handler that runs only while the manager lives; returns its undo.
+template <class... A, class F>
+std::function<void()> subscribeWhileAlive(eng::ads::AdEvent<A...>& event, eng::Ref<AdsManager> self, F member) {
+  auto token = event.subscribe([self, member](A... args) {
+    if (auto* m = self.get()) (m->*member)(args...);
+  });
+  return [&event, token] { event.unsubscribe(token); };
+}
+}  // namespace
+
+void AdsManager::onCreate() {
+  if (inst) {
+    // Scene 0 was loaded again: the first manager goes on serving.
+    world().destroy(&object());
+    return;
+  }
+  inst = eng::Ref<AdsManager>(this);
+  primary_ = true;
+  world().keepAcrossLoads(&object());
+  world().system<eng::ads::AdsEventPump>();
+
+  if (useTestID) {
+    AndroidAppID = eng::ads::test_units::kAndroidApp;
+    AndroidBannerID = eng::ads::test_units::kAndroidBanner;
+    AndroidRewardVideoID = eng::ads::test_units::kAndroidRewardedVideo;
+    AndroidIntertitialID = eng::ads::test_units::kAndroidInterstitial;
+  }
+  appID = AndroidAppID;
+  BannerID = AndroidBannerID;
+  RewardVideoID = AndroidRewardVideoID;
+  IntertitialID = AndroidIntertitialID;
+
+  auto& sdk = eng::ads::AdsSdk::get();
+  sdk.initialize(appID);
+  bannerView = sdk.createBanner(BannerID, eng::ads::AdSize::Banner, eng::ads::AdPosition::Bottom);
+  interstitial = sdk.createInterstitial(IntertitialID);
+  rewardBasedVideo = sdk.rewardBasedVideo();
+  subscribe();
+}
+
+void AdsManager::subscribe() {
+  eng::Ref<AdsManager> self(this);
+  if (auto* i = interstitial.get()) {
+    subscribeWhileAlive(i->onAdLoaded, self, &AdsManager::Interstitial_OnAdLoaded);
+    subscribeWhileAlive(i->onAdClosed, self, &AdsManager::Interstitial_OnAdClosed);
+    subscribeWhileAlive(i->onAdOpening, self, &AdsManager::Interstitial_OnAdOpening);
+    subscribeWhileAlive(i->onAdFailedToLoad, self, &AdsManager::Interstitial_OnAdFailedToLoad);
+    subscribeWhileAlive(i->onAdLeavingApplication, self, &AdsManager::Interstitial_OnAdLeavingApplication);
+  }
+  if (auto* v = rewardBasedVideo.get()) {
+    unsubscribeVideo_ = {
+        subscribeWhileAlive(v->onAdLoaded, self, &AdsManager::RewardVideo_OnAdLoaded),
+        subscribeWhileAlive(v->onAdStarted, self, &AdsManager::RewardVideo_OnAdStarted),
+        subscribeWhileAlive(v->onAdRewarded, self, &AdsManager::RewardVideo_OnAdRewarded),
+        subscribeWhileAlive(v->onAdOpening, self, &AdsManager::RewardVideo_OnAdOpening),
+        subscribeWhileAlive(v->onAdFailedToLoad, self, &AdsManager::RewardVideo_OnAdFailedToLoad),
+        subscribeWhileAlive(v->onAdClosed, self, &AdsManager::HandleRewardBasedVideoClosed),
+        subscribeWhileAlive(v->onAdLeavingApplication, self, &AdsManager::RewardVideo_OnAdLeavingApplication),
+    };
+  }
+}
+
+void AdsManager::onStart() {
+  // Once per launch: this instance lives on, and later copies never start.
+  if (auto* ui = UIManager::inst.get()) setShown(ui->splashScreen, true);
+}
+
+void AdsManager::onDestroy() {
+  if (!primary_) return;
+  // The app is quitting.
+  if (bannerView) bannerView->destroy();
+  if (interstitial) interstitial->destroy();
+  for (auto& undo : unsubscribeVideo_) undo();
+  unsubscribeVideo_.clear();
+  if (inst.get() == this || !inst) inst.reset();
+}
+
+// ---- banner ----
+
+void AdsManager::LoadBannerView() {
+  if (bannerView) bannerView->loadAd(eng::ads::AdRequest{});
+}
+
+void AdsManager::ShowBanner() {
+  if (bannerView) bannerView->show();
+}
+
+void AdsManager::HideBanner() {
+  if (bannerView) bannerView->hide();
+}
+
+// ---- interstitial ----
+
+void AdsManager::loadInterstitial() {
+  if (interstitial && interstitial->isLoaded()) return;
+  if (interstitial) interstitial->loadAd(eng::ads::AdRequest{});
+}
+
+bool AdsManager::ShowInterstitial(const std::string& interstitialType) {
+  interstitalType = interstitialType;
+  if (!interstitial || !interstitial->isLoaded()) {
+    NextScreen();
+    loadInterstitial();
+    return false;
+  }
+  if (interstitalType == purposes::Splash || eng::Random::engine().range(0, 2) == 1) {
+    // The screen change follows when the ad opens.
+    interstitial->show();
+    setListenerVolume(0);
+  } else {
+    NextScreen();  // this time without an ad; the loaded one waits for the next request
+  }
+  return true;
+}
+
+void AdsManager::NextScreen() { performScreenChange(world(), interstitalType); }
+
+void AdsManager::performScreenChange(eng::World& w, const std::string& purpose) {
+  if (w.activeSceneIndex() == kEndlessScene) {
+    if (purpose == purposes::Splash)
+      if (auto* ui = UIManager::inst.get()) setShown(ui->splashScreen, false);
+    if (purpose == purposes::Retry) {
+      // The load happens after this frame, so the reloaded home screen reads the key.
+      w.loadScene(kEndlessScene);
+      eng::Settings::get().setInt(keys::Retry, 1);
+    }
+  }
+  if (w.activeSceneIndex() == kLevelScene) {
+    if (purpose == purposes::LevelRetry) AdTargets::call(AdTargets::get().levelRestart);
+    if (purpose == purposes::NextLevel) AdTargets::call(AdTargets::get().levelNext);
+  }
+}
+
+void AdsManager::Interstitial_OnAdLoaded() {
+  // The launch ad comes up over the splash; later loads wait for a request.
+  if (world().activeSceneIndex() != kEndlessScene) return;
+  auto* ui = UIManager::inst.get();
+  if (ui && isShown(ui->splashScreen)) ShowInterstitial(purposes::Splash);
+}
+
+void AdsManager::Interstitial_OnAdFailedToLoad(const std::string&) {}
+
+void AdsManager::Interstitial_OnAdOpening() { NextScreen(); }
+
+void AdsManager::Interstitial_OnAdClosed() {
+  if (Global::musicOn()) setListenerVolume(1);
+  loadInterstitial();
+}
+
+void AdsManager::Interstitial_OnAdLeavingApplication() {}
+
+// ---- rewarded video ----
+
+bool AdsManager::loadRewardVideo() {
+  if (rewardBasedVideo && !rewardBasedVideo->isLoaded())
+    rewardBasedVideo->loadAd(eng::ads::AdRequest{}, RewardVideoID);
+  return rewardBasedVideo && rewardBasedVideo->isLoaded();
+}
+
+bool AdsManager::showRewardVideo(const std::string& RewardType) {
+  rewardType = RewardType;
+  if (!rewardBasedVideo || !rewardBasedVideo->isLoaded()) {
+    loadRewardVideo();
+    return false;
+  }
+  setListenerVolume(0);
+  rewardBasedVideo->show();
+  return true;
+}
+
+void AdsManager::RewardVideo_OnAdLoaded() {}
+
+void AdsManager::RewardVideo_OnAdFailedToLoad(const std::string&) { hideVideoOffer(); }
+
+void AdsManager::RewardVideo_OnAdOpening() { hideVideoOffer(); }
+
+void AdsManager::hideVideoOffer() {
+  // An offer goes as soon as its video opens (it cannot be taken twice), and
+  // when no video could be had.
+  int scene = world().activeSceneIndex();
+  if (scene == kEndlessScene)
+    if (auto* ui = UIManager::inst.get()) setShown(ui->gameOverContinue, false);
+  if (scene == kLevelScene) AdTargets::call(AdTargets::get().hideLevelDoubleRewardOffer);
+}
+
+void AdsManager::RewardVideo_OnAdStarted() {}
+
+void AdsManager::RewardVideo_OnAdRewarded(const eng::ads::Reward&) { RewardCallback(); }
+
+void AdsManager::HandleRewardBasedVideoClosed() {
+  if (Global::musicOn()) setListenerVolume(1);
+  loadRewardVideo();
+}
+
+void AdsManager::RewardVideo_OnAdLeavingApplication() {}
+
+void AdsManager::RewardCallback() {
+  int scene = world().activeSceneIndex();
+  if (rewardType == purposes::ForCoin) startRoutine(CoinUpdater(Global::coin() + kCoinsForVideo));
+  if (scene == kEndlessScene && rewardType == purposes::ForContinue)
+    if (auto* car = PlayerManager::inst.get()) car->Continue();
+  if (scene == kLevelScene && rewardType == purposes::GetDoubleReward)
+    AdTargets::call(AdTargets::get().levelDoubleReward);
+}
+
+eng::Routine AdsManager::CoinUpdater(int value) {
+  int count = Global::coin();
+  while (count < value) {
+    ++count;
+    Global::addCoins(1);  // re-reads the balance: coins spent or earned meanwhile stay counted
+    AdTargets::call(AdTargets::get().storeCheckStatus);
+    co_await eng::wait(kCoinStep);
+  }
+}
+
+void AdsManager::setListenerVolume(float volume) { world().system<eng::AudioSystem>().setListenerVolume(volume); }
+
+}  // namespace game

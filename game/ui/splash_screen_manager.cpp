@@ -1,0 +1,44 @@
+#include "game/ui/splash_screen_manager.h"
+
+#include <algorithm>
+
+#include "engine/ui/canvas.h"
+#include "game/ads/ads_manager.h"
+#include "game/endless/ui_manager.h"
+
+namespace game {
+
+void SplashScreenManager::onEnable() {
+  invoke("LoadInterstitial", 1, [this] { LoadInterstitial(); });
+  invokeRepeating("FadeOut", 6, 0.05, [this] { FadeOut(); });
+  invoke("LoadNextscene", 7, [this] { LoadNextscene(); });
+  if (auto* ui = UIManager::inst.get()) ui->CheckDailySpin();
+}
+
+void SplashScreenManager::onUpdate() {
+  // A fixed amount per frame, whatever the frame's duration.
+  if (auto* car = carImg.get()) car->rotateZ(kCarSpin * static_cast<float>(eng::Clock::kFixedStep));
+}
+
+void SplashScreenManager::onDisable() {
+  // Named calls go on while the panel is hidden: this is the only banner request.
+  invoke("LoadBanner", 10, [this] { LoadBanner(); });
+}
+
+void SplashScreenManager::LoadInterstitial() {
+  if (auto* ads = AdsManager::inst.get()) ads->loadInterstitial();
+}
+
+void SplashScreenManager::FadeOut() {
+  temp -= kFadeStep;
+  // Below 0 the panel is simply fully transparent.
+  if (auto* group = object().get<eng::ui::CanvasGroup>()) group->alpha = std::clamp(temp, 0.0f, 1.0f);
+}
+
+void SplashScreenManager::LoadNextscene() { object().setActive(false); }
+
+void SplashScreenManager::LoadBanner() {
+  if (auto* ads = AdsManager::inst.get()) ads->LoadBannerView();
+}
+
+}  // namespace game

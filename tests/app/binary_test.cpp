@@ -1,0 +1,161 @@
+// End to end: the built `skivo` binary run headless on scripts, as bug reports
+// and benchmarks run it. No shell: the arguments go straight to the process.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include <fstream>
+#include <string_view>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "support/harness.h"
+
+extern char** environ;
+
+namespace {
+
+struct Result {
+  int code = -1;
+  std::string out, err;
+  std::vector<std::string> lines() const {
+    std::vector<std::string> v;
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+  }
+};
+
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Binary : public testing::Test {
+ protected:
+  void SetUp() override { dir_ = test::makeTempDir("skivo-e2e-"); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // Runs skivo with args, stdin from stdinText, and waits for it.
+  Result run(std::vector<std::string> args, const std::string& stdinText = "", bool dummyDisplay = false) {
+    std::ofstream(dir_ / "stdin") << stdinText;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, (dir_ / "stdin").c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, (dir_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&fa, 2, (dir_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    args.insert(args.begin(), SKIVO_BIN);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    Result r;
+    // The window runs on SDL's display-less drivers: no screen or sound card needed.
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+      if (std::string_view(*e).rfind("SDL_VIDEODRIVER=", 0) != 0 && std::string_view(*e).rfind("SDL_AUDIODRIVER=", 0) != 0)
+        env.emplace_back(*e);
+    if (dummyDisplay) {
+      env.emplace_back("SDL_VIDEODRIVER=dummy");
+      env.emplace_back("SDL_AUDIODRIVER=dummy");
+    }
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int rc = posix_spawn(&pid, SKIVO_BIN, &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) {
+      ADD_FAILURE() << "cannot start " << SKIVO_BIN << ": " << strerror(rc);
+      return r;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = slurp(dir_ / "stdout");
+    r.err = slurp(dir_ / "stderr");
+    return r;
+  }
+
+  std::filesystem::path writeScript(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+    return dir_ / name;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(Binary, RunsAScriptFileAndExitsZero) {
+  auto script = writeScript("probe.txt", "# boot, settle, look\nwait 1\ndump\nprobe homePlayBtn\ncontrols\n");
+  Result r = run({"--headless", "--data-dir", (dir_ / "data").string(), "--seed", "11", "--today", "03/04/2025",
+                  "--offline", "--script", script.string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto lines = r.lines();
+  ASSERT_EQ(lines.size(), 3u) << r.out;
+  auto dump = nlohmann::json::parse(lines[0]);
+  EXPECT_EQ(dump["frame"], 60);
+  EXPECT_EQ(dump["scene"], 0);
+  auto probe = nlohmann::json::parse(lines[1]);
+  EXPECT_EQ(probe["name"], "homePlayBtn");
+  EXPECT_EQ(probe["exists"], true);
+  EXPECT_TRUE(nlohmann::json::parse(lines[2]).is_array());
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "settings.db"));
+}
+
+TEST_F(Binary, TheSameSeedAndScriptGiveTheSameRun) {
+  // A real run: a touch by hand, then the built-in player starts and drives it.
+  const std::string script = "hold left\nwait 0.5\nrelease\nautopilot on\nwait 15\ndump\ncontrols\n";
+  auto runWith = [&](const std::string& data, const std::string& seed) {
+    return run({"--headless", "--data-dir", (dir_ / data).string(), "--seed", seed, "--script", "-"}, script);
+  };
+  Result a = runWith("a", "2024"), b = runWith("b", "2024"), other = runWith("c", "7");
+  ASSERT_EQ(a.code, 0) << a.err;
+  ASSERT_EQ(b.code, 0) << b.err;
+  ASSERT_EQ(a.lines().size(), 2u) << a.out;
+  EXPECT_EQ(nlohmann::json::parse(a.lines()[0])["frame"], 30 + 900);
+  EXPECT_EQ(a.out, b.out);
+  // The road turns at random: another seed drives another run.
+  EXPECT_NE(a.out, other.out);
+}
+
+TEST_F(Binary, AScriptErrorExitsOneWithTheLine) {
+  Result r = run({"--headless", "--data-dir", (dir_ / "data").string(), "--script", "-"},
+                 "frames 2\ndump\nkey tap space\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("line 3: key: \"space\" is not left, right or escape"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty());
+}
+
+TEST_F(Binary, AScriptDrivesTheWindowWithFramesOfOneSixtieth) {
+  Result r = run({"--data-dir", (dir_ / "data").string(), "--seed", "5", "--script", "-"},
+                 "frames 3\ndump\ntap homePlayBtn\nwait 1\ndump\nshot " + (dir_ / "window.png").string() + "\n",
+                 /*dummyDisplay=*/true);
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto lines = r.lines();
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  auto first = nlohmann::json::parse(lines[0]), second = nlohmann::json::parse(lines[1]);
+  EXPECT_EQ(first["frame"], 3);
+  EXPECT_DOUBLE_EQ(first["time"].get<double>(), 3.0 / 60);
+  EXPECT_EQ(second["frame"], 65);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "window.png"));
+}
+
+TEST_F(Binary, CommandLineAnswers) {
+  Result version = run({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, std::string("skivo ") + SKIVO_VERSION + "\n");
+  Result help = run({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  Result bad = run({"--headless", "--ads", "fill=3"});
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_TRUE(bad.out.empty());
+  EXPECT_NE(bad.err.find("--ads: ads fill must be between 0 and 1"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("usage: skivo"), std::string::npos);
+}
+
+}  // namespace

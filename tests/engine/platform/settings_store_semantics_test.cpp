@@ -1,0 +1,123 @@
+// The read/write rules every settings store follows, checked on the file store
+// and on the in-memory fallback alike.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+
+#include "engine/platform/memory_settings_store.h"
+#include "engine/platform/settings_store.h"
+#include "temp_dir.h"
+
+namespace {
+
+struct FileStore {
+  test::TempDir dir;
+  std::unique_ptr<eng::SettingsStore> store = eng::SqliteSettingsStore::open(dir.path());
+};
+struct MemoryStore {
+  std::unique_ptr<eng::SettingsStore> store = std::make_unique<eng::MemorySettingsStore>();
+};
+
+template <class Maker>
+class SettingsStoreSemantics : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NE(maker_.store, nullptr); }
+  eng::SettingsStore& store() { return *maker_.store; }
+  Maker maker_;
+};
+
+using Stores = ::testing::Types<FileStore, MemoryStore>;
+class StoreNames {
+ public:
+  template <class T>
+  static std::string GetName(int) {
+    return std::is_same_v<T, FileStore> ? "File" : "Memory";
+  }
+};
+TYPED_TEST_SUITE(SettingsStoreSemantics, Stores, StoreNames);
+
+TYPED_TEST(SettingsStoreSemantics, AbsentKeysReadTheirDefault) {
+  auto& s = this->store();
+  EXPECT_EQ(s.getInt("Coin", 0), 0);
+  EXPECT_EQ(s.getInt("CurrentLevel", 1), 1);
+  EXPECT_EQ(s.getInt("Music", -7), -7);
+  EXPECT_EQ(s.getString("OpenDate"), "");
+  EXPECT_EQ(s.getString("MasterBuyItem", "0"), "0");
+  EXPECT_FALSE(s.hasKey("Coin"));
+}
+
+TYPED_TEST(SettingsStoreSemantics, ValuesReadBackAcrossTheWholeIntRange) {
+  auto& s = this->store();
+  for (int v : {0, 1, -1, 42, INT_MAX, INT_MIN}) {
+    ASSERT_TRUE(s.setInt("Coin", v));
+    EXPECT_EQ(s.getInt("Coin", 5), v);
+  }
+  for (const char* text : {"", "07/03/2024", "{\"url\":\"x\",\"list\":[]}", "caf\xc3\xa9"}) {
+    ASSERT_TRUE(s.setString("JsonDataString", text));
+    EXPECT_EQ(s.getString("JsonDataString", "default"), text);
+  }
+}
+
+TYPED_TEST(SettingsStoreSemantics, ReadingTheOtherTypeYieldsTheDefault) {
+  auto& s = this->store();
+  s.setInt("Coin", 12);
+  s.setString("OpenDate", "01/02/2024");
+  EXPECT_EQ(s.getString("Coin", "none"), "none");
+  EXPECT_EQ(s.getString("Coin"), "");
+  EXPECT_EQ(s.getInt("OpenDate", 3), 3);
+  // A text that looks like a number is still text.
+  s.setString("Level", "17");
+  EXPECT_EQ(s.getInt("Level", 1), 1);
+}
+
+TYPED_TEST(SettingsStoreSemantics, AWriteOfTheOtherTypeReplacesTheValue) {
+  auto& s = this->store();
+  s.setInt("k", 5);
+  s.setString("k", "five");
+  EXPECT_EQ(s.getInt("k", -1), -1);
+  EXPECT_EQ(s.getString("k"), "five");
+  s.setInt("k", 6);
+  EXPECT_EQ(s.getInt("k", -1), 6);
+  EXPECT_EQ(s.getString("k", "gone"), "gone");
+}
+
+TYPED_TEST(SettingsStoreSemantics, DeleteRemovesOnlyThatKey) {
+  auto& s = this->store();
+  s.setInt("BuyItem3", 1);
+  s.setInt("BuyItem30", 1);
+  s.setString("SelectItem", "2");
+  EXPECT_TRUE(s.hasKey("BuyItem3"));
+  EXPECT_TRUE(s.deleteKey("BuyItem3"));
+  EXPECT_TRUE(s.deleteKey("SelectItem"));
+  EXPECT_TRUE(s.deleteKey("NeverStored"));
+  EXPECT_FALSE(s.hasKey("BuyItem3"));
+  EXPECT_FALSE(s.hasKey("SelectItem"));
+  EXPECT_EQ(s.getInt("BuyItem3", 0), 0);
+  EXPECT_EQ(s.getInt("BuyItem30", 0), 1);
+}
+
+TYPED_TEST(SettingsStoreSemantics, KeysAndValuesAreStoredLiterally) {
+  auto& s = this->store();
+  const std::string nasty[] = {
+      "it's",
+      "\"quoted\"",
+      "x'); DROP TABLE prefs; --",
+      "' OR '1'='1",
+      "%_wild*card?",
+      "",
+      "line\nbreak",
+  };
+  int i = 0;
+  for (const auto& key : nasty) s.setInt(key, ++i);
+  s.setString("text", "'); DELETE FROM prefs; --");
+  i = 0;
+  for (const auto& key : nasty) EXPECT_EQ(s.getInt(key, -1), ++i) << key;
+  EXPECT_EQ(s.getString("text"), "'); DELETE FROM prefs; --");
+  // Patterns match nothing but themselves.
+  EXPECT_FALSE(s.hasKey("%"));
+  EXPECT_FALSE(s.hasKey("it"));
+  EXPECT_FALSE(s.hasKey("line"));
+}
+
+}  // namespace

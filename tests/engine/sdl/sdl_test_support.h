@@ -1,0 +1,72 @@
+#pragma once
+// Helpers for the SDL back-end tests: a scratch folder, captured log lines and
+// tiny art files written on the spot.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+
+namespace sdltest {
+
+// Collects log lines while alive.
+class LogCapture {
+ public:
+  LogCapture() {
+    eng::log::setSink([this](eng::log::Level, const std::string& line) { lines.push_back(line); });
+  }
+  ~LogCapture() { eng::log::setSink({}); }
+  size_t count(const std::string& part) const {
+    size_t n = 0;
+    for (auto& l : lines) n += l.find(part) != std::string::npos;
+    return n;
+  }
+  std::vector<std::string> lines;
+};
+
+// A folder of its own under the system's temp dir, removed afterwards.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = std::filesystem::temp_directory_path() /
+            ("skivo-sdl-" + std::string(info ? info->name() : "test") + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  std::string write(const std::string& name, const std::string& content) const {
+    std::ofstream(file(name), std::ios::binary) << content;
+    return file(name);
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A square SVG: a filled rectangle of `fill` over the whole image.
+inline std::string squareSvg(int size, const std::string& fill) {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(size) + "\" height=\"" +
+         std::to_string(size) + "\"><rect x=\"0\" y=\"0\" width=\"" + std::to_string(size) + "\" height=\"" +
+         std::to_string(size) + "\" fill=\"" + fill + "\"/></svg>";
+}
+
+inline eng::SpriteRef spriteAt(const std::string& file, float w, float h, const std::string& path = "Test/Sprite") {
+  auto s = std::make_shared<eng::Sprite>();
+  s->path = path;
+  s->file = file;
+  s->width = w;
+  s->height = h;
+  return s;
+}
+
+}  // namespace sdltest

@@ -1,0 +1,142 @@
+// The off-screen CPU target behind screenshots: what it draws, what it saves,
+// how it keeps sprite rasters and what it does with broken art.
+#include "engine/sdl/software_target.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "sdl_test_support.h"
+
+namespace eng::sdl {
+namespace {
+
+using sdltest::LogCapture;
+using sdltest::ScratchDir;
+
+void drawSampleFrame(RenderBackend& b, const SpriteRef& sprite) {
+  b.beginFrame({0, 0, 0, 1});
+  std::vector<DrawVertex> tri{{{20, 20}, {0, 0}, {1, 0, 0, 1}}, {{700, 40}, {0, 0}, {0, 1, 0, 1}},
+                              {{60, 600}, {0, 0}, {0, 0, 1, 1}}};
+  b.drawTriangles(nullptr, {0, 0}, tri, {0, 1, 2});
+  Vec2 quad[4] = {{300, 700}, {500, 700}, {500, 900}, {300, 900}};
+  b.drawQuad(sprite, {200, 200}, quad, {1, 1, 1, 1});
+  TextStyle style;
+  style.sizePx = 48;
+  b.drawText("Skivo 123", {0, 1000, 720, 120}, style);
+  b.endFrame();
+}
+
+TEST(SoftwareTarget, SavesAFrameOfTheRightSizeWithWhatWasDrawn) {
+  ScratchDir dir;
+  auto sprite = sdltest::spriteAt(dir.write("gold.svg", sdltest::squareSvg(50, "#ffc93a")), 50, 50);
+  SoftwareTarget target;  // 720 x 1280 by default
+  ASSERT_TRUE(target.ok());
+  EXPECT_EQ(target.outputSize(), Vec2(720, 1280));
+  drawSampleFrame(target, sprite);
+  std::string png = dir.file("frame.png");
+  ASSERT_TRUE(target.savePng(png));
+
+  SurfacePtr back = convertToArgb(SurfacePtr(IMG_Load(png.c_str())));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->w, 720);
+  EXPECT_EQ(back->h, 1280);
+  auto px = [&](int x, int y) { return static_cast<uint32_t*>(back->pixels)[y * (back->pitch / 4) + x] & 0xFFFFFFu; };
+  std::set<uint32_t> colours;
+  for (int y = 0; y < 1280; y += 4)
+    for (int x = 0; x < 720; x += 4) colours.insert(px(x, y));
+  EXPECT_GT(colours.size(), 100u);  // a gradient, a sprite and antialiased text, not one flat colour
+  EXPECT_EQ(px(400, 800), 0xFFC93Au);  // the sprite
+  EXPECT_EQ(px(700, 1270), 0x000000u);  // the clear colour
+  int textPixels = 0;
+  for (int y = 1000; y < 1120; ++y)
+    for (int x = 0; x < 720; ++x) textPixels += px(x, y) == 0xFFFFFFu;
+  EXPECT_GT(textPixels, 500);
+}
+
+TEST(SoftwareTarget, ReportsAPngThatCannotBeWritten) {
+  LogCapture log;
+  SoftwareTarget target(16, 16);
+  EXPECT_FALSE(target.savePng("/nonexistent-dir/for/sure/shot.png"));
+  EXPECT_EQ(log.count("cannot write"), 1u);
+  SoftwareTarget bad(0, 10);
+  EXPECT_FALSE(bad.ok());
+  bad.beginFrame({1, 1, 1, 1});  // drawing into nothing is harmless
+  bad.fillRect({0, 0, 5, 5}, {1, 0, 0, 1});
+  EXPECT_FALSE(bad.savePng(ScratchDir().file("x.png")));
+}
+
+TEST(SoftwareTarget, ReusesRastersAndMakesNewOnesWhenTheSizeChanges) {
+  ScratchDir dir;
+  auto sprite = sdltest::spriteAt(dir.write("s.svg", sdltest::squareSvg(64, "#3384f2")), 64, 64);
+  SoftwareTarget target(256, 256);
+  auto draw = [&](float size) {
+    Vec2 q[4] = {{0, 0}, {size, 0}, {size, size}, {0, size}};
+    target.drawQuad(sprite, {size, size}, q, {1, 1, 1, 1});
+  };
+  for (int frame = 0; frame < 5; ++frame) {
+    target.beginFrame({0, 0, 0, 1});
+    draw(64);
+    draw(60);  // within the same step of the ladder
+    target.endFrame();
+  }
+  EXPECT_EQ(target.sprites().rasterisations(), 1u);
+  draw(200);  // seen much bigger (a zoom, or a HiDPI window): rasterised again, sharp
+  EXPECT_EQ(target.sprites().rasterisations(), 2u);
+  EXPECT_EQ(target.sprites().size(), 2u);
+  draw(64);  // the first raster is still there
+  EXPECT_EQ(target.sprites().rasterisations(), 2u);
+}
+
+TEST(SoftwareTarget, EvictsTheLeastRecentlyUsedRastersBeyondItsBudget) {
+  ScratchDir dir;
+  auto sprite = sdltest::spriteAt(dir.write("s.svg", sdltest::squareSvg(64, "#5cbb4c")), 64, 64);
+  // Room for a 128 px raster (64 KiB) and a bit, not for two big ones.
+  SoftwareTarget target(512, 512);
+  SurfaceBackend small(target.surface(), 100 * 1024);
+  auto draw = [&](float size) {
+    Vec2 q[4] = {{0, 0}, {size, 0}, {size, size}, {0, size}};
+    small.drawQuad(sprite, {size, size}, q, {1, 1, 1, 1});
+  };
+  draw(128);
+  draw(64);
+  EXPECT_EQ(small.sprites().size(), 2u);  // 64 KiB + 16 KiB
+  draw(160);                              // 100 KiB more: the older ones go
+  EXPECT_LE(small.sprites().bytes(), 100u * 1024 + 160u * 160 * 4);
+  EXPECT_GE(small.sprites().evictions(), 1u);
+  draw(128);  // gone, so made again
+  EXPECT_EQ(small.sprites().rasterisations(), 4u);
+}
+
+TEST(SoftwareTarget, BrokenOrMissingArtDrawsNothingAndLogsOnce) {
+  ScratchDir dir;
+  LogCapture log;
+  SoftwareTarget target(64, 64);
+  SpriteRef sprites[] = {sdltest::spriteAt(dir.file("missing.svg"), 10, 10, "Sprite/Missing"),
+                         sdltest::spriteAt(dir.write("broken.svg", "<svg><<<nonsense"), 10, 10, "Sprite/Broken"),
+                         sdltest::spriteAt(dir.write("broken.png", "not a png"), 10, 10, "Sprite/BrokenPng")};
+  for (const auto& s : sprites) {
+    target.beginFrame({0, 0, 0, 1});
+    Vec2 q[4] = {{0, 0}, {64, 0}, {64, 64}, {0, 64}};
+    for (int frame = 0; frame < 3; ++frame) target.drawQuad(s, {64, 64}, q, {1, 1, 1, 1});
+    for (int y = 0; y < 64; y += 7)
+      for (int x = 0; x < 64; x += 7) ASSERT_EQ(target.pixel(x, y), Color(0, 0, 0, 1)) << s->path;
+    EXPECT_EQ(log.count(s->path), 1u) << s->path;
+  }
+}
+
+TEST(SoftwareTarget, TrianglesWithBadIndicesAreSkippedNotRead) {
+  LogCapture log;
+  SoftwareTarget target(32, 32);
+  target.beginFrame({0, 0, 0, 1});
+  std::vector<DrawVertex> v{{{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{32, 0}, {0, 0}, {1, 1, 1, 1}},
+                            {{0, 32}, {0, 0}, {1, 1, 1, 1}}};
+  target.drawTriangles(nullptr, {0, 0}, v, {0, 1, 2, 0, 1, 7, 2, -1, 0, 1});
+  EXPECT_EQ(target.pixel(2, 2), Color(1, 1, 1, 1));     // the whole triangle drew
+  EXPECT_EQ(target.pixel(30, 30), Color(0, 0, 0, 1));
+  EXPECT_EQ(log.count("broken triangles"), 1u);
+}
+
+}  // namespace
+}  // namespace eng::sdl

@@ -1,0 +1,243 @@
+// The window and its loop under SDL's dummy video driver: events pushed into
+// SDL's queue reach world.input, frames run and stop as they should, the
+// letterboxed canvas lands in the window, and gamepads are found and rumbled.
+#include "engine/sdl/window.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/render_system.h"
+#include "engine/sdl/sdl_device.h"
+#include "sdl_test_support.h"
+
+namespace eng::sdl {
+namespace {
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    WindowOptions o;
+    o.hidden = true;
+    o.width = width;
+    o.height = height;
+    window = Window::open(o, &error);
+    ASSERT_TRUE(window) << error;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  void push(SDL_Event e) {
+    e.common.timestamp = SDL_GetTicks();
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  void pushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.windowID = SDL_GetWindowID(window->sdlWindow());
+    e.button.x = x;
+    e.button.y = y;
+    push(e);
+  }
+  void pushKey(SDL_Keycode k, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = k;
+    push(e);
+  }
+
+  int width = 450, height = 800;
+  std::unique_ptr<Window> window;
+  World world;
+};
+
+TEST_F(WindowTest, OpensPortraitAndReportsItsSizeInPixels) {
+  EXPECT_EQ(window->windowSize(), Vec2(450, 800));
+  EXPECT_EQ(window->outputSize(), Vec2(450, 800));  // the dummy driver has no HiDPI
+  EXPECT_FALSE(window->rendererName().empty());
+  Input in;
+  window->pumpEvents(in);
+  EXPECT_EQ(in.screenWidth, 450);
+  EXPECT_EQ(in.screenHeight, 800);
+}
+
+TEST_F(WindowTest, PushedEventsReachTheInput) {
+  pushKey(SDLK_ESCAPE, true);
+  pushMouse(SDL_MOUSEBUTTONDOWN, 100, 700);
+  EXPECT_TRUE(window->pumpEvents(world.input));
+  EXPECT_TRUE(world.input.pressed(Key::Back));
+  EXPECT_TRUE(world.input.pointerPressed);
+  EXPECT_EQ(world.input.pointer, Vec2(100, 700));
+  world.frame(1.0 / 60);  // the frame consumes the presses
+  pushMouse(SDL_MOUSEBUTTONUP, 120, 650);
+  pushKey(SDLK_ESCAPE, false);
+  window->pumpEvents(world.input);
+  EXPECT_TRUE(world.input.pointerReleased);
+  EXPECT_TRUE(world.input.released(Key::Back));
+}
+
+TEST_F(WindowTest, F11TogglesFullScreen) {
+  ASSERT_FALSE(window->fullscreen());
+  pushKey(SDLK_F11, true);
+  pushKey(SDLK_F11, false);
+  window->pumpEvents(world.input);
+  EXPECT_TRUE(window->fullscreen());
+  pushKey(SDLK_F11, true);
+  window->pumpEvents(world.input);
+  EXPECT_FALSE(window->fullscreen());
+}
+
+TEST_F(WindowTest, ScriptedLoopRunsFramesOfExactlyASixtiethAndStopsWhenAsked) {
+  LoopOptions loop;
+  loop.fixedStep = true;
+  loop.paced = false;
+  int before = 0;
+  loop.beforeFrame = [&](World&) { return ++before <= 10; };  // a script of ten frames
+  EXPECT_EQ(runWindow(world, *window, loop), 0);
+  EXPECT_EQ(world.clock.frame, 10u);
+  EXPECT_NEAR(world.clock.time, 10.0 / 60, 1e-12);
+}
+
+TEST_F(WindowTest, TheLoopEndsWhenTheGameQuitsOrTheWindowCloses) {
+  LoopOptions loop;
+  loop.paced = false;
+  loop.afterFrame = [&](World& w) {
+    if (w.clock.frame == 3) w.quit();
+  };
+  runWindow(world, *window, loop);
+  EXPECT_EQ(world.clock.frame, 3u);
+
+  World other;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  LoopOptions plain;
+  plain.paced = false;
+  plain.maxFrames = 100;
+  runWindow(other, *window, plain);
+  EXPECT_EQ(other.clock.frame, 0u);
+  EXPECT_TRUE(window->closeRequested());
+}
+
+TEST_F(WindowTest, RealTimeStepsArePacedToSixtyHertz) {
+  LoopOptions loop;
+  loop.maxFrames = 12;
+  auto start = FramePacer::Clock::now();
+  runWindow(world, *window, loop);
+  double took = std::chrono::duration<double>(FramePacer::Clock::now() - start).count();
+  EXPECT_GE(took, 11.0 / 60 - 0.005);  // slept to each 1/60 s mark
+  EXPECT_GT(world.clock.time, 0);
+  EXPECT_LE(world.clock.deltaTime, 1.0 / 20);
+}
+
+class LandscapeWindow : public WindowTest {
+ protected:
+  LandscapeWindow() {
+    width = 1280;
+    height = 720;
+  }
+};
+
+TEST_F(LandscapeWindow, TheCanvasIsLetterboxedAndThePointerMapsOntoIt) {
+  // Draw the whole canvas white through the render system, as the game's layers do.
+  auto& rs = world.system<RenderSystem>();
+  rs.addLayer(100, [](RenderBackend& b, const Letterbox& lb) { b.fillRect(lb.area(), {1, 1, 1, 1}); });
+  LoopOptions loop;
+  loop.paced = false;
+  loop.maxFrames = 1;
+  runWindow(world, *window, loop);
+
+  SDL_Surface* s = SDL_GetWindowSurface(window->sdlWindow());
+  ASSERT_TRUE(s);
+  auto px = [&](int x, int y) { return static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF; };
+  Letterbox lb = Letterbox::fit(window->outputSize());
+  EXPECT_NEAR(lb.area().w, 405, 1);
+  EXPECT_EQ(px(100, 360), 0x000000u);   // black bar on the left
+  EXPECT_EQ(px(1180, 360), 0x000000u);  // and on the right
+  EXPECT_EQ(px(640, 360), 0xFFFFFFu);   // the canvas
+
+  // A click in the middle of the window is the middle of the canvas; one on a bar is off it.
+  pushMouse(SDL_MOUSEBUTTONDOWN, 640, 360);
+  window->pumpEvents(world.input);
+  Vec2 c = lb.screenToCanvas(world.input.pointer);
+  EXPECT_NEAR(c.x, 360, 2);
+  EXPECT_NEAR(c.y, 640, 2);
+  pushMouse(SDL_MOUSEBUTTONUP, 100, 700);
+  window->pumpEvents(world.input);
+  EXPECT_LT(lb.screenToCanvas(world.input.pointer).x, 0);
+  EXPECT_NEAR(lb.screenToCanvas(world.input.pointer).y, 1244, 2);
+}
+
+// A gamepad made by SDL's virtual joystick driver.
+struct VirtualPad {
+  static int Rumble(void* self, Uint16 low, Uint16) {
+    auto* p = static_cast<VirtualPad*>(self);
+    ++p->rumbles;
+    p->lastLow = low;
+    return 0;
+  }
+  VirtualPad() {
+    SDL_VirtualJoystickDesc d{};
+    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    d.naxes = SDL_CONTROLLER_AXIS_MAX;
+    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    d.name = "Test pad";
+    d.userdata = this;
+    d.Rumble = Rumble;
+    index = SDL_JoystickAttachVirtualEx(&d);
+  }
+  ~VirtualPad() {
+    if (index >= 0) SDL_JoystickDetachVirtual(index);
+  }
+  SDL_Joystick* joystick() const { return SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index)); }
+  int index = -1;
+  int rumbles = 0;
+  Uint16 lastLow = 0;
+};
+
+TEST_F(WindowTest, AGamepadIsOpenedReadAndRumbled) {
+  // The hidden test window never has focus, and SDL keeps controller events
+  // from windows without it.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  VirtualPad pad;
+  ASSERT_GE(pad.index, 0) << SDL_GetError();
+  window->pumpEvents(world.input);
+  ASSERT_EQ(window->gamepads()->count(), 1u);
+
+  SDL_Joystick* js = pad.joystick();
+  ASSERT_TRUE(js);
+  SDL_JoystickSetVirtualButton(js, SDL_CONTROLLER_BUTTON_B, 1);
+  SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+  SDL_GameControllerUpdate();
+  window->pumpEvents(world.input);
+  EXPECT_TRUE(world.input.pressed(Key::Back));
+  EXPECT_TRUE(world.input.held(Key::Right));
+
+  SdlDevice device(window->gamepads(), /*openPages*/ false);
+  device.vibrate();
+  EXPECT_EQ(pad.rumbles, 1);
+  EXPECT_GT(pad.lastLow, 0);
+  EXPECT_EQ(device.vibrations(), 1);
+
+  // Unplugged: it is closed, and vibrating is harmless.
+  SDL_JoystickDetachVirtual(pad.index);
+  pad.index = -1;
+  window->pumpEvents(world.input);
+  EXPECT_EQ(window->gamepads()->count(), 0u);
+  device.vibrate();
+  EXPECT_EQ(pad.rumbles, 1);
+}
+
+TEST(SdlDevice, OpensOnlyWebAddressesAndRecordsThem) {
+  sdltest::LogCapture log;
+  SdlDevice device(nullptr, /*openPages*/ false);
+  device.vibrate();  // no gamepads: counted, nothing else
+  EXPECT_EQ(device.vibrations(), 1);
+  EXPECT_TRUE(device.openUrl("https://example.org/privacy"));
+  EXPECT_FALSE(device.openUrl("file:///etc/passwd"));
+  EXPECT_FALSE(device.openUrl("https://example.org/a b; rm -rf ~"));
+  ASSERT_EQ(device.openedUrls().size(), 1u);
+  EXPECT_EQ(device.openedUrls()[0], "https://example.org/privacy");
+}
+
+}  // namespace
+}  // namespace eng::sdl

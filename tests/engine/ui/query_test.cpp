@@ -1,0 +1,83 @@
+// The runner's questions: controls by name and path, their centres, labels.
+#include "ui_fixture.h"
+
+namespace uitest {
+namespace {
+
+struct Store : UiWorld {
+  int bought[2] = {0, 0};
+  GameObject* cards[2] = {};
+  void SetUp() override {
+    UiWorld::SetUp();
+    auto& home = ui::stretch(*root, "HomeScreen");
+    ui::button(home, "homePlayBtn", ui::at(ui::Center, {0, 300}, {300, 100}), {.label = "PLAY"});
+    ui::button(home, "rateBtn", ui::at(ui::Center, {0, 450}, {300, 100}), {}).interactable = false;
+    auto& store = ui::stretch(*root, "storeScreen");
+    for (int i = 0; i < 2; ++i) {
+      cards[i] = &ui::anchored(store, std::to_string(i), ui::TopLeft, {40.0f + 340 * i, 200}, {300, 400});
+      ui::text(*cards[i], "price", ui::row(0, 10, 60), "500", 40);
+      int* count = &bought[i];
+      ui::button(*cards[i], "buyButton", ui::at(ui::Bottom, {0, -20}, {200, 80}), {.label = "BUY"},
+                 [count] { ++*count; });
+    }
+  }
+};
+
+TEST_F(Store, FindsControlsByNameAndByPath) {
+  EXPECT_EQ(ui::findControl(world, "homePlayBtn")->object().name, "homePlayBtn");
+  EXPECT_EQ(&ui::findControl(world, "1/buyButton")->object(), cards[1]->findChild("buyButton"));
+  EXPECT_EQ(&ui::findControl(world, "storeScreen/0/buyButton")->object(), cards[0]->findChild("buyButton"));
+  EXPECT_EQ(ui::findControl(world, "rateBtn"), nullptr);      // not interactable
+  EXPECT_EQ(ui::findControl(world, "2/buyButton"), nullptr);  // no such card
+  EXPECT_EQ(ui::findControl(world, "HomeScreen/buyButton"), nullptr);
+  EXPECT_EQ(ui::findControl(world, "price"), nullptr);        // not a control
+
+  cards[0]->findChild("buyButton")->setActive(false);
+  EXPECT_EQ(ui::findControl(world, "0/buyButton"), nullptr);
+  EXPECT_EQ(&ui::findControl(world, "buyButton")->object(), cards[1]->findChild("buyButton"));
+}
+
+TEST_F(Store, TappingTheCentreOfAFoundControlPressesIt) {
+  world.input.screenWidth = 360;  // a window half the canvas size
+  world.input.screenHeight = 640;
+  auto* control = ui::findControl(world, "1/buyButton");
+  ASSERT_NE(control, nullptr);
+  Vec2 centre = ui::windowCentre(world, control->object());
+  EXPECT_NEAR(centre.x, (40 + 340 + 150) * 0.5f, 1e-3);
+  EXPECT_NEAR(centre.y, (200 + 400 - 20 - 40) * 0.5f, 1e-3);
+  tap(centre);
+  EXPECT_EQ(bought[1], 1);
+  EXPECT_EQ(bought[0], 0);
+  EXPECT_TRUE(ui::isOverUi(world, centre));
+  EXPECT_FALSE(ui::isOverUi(world, {5, 5}));
+}
+
+TEST_F(Store, ControlNamesComeInDrawOrderAndOnlyThoseThatRespond) {
+  EXPECT_EQ(ui::controlNames(world), (std::vector<std::string>{"homePlayBtn", "buyButton", "buyButton"}));
+  world.find("storeScreen")->setActive(false);
+  EXPECT_EQ(ui::controlNames(world), (std::vector<std::string>{"homePlayBtn"}));
+  ui::group(*world.find("HomeScreen")).interactable = false;
+  EXPECT_TRUE(ui::controlNames(world).empty());
+}
+
+TEST_F(Store, LabelIsTheObjectsTextOrTheFirstShownOneBelow) {
+  auto* play = world.find("homePlayBtn");
+  ASSERT_NE(ui::labelOf(*play), nullptr);
+  EXPECT_EQ(ui::labelOf(*play)->text, "PLAY");
+  EXPECT_EQ(ui::labelOf(*cards[0])->text, "500");  // depth first: the price before the button's label
+  cards[0]->findChild("price")->setActive(false);
+  EXPECT_EQ(ui::labelOf(*cards[0])->text, "BUY");
+  EXPECT_EQ(ui::labelOf(*world.find("storeScreen")->findChild("0")->findChild("buyButton"))->text, "BUY");
+  EXPECT_EQ(ui::labelOf(*root), ui::labelOf(*play));
+  auto& bare = ui::stretch(*root, "bare");
+  EXPECT_EQ(ui::labelOf(bare), nullptr);
+}
+
+TEST_F(Store, RespondsTellsWhetherAnObjectIsAWorkingControl) {
+  EXPECT_TRUE(ui::responds(world, *world.find("homePlayBtn")));
+  EXPECT_FALSE(ui::responds(world, *world.find("rateBtn")));
+  EXPECT_FALSE(ui::responds(world, *world.find("HomeScreen")));
+}
+
+}  // namespace
+}  // namespace uitest

@@ -1,0 +1,88 @@
+// The ad manager while the level scene (scene 1) is active: it came along from
+// scene 0, and each purpose reaches the level screens through AdTargets.
+#include "ads_fixture.h"
+#include "engine/platform/settings.h"
+#include "game/ads/ad_targets.h"
+#include "game/core/global.h"
+#include "game/core/keys.h"
+
+namespace {
+
+class LevelScene : public test::AdsFixture {
+ protected:
+  void SetUp() override {
+    AdsFixture::SetUp();
+    // The level layout is not needed here; a bare scene 1 stands in when the game has none yet.
+    bool hasLevel = false;
+    for (auto& s : eng::World::scenes()) hasLevel = hasLevel || s.index == 1;
+    if (!hasLevel) eng::World::registerScene(1, "Level", [](eng::World& w) { w.create("LevelRoot"); });
+    frames(1);
+    world().loadScene("Level");
+    frames(1);
+    ASSERT_EQ(world().activeSceneIndex(), 1);
+    ASSERT_NE(manager(), nullptr) << "the ad manager survives the load";
+    auto& t = game::AdTargets::get();
+    t.levelRestart = [this] { ++restarts; };
+    t.levelNext = [this] { ++nexts; };
+    t.levelDoubleReward = [this] { ++doubles; };
+    t.hideLevelDoubleRewardOffer = [this] { ++offersHidden; };
+  }
+  void TearDown() override {
+    game::AdTargets::get() = {};
+    AdsFixture::TearDown();
+  }
+  void reward(const std::string& purpose) {
+    video().loaded = true;
+    ASSERT_TRUE(manager()->showRewardVideo(purpose));
+    postAndRun([this] {
+      video().onAdOpening.raise();
+      video().onAdRewarded.raise({"", 0});
+    });
+  }
+
+  int restarts = 0, nexts = 0, doubles = 0, offersHidden = 0;
+};
+
+TEST_F(LevelScene, LevelPurposesChangeTheScreenAtOnceWithNothingLoaded) {
+  EXPECT_FALSE(manager()->ShowInterstitial("NextLevel"));
+  EXPECT_EQ(nexts, 1);
+  EXPECT_FALSE(manager()->ShowInterstitial("LevelRetry"));
+  EXPECT_EQ(restarts, 1);
+  EXPECT_EQ(interstitial().loads, 2);
+}
+
+TEST_F(LevelScene, LevelPurposesFollowTheAdOpening) {
+  interstitial().loaded = true;
+  while (eng::Random(eng::Random::engine()).range(0, 2) != 1) eng::Random::engine().next64();
+  ASSERT_TRUE(manager()->ShowInterstitial("NextLevel"));
+  EXPECT_EQ(interstitial().shows, 1);
+  EXPECT_EQ(nexts, 0);
+  postAndRun([this] { interstitial().onAdOpening.raise(); });
+  EXPECT_EQ(nexts, 1);
+}
+
+TEST_F(LevelScene, EndlessPurposesDoNothingHere) {
+  manager()->ShowInterstitial("Retry");
+  manager()->ShowInterstitial("Splash");
+  frames(2);
+  EXPECT_EQ(world().activeSceneIndex(), 1);
+  EXPECT_EQ(eng::Settings::get().getInt(game::keys::Retry, 0), 0);
+  EXPECT_EQ(restarts + nexts, 0);
+  reward("ForContinue");
+  frames(5);
+  EXPECT_EQ(world().activeSceneIndex(), 1);
+  EXPECT_EQ(restarts + nexts + doubles, 0);
+}
+
+TEST_F(LevelScene, DoubleRewardAndCoinsArePaidHere) {
+  reward("GetDoubleReward");
+  EXPECT_EQ(doubles, 1);
+  EXPECT_EQ(offersHidden, 1) << "the offer goes as its video opens";
+  int coins = game::Global::coin();
+  reward("ForCoin");
+  frames(60);
+  EXPECT_EQ(game::Global::coin(), coins + 50);
+  EXPECT_EQ(doubles, 1);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The whole game with the local network, driven by the headless runner's own
+// script commands: the launch ad, the continue offer and its video, and a run
+// without any ad network.
+#include <gtest/gtest.h>
+
+#include "engine/platform/ads/ads_sdk.h"
+#include "engine/platform/ads/local_ad_network.h"
+#include "game/core/global.h"
+#include "game/endless/ui_manager.h"
+#include "support/harness.h"
+
+namespace {
+
+test::Harness::Config withAds(app::AdsConfig ads) {
+  test::Harness::Config c;
+  c.ads = ads;
+  c.seed = 3;
+  return c;
+}
+
+app::AdsConfig fast() {
+  app::AdsConfig a;
+  a.latency = 0.5;
+  return a;
+}
+
+// Every line of the result must have succeeded; returns its output lines.
+std::vector<nlohmann::json> runJson(test::Harness& h, const std::string& script) {
+  auto r = h.run(script);
+  EXPECT_TRUE(r.ok) << r.error;
+  std::vector<nlohmann::json> out;
+  for (auto& line : r.lines()) out.push_back(nlohmann::json::parse(line));
+  return out;
+}
+
+// From launch: the splash's interstitial comes up over the splash and is closed;
+// a first run crashes, which starts the first video load; back home.
+constexpr char kLaunchAndFirstCrash[] = R"(
+wait 2
+tap adCloseBtn
+wait 5.5
+tap homePlayBtn
+tap playBtn
+autopilot on
+wait 2
+autopilot off
+hold left
+wait 4
+release
+wait 1
+tap goHomeBtn
+wait 1
+)";
+
+// A second run that crashes past 50 points.
+constexpr char kRunPastFifty[] = R"(
+tap homePlayBtn
+tap playBtn
+autopilot on
+wait 7
+autopilot off
+hold left
+wait 4
+release
+wait 1
+)";
+
+TEST(ScriptedAds, TheLaunchInterstitialComesUpOverTheSplashAndCloses) {
+  test::Harness h(withAds(fast()));
+  auto out = runJson(h, "wait 1.4\nprobe InterstitialAd\nwait 0.2\nprobe InterstitialAd\nprobe splashScreen\n"
+                        "tap adCloseBtn\nframes 1\nprobe InterstitialAd");
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_FALSE(out[0]["exists"]) << "requested at 1 s, filled half a second later";
+  EXPECT_TRUE(out[1]["active"]);
+  EXPECT_FALSE(out[2]["active"]) << "the splash goes as the ad opens";
+  EXPECT_FALSE(out[3]["active"]);
+}
+
+TEST(ScriptedAds, ACrashPastFiftyOffersTheContinueAndTheVideoContinuesTheRun) {
+  test::Harness h(withAds(fast()));
+  std::string script = std::string(kLaunchAndFirstCrash) + kRunPastFifty +
+                       "dump\nprobe gameOverContinue\ntap gameOverContinue\nframes 2\n"
+                       "probe RewardedVideoAd/rewardCountdown\nprobe gameOverContinue\n"
+                       "wait 5\nprobe RewardedVideoAd\nwait 3.5\ndump\n";
+  auto out = runJson(h, script);
+  ASSERT_EQ(out.size(), 6u);
+  EXPECT_GE(out[0]["score"].get<int>(), 50);
+  EXPECT_TRUE(out[0]["car"]["isGameOver"]);
+  EXPECT_TRUE(out[1]["active"]) << "a video was ready: the continue is offered";
+  EXPECT_EQ(out[2]["text"], "Reward in 5");
+  EXPECT_FALSE(out[3]["active"]) << "the offer goes as its video opens";
+  EXPECT_FALSE(out[4]["exists"]) << "the video closed itself after paying";
+  EXPECT_FALSE(out[5]["car"]["isGameOver"]) << "the run goes on";
+  EXPECT_GT(out[5]["score"].get<int>(), out[0]["score"].get<int>());
+}
+
+TEST(ScriptedAds, ClosingTheVideoEarlyLeavesTheRunOver) {
+  test::Harness h(withAds(fast()));
+  std::string script = std::string(kLaunchAndFirstCrash) + kRunPastFifty +
+                       "tap gameOverContinue\nwait 2\ntap adCloseBtn\nwait 6\ndump\nprobe gameOverPanel\n";
+  auto out = runJson(h, script);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_TRUE(out[0]["car"]["isGameOver"]);
+  EXPECT_TRUE(out[1]["active"]);
+}
+
+TEST(ScriptedAds, WithoutAnAdNetworkThereIsNoOfferAndRetryStartsANewRunAtOnce) {
+  app::AdsConfig none;
+  none.enabled = false;
+  test::Harness h(withAds(none));
+  std::string script = "wait 7.5\n" + std::string(kRunPastFifty).substr(0) +
+                       "probe gameOverContinue\ntap retryBtn\nframes 2\nprobe endlessGamePanel\nprobe HomeScreen\n"
+                       "probe InterstitialAd\ndump\n";
+  auto out = runJson(h, script);
+  ASSERT_EQ(out.size(), 5u);
+  EXPECT_FALSE(out[0]["active"]);
+  EXPECT_TRUE(out[1]["active"]) << "the new run waits on the endless panel";
+  EXPECT_FALSE(out[2]["active"]);
+  EXPECT_FALSE(out[3]["exists"]);
+  EXPECT_EQ(out[4]["score"], 0);
+}
+
+TEST(ScriptedAds, ARewardedVideoCountsRealTimeWhileTheGameIsPaused) {
+  test::Harness h(withAds(fast()));
+  // Launch ad closed; the earn-coins path: a video requested, then watched for coins.
+  runJson(h, "wait 2\ntap adCloseBtn\nwait 6");
+  auto* ui = game::UIManager::inst.get();
+  ASSERT_NE(ui, nullptr);
+  int coins = game::Global::coin();
+  ui->BtnWithCallBack("ForCoin");  // none loaded yet: this starts the load
+  runJson(h, "wait 1");
+  ui->BtnWithCallBack("ForCoin");
+  h.world().clock.timeScale = 0;
+  auto out = runJson(h, "frames 2\nprobe RewardedVideoAd\nwait 5\nprobe RewardedVideoAd");
+  EXPECT_TRUE(out[0]["active"]);
+  EXPECT_FALSE(out[1]["exists"]) << "the countdown ran on real time";
+  EXPECT_EQ(game::Global::coin(), coins + 1) << "paid: the count-up starts, then waits on game time";
+  h.world().clock.timeScale = 1;
+  runJson(h, "wait 1.5");
+  EXPECT_EQ(game::Global::coin(), coins + 50);
+}
+
+TEST(ScriptedAds, TheBannerComesTenSecondsAfterTheSplash) {
+  test::Harness h(withAds(fast()));
+  auto out = runJson(h, "wait 2\ntap adCloseBtn\nwait 9.4\nprobe bannerView\nwait 0.7\nprobe bannerView");
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_FALSE(out[0]["exists"]);
+  EXPECT_TRUE(out[1]["active"]) << "hidden at 1.5 s by the ad, requested at 11.5 s, filled at 12 s";
+}
+
+}  // namespace
