@@ -67,8 +67,9 @@ std::unique_ptr<Session> Session::boot(const Options& options, BootConfig config
   eng::World& world = *s->world_;
   // Systems in a fixed order, so that every run steps them the same way.
   world.system<eng::PhysicsSystem>();
-  world.system<eng::RenderSystem>().setBackend(config.render ? config.render
-                                                             : std::make_shared<eng::NullRenderBackend>());
+  auto& render = world.system<eng::RenderSystem>();
+  render.setBackend(config.render ? config.render : std::make_shared<eng::NullRenderBackend>());
+  render.drawEachFrame = config.render != nullptr;  // headless frames draw only for a screenshot
   world.system<eng::ui::EventSystem>();
   world.system<eng::AudioSystem>().setBackend(config.audio ? config.audio : std::make_shared<eng::NullAudioBackend>());
   world.system<eng::ads::AdsEventPump>();

@@ -146,7 +146,7 @@ void EndlessAutopilot::frame(eng::World& w, eng::Input& input) {
   if (releasePending_) {
     input.pointerUp(releaseAt_);
     releasePending_ = false;
-    cooldown_ = 10;  // give the screen a moment to change before looking again
+    cooldown_ = 12;  // give the screen a moment to change before looking again
     return;
   }
   holdKeys(input, steer(w));
@@ -154,6 +154,7 @@ void EndlessAutopilot::frame(eng::World& w, eng::Input& input) {
     --cooldown_;
     return;
   }
+  cooldown_ = 6;  // a player glances at the buttons now and then, not every frame
   for (const char* control : {"adCloseBtn", "playBtn", "retryBtn", "homePlayBtn"})
     if (tapIfShown(w, input, control)) return;
 }

@@ -84,7 +84,7 @@ Camera* RenderSystem::mainCamera() const {
 void RenderSystem::render() {
   // Trails follow their objects once every hook and tween of the frame has moved them.
   for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->prepareFrame();
-  draw(*backend_);
+  if (drawEachFrame) draw(*backend_);
 }
 
 void RenderSystem::draw(RenderBackend& target) {

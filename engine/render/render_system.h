@@ -47,6 +47,10 @@ class RenderSystem : public System {
   // camera (both in creation order); null when there is none.
   Camera* mainCamera() const;
 
+  // Headless runs keep the world ready to draw (trails follow their objects) but
+  // draw only when a screenshot asks for it.
+  bool drawEachFrame = true;
+
   void render() override;
   // Draws the current state again without running a frame (screenshots).
   void draw(RenderBackend& target);

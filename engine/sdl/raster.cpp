@@ -62,6 +62,13 @@ inline __m128i tint4(__m128i px, __m128i c16) {
 }
 #endif
 
+// ceil for values already clamped to a small range (std::ceil is a library
+// call on baseline x86-64).
+inline int ceilSmall(float x) {
+  int i = static_cast<int>(x);
+  return i + (static_cast<float>(i) < x);
+}
+
 // An edge from its upper to its lower end; x at a row centre.
 struct Edge {
   float x0, y0, slope;
@@ -140,14 +147,14 @@ Walk walkFor(const Span& s, int n, const TexInfo& tex) {
   auto within = [&](float a, float b, float size) { return a > -e && b > -e && a < size + e && b < size + e; };
   if (within(u0, u1, w) && within(v0, v1, h)) {
     const float wMax = w - 1.0f / 256, hMax = h - 1.0f / 256;
-    u0 = std::clamp(u0, 0.0f, wMax);
-    u1 = std::clamp(u1, 0.0f, wMax);
-    v0 = std::clamp(v0, 0.0f, hMax);
-    v1 = std::clamp(v1, 0.0f, hMax);
-    if (n > 1) {
-      du = (u1 - u0) / (n - 1);
-      dv = (v1 - v0) / (n - 1);
-    }
+    auto pull = [](float& a, float& b, float& d, float hi, int n) {
+      if (a >= 0 && b >= 0 && a <= hi && b <= hi) return;
+      a = std::clamp(a, 0.0f, hi);
+      b = std::clamp(b, 0.0f, hi);
+      if (n > 1) d = (b - a) / (n - 1);
+    };
+    pull(u0, u1, du, wMax, n);
+    pull(v0, v1, dv, hMax, n);
     return {toFixed(u0), toFixed(v0), toFixed(du), toFixed(dv), true};
   }
   return {toFixed(u0), toFixed(v0), toFixed(du), toFixed(dv), false};
@@ -173,18 +180,52 @@ void flatSpan(uint32_t* row, int xs, int xe, Walk wk, const TexInfo& tex, const 
     return t;
   };
   int x = xs;
+#if !SKIVO_RASTER_SSE2
   if constexpr (T == Tint::None && OpaqueTexels) {
     for (; x < xe; ++x) row[x] = fetch() | 0xFF000000u;
     return;
   }
-#if SKIVO_RASTER_SSE2
+#else
+  // Texel addresses four at a time: with both coordinates inside the texture
+  // (sides <= kMaxRasterSide < 32768) one 16-bit multiply-add gives v * stride + u.
+  const bool simdAddress = !Checked && stride < 32768 && std::abs(du) < (int64_t(1) << 28) &&
+                           std::abs(dv) < (int64_t(1) << 28);
+  __m128i u4 = _mm_setzero_si128(), v4 = u4, du4 = u4, dv4 = u4;
+  const __m128i addressMul = _mm_set1_epi32((stride << 16) | 1), vMask = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
+  if (simdAddress) {
+    const int ui = static_cast<int>(u), vi = static_cast<int>(v), dui = static_cast<int>(du), dvi = static_cast<int>(dv);
+    u4 = _mm_setr_epi32(ui, ui + dui, ui + 2 * dui, ui + 3 * dui);
+    v4 = _mm_setr_epi32(vi, vi + dvi, vi + 2 * dvi, vi + 3 * dvi);
+    du4 = _mm_set1_epi32(4 * dui);
+    dv4 = _mm_set1_epi32(4 * dvi);
+  }
+  auto fetch4 = [&]() {
+    if (simdAddress) {
+      __m128i idx = _mm_madd_epi16(_mm_or_si128(_mm_srli_epi32(u4, 16), _mm_and_si128(v4, vMask)), addressMul);
+      u4 = _mm_add_epi32(u4, du4);
+      v4 = _mm_add_epi32(v4, dv4);
+      alignas(16) int32_t i[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(i), idx);
+      u += 4 * du;
+      v += 4 * dv;
+      return _mm_setr_epi32(int(pixels[i[0]]), int(pixels[i[1]]), int(pixels[i[2]]), int(pixels[i[3]]));
+    }
+    uint32_t t0 = fetch(), t1 = fetch(), t2 = fetch(), t3 = fetch();
+    return _mm_setr_epi32(int(t0), int(t1), int(t2), int(t3));
+  };
+  if constexpr (T == Tint::None && OpaqueTexels) {
+    for (; x + 4 <= xe; x += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
+                       _mm_or_si128(fetch4(), _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+    for (; x < xe; ++x) row[x] = fetch() | 0xFF000000u;
+    return;
+  }
   const __m128i c16 =
       _mm_setr_epi16(short(cb), short(cg), short(cr), short(ca), short(cb), short(cg), short(cr), short(ca));
   const __m128i ca32 = _mm_set1_epi32(static_cast<int>(ca)), zero = _mm_setzero_si128();
   const __m128i full = _mm_set1_epi32(255), opaqueBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   for (; x + 4 <= xe; x += 4) {
-    uint32_t t0 = fetch(), t1 = fetch(), t2 = fetch(), t3 = fetch();
-    __m128i tv = _mm_setr_epi32(int(t0), int(t1), int(t2), int(t3));
+    __m128i tv = fetch4();
     if constexpr (T == Tint::Full) tv = tint4(tv, c16);
     __m128i a = _mm_srli_epi32(tv, 24);
     if constexpr (T == Tint::AlphaOnly) {
@@ -288,27 +329,25 @@ bool finite(const DrawVertex& v) {
   return std::isfinite(v.pos.x) && std::isfinite(v.pos.y) && std::isfinite(v.uv.x) && std::isfinite(v.uv.y);
 }
 
-void drawTriangle(Canvas& canvas, const Clip& clip, const TexInfo* tex, bool opaqueTex, const DrawVertex& v0,
-                  const DrawVertex& v1, const DrawVertex& v2) {
-  if (!finite(v0) || !finite(v1) || !finite(v2)) return;
+// The attributes of a vertex: texel units and colour channels 0..255.
+void attributesOf(const DrawVertex& v, const TexInfo* tex, float out[kAttrs]) {
+  out[U] = tex ? v.uv.x * tex->w : 0;
+  out[V] = tex ? v.uv.y * tex->h : 0;
+  out[R] = v.color.r * 255;
+  out[G] = v.color.g * 255;
+  out[B] = v.color.b * 255;
+  out[A] = v.color.a * 255;
+}
+
+// The plane through three vertices; false when they are (nearly) collinear.
+bool planeOf(const DrawVertex& v0, const DrawVertex& v1, const DrawVertex& v2, const TexInfo* tex, Plane& plane) {
   const Vec2 &p0 = v0.pos, &p1 = v1.pos, &p2 = v2.pos;
   float area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
-  if (!(std::fabs(area) > 1e-12f)) return;
-
-  // Plane equations of the attributes (texel units, colour 0..255).
-  auto attrs = [&](const DrawVertex& v, float out[kAttrs]) {
-    out[U] = tex ? v.uv.x * tex->w : 0;
-    out[V] = tex ? v.uv.y * tex->h : 0;
-    out[R] = v.color.r * 255;
-    out[G] = v.color.g * 255;
-    out[B] = v.color.b * 255;
-    out[A] = v.color.a * 255;
-  };
+  if (!(std::fabs(area) > 1e-12f)) return false;
   float a0[kAttrs], a1[kAttrs], a2[kAttrs];
-  attrs(v0, a0);
-  attrs(v1, a1);
-  attrs(v2, a2);
-  Plane plane;
+  attributesOf(v0, tex, a0);
+  attributesOf(v1, tex, a1);
+  attributesOf(v2, tex, a2);
   plane.refX = p0.x;
   plane.refY = p0.y;
   for (int i = 0; i < kAttrs; ++i) {
@@ -317,54 +356,105 @@ void drawTriangle(Canvas& canvas, const Clip& clip, const TexInfo* tex, bool opa
     plane.dx[i] = (d1 * (p2.y - p0.y) - d2 * (p1.y - p0.y)) / area;
     plane.dy[i] = (d2 * (p1.x - p0.x) - d1 * (p2.x - p0.x)) / area;
   }
+  return true;
+}
 
-  bool flat = v0.color == v1.color && v1.color == v2.color;
+// Whether quad (in order around its edge) is convex and its fourth vertex lies
+// on the plane of the other three: then it is one affine picture (a sprite, a
+// UI image, any rotated or scaled rectangle) and can be filled in one pass.
+bool isAffineQuad(const DrawVertex* const q[4], const Plane& plane, const TexInfo* tex) {
+  float sign = 0;
+  for (int k = 0; k < 4; ++k) {
+    Vec2 a = q[k]->pos, b = q[(k + 1) % 4]->pos, c = q[(k + 2) % 4]->pos;
+    float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+    if (!(std::fabs(cross) > 1e-9f)) return false;
+    if (sign == 0) sign = cross;
+    if ((cross > 0) != (sign > 0)) return false;
+  }
+  float actual[kAttrs];
+  attributesOf(*q[3], tex, actual);
+  float ox = q[3]->pos.x - plane.refX, oy = q[3]->pos.y - plane.refY;
+  for (int i = 0; i < kAttrs; ++i) {
+    float predicted = plane.at[i] + plane.dx[i] * ox + plane.dy[i] * oy;
+    if (!(std::fabs(predicted - actual[i]) <= (i <= V ? 0.05f : 0.5f))) return false;
+  }
+  return true;
+}
+
+// Fills a triangle (n = 3) or an affine convex quad (n = 4) whose attributes follow plane.
+void fillPolygon(Canvas& canvas, const Clip& clip, const TexInfo* tex, bool opaqueTex, const DrawVertex* const* v,
+                 int n, const Plane& plane) {
+  bool flat = true;
+  for (int k = 1; k < n; ++k) flat = flat && v[k]->color == v[0]->color;
   uint32_t flatColor[4] = {0, 0, 0, 0};
   if (flat) {
-    Color c = v0.color;
+    Color c = v[0]->color;
     auto b = [](float f) { return static_cast<uint32_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
     flatColor[0] = b(c.r);
     flatColor[1] = b(c.g);
     flatColor[2] = b(c.b);
     flatColor[3] = b(c.a);
     if (flatColor[3] == 0) return;
-  } else if (v0.color.a <= 0 && v1.color.a <= 0 && v2.color.a <= 0) {
-    return;
+  } else {
+    bool anyVisible = false;
+    for (int k = 0; k < n; ++k) anyVisible = anyVisible || v[k]->color.a > 0;
+    if (!anyVisible) return;
   }
   SpanFn textured = nullptr;
   if (tex) {
     bool white = flatColor[0] == 255 && flatColor[1] == 255 && flatColor[2] == 255;
     Tint tint = !white ? Tint::Full : flatColor[3] == 255 ? Tint::None : Tint::AlphaOnly;
-    auto inUnit = [](const DrawVertex& v) {
-      const float e = 1e-4f;
-      return v.uv.x >= -e && v.uv.x <= 1 + e && v.uv.y >= -e && v.uv.y <= 1 + e;
-    };
-    bool wrap = !(inUnit(v0) && inUnit(v1) && inUnit(v2));
+    const float e = 1e-4f;
+    bool wrap = false;
+    for (int k = 0; k < n; ++k) {
+      Vec2 uv = v[k]->uv;
+      wrap = wrap || !(uv.x >= -e && uv.x <= 1 + e && uv.y >= -e && uv.y <= 1 + e);
+    }
     textured = pickTextured(flat, tint, wrap, opaqueTex);
   }
 
-  // Walk rows from the top vertex down: the long edge on one side, the two short ones on the other.
-  const Vec2* s[3] = {&p0, &p1, &p2};
-  std::sort(s, s + 3, [](const Vec2* a, const Vec2* b) { return a->y < b->y; });
-  const Vec2 &a = *s[0], &b = *s[1], &c = *s[2];
-  auto rowOf = [&](float y) { return static_cast<int>(std::ceil(std::clamp(y, -1.0f, canvas.height + 1.0f) - 0.5f)); };
-  int yStart = std::max(clip.y0, rowOf(a.y)), yEnd = std::min(clip.y1, rowOf(c.y));
-  if (yStart >= yEnd) return;
-  Edge longEdge = makeEdge(a, c);
-  Edge upper = b.y > a.y ? makeEdge(a, b) : Edge{}, lower = c.y > b.y ? makeEdge(b, c) : Edge{};
+  // Each edge from its upper end to its lower one covers rows with centres in
+  // [top, bottom); a row of a convex polygon crosses two of them.
+  struct Side {
+    Edge edge;
+    float top, bottom;
+  } sides[4];
+  int count = 0;
+  float yMin = v[0]->pos.y, yMax = yMin;
+  for (int k = 0; k < n; ++k) {
+    Vec2 a = v[k]->pos, b = v[(k + 1) % n]->pos;
+    yMin = std::min(yMin, a.y);
+    yMax = std::max(yMax, a.y);
+    if (a.y == b.y) continue;
+    if (b.y < a.y) std::swap(a, b);
+    sides[count++] = {makeEdge(a, b), a.y, b.y};
+  }
+  auto rowOf = [&](float y) { return ceilSmall(std::clamp(y, -1.0f, canvas.height + 1.0f) - 0.5f); };
+  int yStart = std::max(clip.y0, rowOf(yMin)), yEnd = std::min(clip.y1, rowOf(yMax));
   const float xLimitLo = clip.x0 - 1.0f, xLimitHi = clip.x1 + 1.0f;
+  // Rows work out only what their span reads: texture coordinates, colours, or both.
+  const int firstAttr = tex ? U : R, lastAttr = flat ? (tex ? V + 1 : R) : kAttrs;
   for (int y = yStart; y < yEnd; ++y) {
     float yc = y + 0.5f;
-    float xa = edgeX(longEdge, yc), xb = edgeX(yc < b.y ? upper : lower, yc);
-    float left = std::clamp(std::min(xa, xb), xLimitLo, xLimitHi);
-    float right = std::clamp(std::max(xa, xb), xLimitLo, xLimitHi);
-    int xs = std::max(clip.x0, static_cast<int>(std::ceil(left - 0.5f)));
-    int xe = std::min(clip.x1, static_cast<int>(std::ceil(right - 0.5f)));
+    float left = xLimitHi, right = xLimitLo;
+    int crossings = 0;
+    for (int k = 0; k < count; ++k) {
+      if (yc < sides[k].top || yc >= sides[k].bottom) continue;
+      float x = edgeX(sides[k].edge, yc);
+      left = std::min(left, x);
+      right = std::max(right, x);
+      ++crossings;
+    }
+    if (crossings < 2) continue;
+    left = std::clamp(left, xLimitLo, xLimitHi);
+    right = std::clamp(right, xLimitLo, xLimitHi);
+    int xs = std::max(clip.x0, ceilSmall(left - 0.5f));
+    int xe = std::min(clip.x1, ceilSmall(right - 0.5f));
     if (xs >= xe) continue;
     Span span;
     span.plane = &plane;
     float ox = xs + 0.5f - plane.refX, oy = yc - plane.refY;
-    for (int i = 0; i < kAttrs; ++i) span.at[i] = plane.at[i] + plane.dx[i] * ox + plane.dy[i] * oy;
+    for (int i = firstAttr; i < lastAttr; ++i) span.at[i] = plane.at[i] + plane.dx[i] * ox + plane.dy[i] * oy;
     uint32_t* row = canvas.pixels + static_cast<size_t>(y) * canvas.stride;
     if (textured)
       textured(row, xs, xe, span, *tex, flatColor);
@@ -394,8 +484,26 @@ void drawTriangles(Canvas& canvas, const Clip& clipIn, const Texture* texture, c
     tex = &info;
   }
   bool opaque = texture && texture->opaque;
-  for (size_t i = 0; i + 2 < indexCount; i += 3)
-    drawTriangle(canvas, clip, tex, opaque, vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]);
+  for (size_t i = 0; i + 2 < indexCount;) {
+    const DrawVertex* q[4] = {&vertices[indices[i]], &vertices[indices[i + 1]], &vertices[indices[i + 2]], nullptr};
+    if (!finite(*q[0]) || !finite(*q[1]) || !finite(*q[2])) {
+      i += 3;
+      continue;
+    }
+    Plane plane;
+    bool flatOk = planeOf(*q[0], *q[1], *q[2], tex, plane);
+    // Two triangles (a, b, c) (a, c, d) of one picture are filled as the quad a b c d.
+    if (i + 5 < indexCount && indices[i + 3] == indices[i] && indices[i + 4] == indices[i + 2]) {
+      q[3] = &vertices[indices[i + 5]];
+      if (flatOk && finite(*q[3]) && isAffineQuad(q, plane, tex)) {
+        fillPolygon(canvas, clip, tex, opaque, q, 4, plane);
+        i += 6;
+        continue;
+      }
+    }
+    if (flatOk) fillPolygon(canvas, clip, tex, opaque, q, 3, plane);
+    i += 3;
+  }
 }
 
 void blit(Canvas& canvas, const Clip& clipIn, const Texture& src, int x, int y, uint8_t alpha) {
@@ -405,7 +513,22 @@ void blit(Canvas& canvas, const Clip& clipIn, const Texture& src, int x, int y, 
   for (int py = y0; py < y1; ++py) {
     uint32_t* row = canvas.pixels + static_cast<size_t>(py) * canvas.stride;
     const uint32_t* srow = src.pixels + static_cast<size_t>(py - y) * src.stride - x;
-    for (int px = x0; px < x1; ++px) {
+    int px = x0;
+#if SKIVO_RASTER_SSE2
+    const __m128i alpha4 = _mm_set1_epi32(alpha), zero = _mm_setzero_si128(), k128 = _mm_set1_epi32(128);
+    for (; px + 4 <= x1; px += 4) {
+      __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + px));
+      __m128i a = _mm_srli_epi32(t, 24);
+      if (alpha != 255) {
+        __m128i m = _mm_add_epi32(_mm_mullo_epi16(a, alpha4), k128);
+        a = _mm_srli_epi32(_mm_add_epi32(m, _mm_srli_epi32(m, 8)), 8);
+      }
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;  // the space between letters
+      __m128i* dst = reinterpret_cast<__m128i*>(row + px);
+      _mm_storeu_si128(dst, over4(_mm_loadu_si128(dst), t, a));
+    }
+#endif
+    for (; px < x1; ++px) {
       uint32_t t = srow[px];
       uint32_t a = alpha == 255 ? (t >> 24) : div255((t >> 24) * alpha);
       row[px] = over(row[px], t, a);
