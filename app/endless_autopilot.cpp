@@ -9,6 +9,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/query.h"
 #include "game/core/tags.h"
+#include "game/endless/game_manager.h"
 #include "game/endless/player_manager.h"
 #include "game/trail/trail_renderer_with_2d_collider.h"
 
@@ -33,9 +34,12 @@ bool inView(const eng::Camera& cam, Vec3 p) {
   return vp.x > -0.05f && vp.x < 1.05f && vp.y > -0.05f && vp.y < 1.05f;
 }
 
-std::vector<Obstacle> visibleObstacles(eng::World& w, const eng::Camera& cam) {
+std::vector<Obstacle> visibleObstacles(const eng::Camera& cam) {
   std::vector<Obstacle> out;
-  for (auto* o : w.liveObjects()) {
+  auto* gm = game::GameManager::inst.get();
+  auto* placed = gm ? gm->Obstacles.get() : nullptr;
+  if (!placed) return out;
+  for (auto* o : placed->children()) {
     if (o->tag != game::tags::Stone && o->tag != game::tags::Platform) continue;
     if (!o->activeInHierarchy() || !inView(cam, o->position())) continue;
     float half = 0.35f;
@@ -90,7 +94,7 @@ int EndlessAutopilot::steer(eng::World& w) {
   // Where across the road to be, given the nearest obstacle ahead in view.
   float want = 0;
   float nearestAhead = 1e9f;
-  for (auto& ob : visibleObstacles(w, *cam)) {
+  for (auto& ob : visibleObstacles(*cam)) {
     Vec3 rel = ob.position - carPos;
     float ahead = eng::dot(rel, along);
     if (ahead < -0.7f || ahead > 6.0f || ahead > nearestAhead) continue;

@@ -1,5 +1,8 @@
 #include "app/run.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -20,9 +23,14 @@ std::optional<script::Script> loadScript(const std::string& source, std::istream
   if (source == "-") {
     parsed = script::parse(in);
   } else {
+    std::error_code ec;
+    if (std::filesystem::is_directory(source, ec)) {
+      err << "skivo: cannot read the script " << source << ": it is a directory\n";
+      return std::nullopt;
+    }
     std::ifstream file(source, std::ios::binary);
     if (!file) {
-      err << "skivo: cannot read the script " << source << '\n';
+      err << "skivo: cannot read the script " << source << ": " << std::strerror(errno) << '\n';
       return std::nullopt;
     }
     parsed = script::parse(file);

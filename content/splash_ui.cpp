@@ -36,10 +36,11 @@ void buildSplash(World& w, GameObject& canvas) {
   auto& car = node(w, panel, "carImg", anchor::Center, {0, 40}, {400, 400});
   picture(car, "Sprite/Splash/car");
 
-  auto& spinner = node(w, panel, "spinner", anchor::Bottom, {0, -250}, {96, 96});
+  auto& spinner = node(w, panel, "spinner", anchor::Bottom, {0, -262}, {96, 96});
+  spinner.get<RectTransform>()->pivot = {0.5f, 0.5f};  // it turns about its centre
   picture(spinner, "Sprite/Splash/spinner");
   spinner.add<game::Loading>();
-  auto& loading = node(w, panel, "LoadingText", anchor::Bottom, {0, -170}, {400, 44});
+  auto& loading = node(w, panel, "LoadingText", anchor::Bottom, {0, -160}, {400, 44});
   label(loading, "LOADING", 30, Color(1, 1, 1, 0.9f), false);
 
   auto& studio = node(w, panel, "Studio", anchor::Bottom, {0, -60}, {500, 40});

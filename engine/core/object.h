@@ -62,6 +62,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;   // onStart has run
   bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
   bool destroyed_ = false;
+  bool wantsUpdate_ = true;  // its class has a per-frame hook
+  bool wantsGui_ = true;     // its class has a GUI-pass hook
   unsigned long long order_ = 0;  // creation order
 };
 
@@ -133,6 +135,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   T& add(A&&... args) {
     auto c = std::make_shared<T>(std::forward<A>(args)...);
     T& ref = *c;
+    // Most components (colliders, renderers, widgets) have no per-frame or GUI hook;
+    // the World skips them in those passes.
+    c->wantsUpdate_ = !std::is_same_v<decltype(&T::onUpdate), decltype(&Component::onUpdate)>;
+    c->wantsGui_ = !std::is_same_v<decltype(&T::onGui), decltype(&Component::onGui)>;
     attach(c);
     return ref;
   }

@@ -32,6 +32,9 @@ World::~World() {
   freeDestroyed();
   objects_.clear();
   components_.clear();
+  updaters_.clear();
+  guiComponents_.clear();
+  unstarted_.clear();
   systems_.clear();
   if (gCurrent == this) gCurrent = nullptr;
 }
@@ -126,6 +129,9 @@ GameObject* World::instantiate(const std::string& path, GameObject* parent) {
 void World::attached(Component* c) {
   c->order_ = nextOrder_++;
   components_.push_back(c);
+  if (c->wantsUpdate_) updaters_.push_back(c);
+  if (c->wantsGui_) guiComponents_.push_back(c);
+  unstarted_.push_back(c);
   GameObject& o = c->object();
   if (o.pendingHooks_ || o.destroyed_ || !o.activeInHierarchy()) return;
   c->created_ = true;
@@ -293,9 +299,9 @@ void World::freeDestroyed() {
   }
   if (!componentsDirty_) return;
   componentsDirty_ = false;
-  components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                   [](Component* c) { return c->destroyed_ || c->object_->destroyed_; }),
-                    components_.end());
+  auto gone = [](Component* c) { return c->destroyed_ || c->object_->destroyed_; };
+  for (auto* list : {&components_, &updaters_, &guiComponents_, &unstarted_})
+    list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
   for (auto& o : objects_) {
     if (o->destroyed_) continue;
     auto& cs = o->components_;
@@ -376,9 +382,9 @@ void World::frame(double realDt) {
   tweens.advance(clock.deltaTime);
   forEachSystem(&System::render);
   {
-    size_t n = components_.size();
+    size_t n = guiComponents_.size();
     for (size_t i = 0; i < n; ++i)
-      if (components_[i]->started_ && components_[i]->isActiveAndEnabled()) components_[i]->onGui();
+      if (guiComponents_[i]->started_ && guiComponents_[i]->isActiveAndEnabled()) guiComponents_[i]->onGui();
   }
   freeDestroyed();
   compactRoutines();
@@ -395,20 +401,25 @@ void World::forEachSystem(void (System::*phase)()) {
 }
 
 void World::runStarts() {
-  size_t n = components_.size();
+  size_t n = unstarted_.size();
+  bool started = false;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = unstarted_[i];
     if (!c->started_ && c->created_ && c->isActiveAndEnabled()) {
       c->started_ = true;
+      started = true;
       c->onStart();
     }
   }
+  if (started)
+    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return c->started_; }),
+                     unstarted_.end());
 }
 
 void World::runUpdates() {
-  size_t n = components_.size();
+  size_t n = updaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = updaters_[i];
     if (c->started_ && c->isActiveAndEnabled()) c->onUpdate();
   }
 }

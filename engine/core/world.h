@@ -157,6 +157,9 @@ class World {
 
   std::vector<std::shared_ptr<GameObject>> objects_;  // every object, creation order
   std::vector<Component*> components_;                // creation order
+  std::vector<Component*> updaters_;                  // those with a per-frame hook, creation order
+  std::vector<Component*> guiComponents_;             // those with a GUI-pass hook
+  std::vector<Component*> unstarted_;                 // not yet first run
   std::vector<GameObject*> pendingFree_;
   std::vector<Component*> pendingComponents_;
   std::vector<std::unique_ptr<System>> systems_;
