@@ -46,7 +46,8 @@ void buildRunPanel(World& w, GameObject& canvas, game::UIManager& ui) {
   ui.pauseBtnImg = Ref<Image>(&glyph);
   pause.setActive(false);
 
-  auto& play = textButton(w, panel, "playBtn", anchor::Bottom, {0, -300}, {420, 150}, "Sprite/UI/button",
+  // Above the car, which waits in the lower third of the view.
+  auto& play = textButton(w, panel, "playBtn", anchor::Bottom, {0, -700}, {420, 150}, "Sprite/UI/button",
                           "TAP TO START", [&ui] { ui.StartGamePlay(); });
   ui.playBtn = play.ref();
   auto& hint = node(w, play, "Hint", anchor::Bottom, {0, 70}, {640, 50});
@@ -133,9 +134,9 @@ void buildGameOverPanel(World& w, GameObject& canvas, game::UIManager& ui) {
   goBest.setActive(false);
 
   auto& coins = node(w, box, "Coins", anchor::Top, {0, 350}, {300, 64});
-  auto& coinIcon = node(w, coins, "CoinIcon", anchor::Left, {40, 0}, {56, 56});
+  auto& coinIcon = node(w, coins, "CoinIcon", anchor::Left, {70, 0}, {56, 56});
   picture(coinIcon, "Sprite/Slicing/coinSmall");
-  auto& coinValue = node(w, coins, "goCoinText", anchor::Left, {80, 0}, {200, 60});
+  auto& coinValue = node(w, coins, "goCoinText", anchor::Left, {140, 0}, {160, 60});
   coinValue.get<RectTransform>()->pivot = {0, 0.5f};
   auto& ct = label(coinValue, "0", 44, palette::Ink, false);
   ct.align = TextAlign::Left;
