@@ -113,15 +113,11 @@ void buildHomeScreen(World& w, GameObject& canvas, game::UIManager& ui) {
 }
 
 void buildGameOverPanel(World& w, GameObject& canvas, game::UIManager& ui) {
-  auto& panel = fill(w, canvas, "gameOverPanel");
-  card(panel, palette::Dim, 0, false);
+  GameObject* screen = nullptr;
+  auto& box = modalCard(w, canvas, "gameOverPanel", {600, 760}, "GAME OVER", &screen);
+  box.get<RectTransform>()->anchoredPosition = {0, -40};
+  auto& panel = *screen;
   ui.gameOverPanel = panel.ref();
-
-  auto& box = node(w, panel, "Card", anchor::Center, {0, -40}, {600, 760});
-  card(box, palette::Card, 48);
-  auto& ribbon = node(w, box, "Ribbon", anchor::Top, {0, -30}, {560, 132});
-  picture(ribbon, "Sprite/UI/ribbon", false);
-  label(fill(w, ribbon, "Title", 20), "GAME OVER", 54);
 
   auto& scoreCaption = node(w, box, "ScoreCaption", anchor::Top, {0, 132}, {500, 50});
   label(scoreCaption, "SCORE", 34, palette::Ink, false);
@@ -163,14 +159,10 @@ void buildGameOverPanel(World& w, GameObject& canvas, game::UIManager& ui) {
 }
 
 void buildSettings(World& w, GameObject& canvas, game::UIManager& ui) {
-  auto& screen = fill(w, canvas, "settingScreen");
-  card(screen, palette::Dim, 0, false);
+  GameObject* dimmer = nullptr;
+  auto& box = modalCard(w, canvas, "settingScreen", {560, 520}, "SETTINGS", &dimmer);
+  auto& screen = *dimmer;
   ui.settingScreen = screen.ref();
-  auto& box = node(w, screen, "Card", anchor::Center, {0, 0}, {560, 520});
-  card(box, palette::Card, 48);
-  auto& ribbon = node(w, box, "Ribbon", anchor::Top, {0, -30}, {520, 124});
-  picture(ribbon, "Sprite/UI/ribbon", false);
-  label(fill(w, ribbon, "Title", 20), "SETTINGS", 50);
 
   auto& music = iconButton(w, box, "musicBtn", anchor::Center, {-120, 10}, 150, palette::Blue, "musicOn",
                            [&ui] { ui.MusicHandle(); });
@@ -189,11 +181,10 @@ void buildSettings(World& w, GameObject& canvas, game::UIManager& ui) {
 }
 
 void buildExitDialog(World& w, GameObject& canvas, game::UIManager& ui) {
-  auto& screen = fill(w, canvas, "exitScreen");
-  card(screen, palette::Dim, 0, false);
+  GameObject* dimmer = nullptr;
+  auto& box = modalCard(w, canvas, "exitScreen", {560, 420}, "", &dimmer);
+  auto& screen = *dimmer;
   ui.exitScreen = screen.ref();
-  auto& box = node(w, screen, "Card", anchor::Center, {0, 0}, {560, 420});
-  card(box, palette::Card, 48);
   label(node(w, box, "Question", anchor::Top, {0, 110}, {500, 90}), "Leave the game?", 50, palette::Ink, false);
   label(node(w, box, "Note", anchor::Top, {0, 180}, {500, 60}), "Your best score is saved.", 30,
         Color::hex(0x6B7080), false);

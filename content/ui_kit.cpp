@@ -28,6 +28,21 @@ Image& card(GameObject& o, Color color, float radius, bool shadow) {
   return img;
 }
 
+GameObject& modalCard(World& w, GameObject& parent, const std::string& name, Vec2 size, const std::string& title,
+                      GameObject** screen) {
+  auto& dimmer = fill(w, parent, name);
+  card(dimmer, palette::Dim, 0, false);
+  *screen = &dimmer;
+  auto& box = node(w, dimmer, "Card", anchor::Center, {0, 0}, size);
+  card(box, palette::Card, 48);
+  if (!title.empty()) {
+    auto& ribbon = node(w, box, "Ribbon", anchor::Top, {0, -30}, {size.x - 40, 128});
+    picture(ribbon, "Sprite/UI/ribbon", false);
+    label(fill(w, ribbon, "Title", 20), title, 52);
+  }
+  return box;
+}
+
 Image& picture(GameObject& o, const std::string& spritePath, bool keepAspect) {
   auto& img = o.add<Image>();
   img.sprite = Resources::get().sprite(spritePath);

@@ -1,34 +1,10 @@
 #include "engine/ui/query.h"
 
+#include "engine/core/name_path.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/walk.h"
 
 namespace eng::ui {
-namespace {
-
-std::vector<std::string> split(const std::string& path) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t slash = path.find('/', start);
-    parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-    if (slash == std::string::npos) return parts;
-    start = slash + 1;
-  }
-}
-
-// Whether the ancestors of o hold parts[0 .. n-2] in that order, outermost first.
-bool underPath(const GameObject& o, const std::vector<std::string>& parts) {
-  const GameObject* a = o.parent();
-  for (size_t i = parts.size() - 1; i-- > 0;) {
-    while (a && a->name != parts[i]) a = a->parent();
-    if (!a) return false;
-    a = a->parent();
-  }
-  return true;
-}
-
-}  // namespace
 
 std::vector<Selectable*> respondingControls(World& world) {
   std::vector<Selectable*> out;
@@ -47,9 +23,9 @@ std::vector<std::string> controlNames(World& world) {
 }
 
 Selectable* findControl(World& world, const std::string& nameOrPath) {
-  auto parts = split(nameOrPath);
+  const NamePath path(nameOrPath);
   for (auto* c : respondingControls(world))
-    if (c->object().name == parts.back() && underPath(c->object(), parts)) return c;
+    if (path.matches(c->object())) return c;
   return nullptr;
 }
 
