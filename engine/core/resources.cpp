@@ -21,7 +21,17 @@ Resources::Resources() {
   roots_.push_back(SKIVO_GENERATED_ASSET_DIR);
 }
 
-void Resources::registerTemplate(const std::string& path, Builder build) { templates_[path] = std::move(build); }
+void Resources::registerTemplate(const std::string& path, Builder build) {
+  if (build)
+    templates_[path] = std::move(build);
+  else
+    templates_.erase(path);
+}
+
+Builder Resources::builderAt(const std::string& path) const {
+  auto it = templates_.find(path);
+  return it == templates_.end() ? Builder{} : it->second;
+}
 
 Template Resources::templ(const std::string& path) const {
   auto it = templates_.find(path);

@@ -46,7 +46,10 @@ class Resources {
  public:
   static Resources& get();
 
+  // An empty builder removes the template (tests stand one in for a while).
   void registerTemplate(const std::string& path, Builder build);
+  // The builder registered under path, empty when there is none (no log line).
+  Builder builderAt(const std::string& path) const;
   // The template registered under path, or an empty one with a log line.
   Template templ(const std::string& path) const;
   bool hasTemplate(const std::string& path) const { return templates_.count(path) != 0; }

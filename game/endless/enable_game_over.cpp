@@ -1,6 +1,7 @@
 #include "game/endless/enable_game_over.h"
 
 #include "engine/ui/text.h"
+#include "engine/ui/world_point.h"
 #include "game/ads/ads.h"
 #include "game/core/global.h"
 #include "game/endless/player_manager.h"
@@ -28,7 +29,9 @@ void EnableGameOver::onEnable() {
   if (goScore && !goScore->object().activeSelf()) {
     if (auto* audio = AudioAndVibrateManager::inst.get()) audio->PlayHighScoreSound();
     if (auto* best = u->goHighScoreText.get()) {
-      eng::Vec3 at = best->object().position();
+      // Read through the UI: on the panel's first showing its labels have not run their
+      // creation hooks yet, so their own world position is not the one on screen.
+      eng::Vec3 at = eng::ui::worldPointOf(best->object());
       auto* car = PlayerManager::inst.get();
       world().instantiate(u->highScorePartical, {at.x, at.y, 0},
                           car ? car->object().rotation() : eng::Quat::identity(), nullptr);

@@ -84,7 +84,7 @@ class UIManager : public eng::Component {
   void SpeedIncrease();
   eng::Routine PlayGame();
   void backKey();
-  eng::GameObject* openScreen(const std::string& path);
+  eng::GameObject* openScreen(const std::string& path, const char* field);
 };
 
 // Shows or hides an object that may be absent.

@@ -64,28 +64,34 @@ void UIManager::CheckDailySpin() {
   setShown(dailySpinBtn, eng::date::today() != opened);
 }
 
-eng::GameObject* UIManager::openScreen(const std::string& path) {
+// The instance is named after the field that keeps it, so taps and probes find it by that name.
+eng::GameObject* UIManager::openScreen(const std::string& path, const char* field) {
   auto t = eng::Resources::get().templ(path);  // a screen not built yet opens nothing (and logs)
-  return t ? world().instantiate(t, &object()) : nullptr;
+  auto* screen = t ? world().instantiate(t, &object()) : nullptr;
+  if (screen) screen->name = field;
+  return screen;
 }
 
 void UIManager::StoreActive() {
-  storeScreen = eng::Ref<eng::GameObject>(openScreen("Prefab/Screen/StoreScreen"));
+  storeScreen = eng::Ref<eng::GameObject>(openScreen("Prefab/Screen/StoreScreen", "storeScreen"));
   hideIfShown(noClickPanel);
 }
 
 void UIManager::DailySpinActive() {
-  dailySpinPanel = eng::Ref<eng::GameObject>(openScreen("Prefab/Screen/DailySpin"));
+  dailySpinPanel = eng::Ref<eng::GameObject>(openScreen("Prefab/Screen/DailySpin", "dailySpinPanel"));
+  // Without a wheel to show, hiding the home screen would leave the player on an empty view.
+  if (!dailySpinPanel) return;
   setShown(goMainObj, false);
   setShown(noClickPanel, true);
 }
 
 void UIManager::MoreGameScreenOn() {
-  moreGameScreen = eng::Ref<eng::GameObject>(openScreen("Prefab/Screen/MoreGamePanel"));
+  moreGameScreen = eng::Ref<eng::GameObject>(openScreen("Prefab/Screen/MoreGamePanel", "moreGameScreen"));
 }
 
 void UIManager::EarnEasyCoins() {
-  notEnoughCoinScreen = eng::Ref<eng::GameObject>(openScreen("Prefab/Screen/NotEnoughCoin"));
+  notEnoughCoinScreen =
+      eng::Ref<eng::GameObject>(openScreen("Prefab/Screen/NotEnoughCoin", "notEnoughCoinScreen"));
 }
 
 void UIManager::onUpdate() {
@@ -122,7 +128,7 @@ void UIManager::backKey() {
 
 void UIManager::ExitYes() {
   if (isShown(HomeScreen))
-    world().quit();
+    eng::Device::get().quit();  // the platform ends the app after this frame
   else
     world().loadScene(0);
   hideIfShown(noClickPanel);

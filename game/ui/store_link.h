@@ -6,7 +6,7 @@ namespace game {
 
 inline constexpr char kAppId[] = "com.tevra.skivo";
 
-// The store's address; a setting, set from content's designer values.
+// The store's address: a setting, the game's own store unless something sets another.
 std::string& storeHost();
 // The details-page URL, with the identifier URL-encoded.
 std::string storeDetailsUrl(const std::string& appId);
