@@ -6,15 +6,16 @@
 
 namespace content {
 
-void buildAdsManager(eng::World& w) {
+eng::GameObject& buildAdsManager(eng::World& w, bool useTestUnits) {
   auto& o = w.create("AdsManager");
   auto& ads = o.add<game::AdsManager>();
-  ads.useTestID = kAdsUseTestUnits;
+  ads.useTestID = useTestUnits;
   auto& store = eng::Settings::get();
   ads.AndroidAppID = store.getString(game::keys::AdsAndroidAppID, "");
   ads.AndroidBannerID = store.getString(game::keys::AdsAndroidBannerID, "");
   ads.AndroidRewardVideoID = store.getString(game::keys::AdsAndroidRewardVideoID, "");
   ads.AndroidIntertitialID = store.getString(game::keys::AdsAndroidIntertitialID, "");
+  return o;
 }
 
 }  // namespace content

@@ -11,6 +11,8 @@ namespace content {
 // keys of game/ads/ad_unit_keys.h.
 inline constexpr bool kAdsUseTestUnits = true;
 
-void buildAdsManager(eng::World& w);
+// The production identifiers are settings (game/ads/ad_unit_keys.h), never
+// literals here; in test mode the manager serves the network's test units.
+eng::GameObject& buildAdsManager(eng::World& w, bool useTestUnits = kAdsUseTestUnits);
 
 }  // namespace content

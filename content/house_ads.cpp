@@ -40,41 +40,50 @@ void adBadge(World& w, GameObject& parent, Vec2 at, Vec2 position, float height)
 
 // A stretch of the game's road seen from above: asphalt, kerbs and a dashed centre line.
 GameObject& road(World& w, GameObject& parent, Vec2 position, Vec2 size) {
-  auto& r = node(w, parent, "Road", anchor::Center, position, size);
-  card(r, values::kKerb, 18, false).raycastTarget = false;
+  auto& r = node(w, parent, "Road", anchor::Bottom, position, size);
+  card(r, values::kKerb, 0, false).raycastTarget = false;
   auto& asphalt = fill(w, r, "Asphalt", 14);
+  asphalt.get<RectTransform>()->stretch(14, 0, 14, 0);  // kerbs left and right only
   asphalt.add<Image>(values::kAsphalt).raycastTarget = false;
-  for (int i = 0; i < 5; ++i) {
-    auto& dash = node(w, asphalt, "Dash", anchor::Top, {0, 30.0f + i * (size.y - 28) / 5}, {10, 44});
+  constexpr int kDashes = 4;
+  for (int i = 0; i < kDashes; ++i) {
+    auto& dash = node(w, asphalt, "Dash", anchor::Top, {0, 24.0f + i * size.y / kDashes}, {10, 44});
     card(dash, Color(1, 1, 1, 0.75f), 5, false).raycastTarget = false;
   }
   return r;
 }
 
-// The ad's picture: sky and grass, the road with our car on it and coins beside it.
+// The ad's picture: the game's logo in the sky, the road running up to the
+// horizon with our car on it and coins on the grass beside it.
 GameObject* scene(World& w, GameObject& parent, Vec2 position, Vec2 size) {
   auto& view = node(w, parent, "AdScene", anchor::Top, position, size);
   card(view, kAdGrass, 28, false).raycastTarget = false;
-  auto& sky = node(w, view, "Sky", anchor::Top, {0, 0}, {size.x, size.y * 0.3f});
+  float horizon = size.y * 0.32f;
+  auto& sky = node(w, view, "Sky", anchor::Top, {0, 0}, {size.x, horizon});
   card(sky, kAdSky, 28, false).raycastTarget = false;
-  road(w, view, {0, size.y * 0.08f}, {230, size.y * 0.8f});
-  auto& car = node(w, view, "HeroCar", anchor::Center, {0, size.y * 0.12f}, {96, 168});
+  auto& skyEdge = node(w, sky, "Horizon", anchor::Bottom, {0, 0}, {size.x, 28});
+  skyEdge.add<Image>(kAdSky).raycastTarget = false;  // squares off the sky's lower corners
+  road(w, view, {0, 0}, {230, size.y - horizon});
+  auto& logo = node(w, view, "Logo", anchor::Top, {0, 10}, {340, horizon - 16});
+  picture(logo, "Sprite/UI/logo");
+  auto& car = node(w, view, "HeroCar", anchor::Center, {0, size.y * 0.2f}, {96, 168});
   picture(car, "Sprite/Car/0");
   for (int i = 0; i < 3; ++i) {
-    auto& coin = node(w, view, "Coin", anchor::Center, {-200.0f + (i % 2) * 400, -110.0f + i * 90}, {62, 62});
+    auto& coin = node(w, view, "Coin", anchor::Center, {-200.0f + (i % 2) * 400, -10.0f + i * 80}, {62, 62});
     picture(coin, "Sprite/Coin");
   }
   return &car;
 }
 
-void featureLine(World& w, GameObject& parent, float y, const std::string& icon, const std::string& text) {
-  auto& row = node(w, parent, "Feature", anchor::Top, {0, y}, {520, 56});
-  auto& ic = node(w, row, "Icon", anchor::Left, {0, 0}, {48, 48});
-  ic.get<RectTransform>()->pivot = {0, 0.5f};
-  picture(ic, icon);
-  auto& t = node(w, row, "Text", anchor::Left, {66, 0}, {450, 56});
-  t.get<RectTransform>()->pivot = {0, 0.5f};
-  label(t, text, 30, palette::Ink, false).align = TextAlign::Left;
+// One selling point: a round badge with the feature's icon and a line of text.
+void featureLine(World& w, GameObject& parent, float y, Color badge, const std::string& icon,
+                 const std::string& text) {
+  auto& row = node(w, parent, "Feature", anchor::Top, {0, y}, {560, 56});
+  auto& dot = node(w, row, "Badge", anchor::Left, {0, 0}, {52, 52});
+  card(dot, badge, 26, false).raycastTarget = false;
+  picture(fill(w, dot, "Icon", 10), icon);
+  auto& t = node(w, row, "Text", anchor::Left, {72, 0}, {488, 56});
+  label(t, text, 26, palette::Ink, false).align = TextAlign::Left;
 }
 
 class HouseAdPresenter : public ads::AdPresenter {
@@ -109,55 +118,57 @@ class HouseAdPresenter : public ads::AdPresenter {
     auto& root = overlayCanvas(w, video ? "RewardedVideoAd" : "InterstitialAd", kAdOverlayOrder);
     root.add<Image>(kBackdrop);  // covers the game and takes every press
 
-    adBadge(w, root, anchor::TopLeft, {28, 36}, 44);
-    auto& network = node(w, root, "Network", anchor::TopLeft, {110, 36}, {360, 44});
-    network.get<RectTransform>()->pivot = {0, 0};
-    label(network, "Tevra Games", 28, kMuted, false).align = TextAlign::Left;
+    // Top bar: the AD marker, then who serves the ad (a video: how long until
+    // its reward), and the close control on the right.
+    adBadge(w, root, anchor::TopLeft, {28, 44}, 44);
     auto& close = iconButton(w, root, "adCloseBtn", anchor::TopRight, {-24, 24}, 84, Color(1, 1, 1, 0.16f), "close",
                              ad.close);
     close.get<RectTransform>()->pivot = {1, 0};
+    game::AdCountdown* countdown = nullptr;
+    if (video) {
+      auto& pill = node(w, root, "Countdown", anchor::TopLeft, {108, 38}, {280, 56});
+      card(pill, Color(1, 1, 1, 0.14f), 28, false).raycastTarget = false;
+      auto& text = fill(w, pill, "rewardCountdown");
+      auto& caption = label(text, game::AdCountdown::caption(ad.secondsLeft()), 28, palette::Gold, false);
+      countdown = &root.add<game::AdCountdown>();
+      countdown->ad = ad;
+      countdown->label = Ref<Text>(&caption);
+    } else {
+      auto& network = node(w, root, "Network", anchor::TopLeft, {108, 44}, {360, 44});
+      label(network, "Tevra Games", 28, kMuted, false).align = TextAlign::Left;
+    }
 
     auto& cardObj = node(w, root, "Creative", anchor::Top, {0, 140}, {640, 1040});
     card(cardObj, palette::Card, 44).raycastTarget = false;
-    GameObject* hero = scene(w, cardObj, {0, 24}, {592, 500});
-    auto& logo = node(w, cardObj, "Logo", anchor::Top, {0, 26}, {400, 150});
-    picture(logo, "Sprite/UI/logo");
+    GameObject* hero = scene(w, cardObj, {0, 24}, {592, 480});
 
-    auto& pitch = node(w, cardObj, "Pitch", anchor::Top, {0, 548}, {580, 60});
-    label(pitch, "Steer up the endless road!", 40, palette::Ink, false);
-    featureLine(w, cardObj, 628, "Sprite/Slicing/coinSmall", "Collect coins, unlock six cars");
-    featureLine(w, cardObj, 692, "Sprite/Slicing/dailySpin", "Spin the wheel every day");
-    featureLine(w, cardObj, 756, "Sprite/Slicing/levelMode", "Endless run and level mode");
-
-    auto follow = ad.clickThrough;
-    auto& cta = textButton(w, cardObj, "adInstallBtn", anchor::Bottom, {0, -56}, {460, 130}, "Sprite/UI/button",
-                           "PLAY FREE", [follow] {
-                             openStorePage();
-                             if (follow) follow();
-                           });
-    (void)cta;
-
-    if (video) {
-      // The video's own furniture: how long until the reward, and how far it has played.
-      auto& pill = node(w, root, "Countdown", anchor::Top, {0, 32}, {300, 56});
-      card(pill, Color(1, 1, 1, 0.14f), 28, false).raycastTarget = false;
-      auto& text = node(w, pill, "rewardCountdown", anchor::Center, {0, 0}, {290, 50});
-      auto& caption = label(text, game::AdCountdown::caption(ad.secondsLeft()), 30, palette::Gold, false);
-      auto& track = node(w, cardObj, "ProgressTrack", anchor::Top, {0, 534}, {592, 10});
+    if (countdown) {
+      // How far the video has played, along the foot of its picture.
+      auto& track = node(w, cardObj, "ProgressTrack", anchor::Top, {0, 518}, {592, 10});
       card(track, Color::hex(0xDDE2EC), 5, false).raycastTarget = false;
       auto& bar = fill(w, track, "Progress");
       auto& fillImg = bar.add<Image>(palette::Gold);
       fillImg.type = ImageType::Filled;
       fillImg.fillAmount = 0;
       fillImg.raycastTarget = false;
-      auto& countdown = root.add<game::AdCountdown>();
-      countdown.ad = ad;
-      countdown.label = Ref<Text>(&caption);
-      countdown.progress = Ref<Image>(&fillImg);
-      countdown.car = hero ? hero->ref() : Ref<GameObject>();
+      countdown->progress = Ref<Image>(&fillImg);
+      countdown->car = hero ? hero->ref() : Ref<GameObject>();
     }
 
-    auto& footer = node(w, root, "Footer", anchor::Bottom, {0, -40}, {600, 40});
+    auto& pitch = node(w, cardObj, "Pitch", anchor::Top, {0, 546}, {592, 56});
+    label(pitch, "Steer up the endless road!", 36, palette::Ink, false);
+    featureLine(w, cardObj, 624, palette::Orange, "Sprite/Slicing/store", "Collect coins, unlock 6 cars");
+    featureLine(w, cardObj, 690, palette::Red, "Sprite/Slicing/dailySpin", "Spin the wheel every day");
+    featureLine(w, cardObj, 756, palette::Blue, "Sprite/Slicing/levelMode", "Endless run and level mode");
+
+    auto follow = ad.clickThrough;
+    textButton(w, cardObj, "adInstallBtn", anchor::Bottom, {0, -52}, {460, 124}, "Sprite/UI/button", "PLAY FREE",
+               [follow] {
+                 openStorePage();
+                 if (follow) follow();
+               });
+
+    auto& footer = node(w, root, "Footer", anchor::Bottom, {0, -40}, {640, 40});
     label(footer, video ? "Watch to the end to earn your reward" : "A Tevra Games house ad", 24, kMuted, false);
     return root;
   }
@@ -177,10 +188,10 @@ class HouseAdPresenter : public ads::AdPresenter {
     auto& thumb = node(w, body, "Icon", anchor::Left, {8, 0}, {84, 84});
     thumb.get<RectTransform>()->pivot = {0, 0.5f};
     picture(thumb, "Sprite/Car/0-thum");
-    auto& logo = node(w, body, "Logo", anchor::Left, {100, -14}, {150, 56});
+    auto& logo = node(w, body, "Logo", anchor::Left, {100, -20}, {128, 48});
     logo.get<RectTransform>()->pivot = {0, 0.5f};
     picture(logo, "Sprite/UI/logo");
-    auto& line = node(w, body, "Line", anchor::Left, {104, 26}, {330, 34});
+    auto& line = node(w, body, "Line", anchor::Left, {104, 24}, {340, 34});
     line.get<RectTransform>()->pivot = {0, 0.5f};
     label(line, "Steer up the endless road", 22, Color(1, 1, 1, 0.92f), false).align = TextAlign::Left;
     auto& play = node(w, body, "Play", anchor::Right, {-14, 0}, {150, 64});

@@ -6,6 +6,11 @@
 
 namespace game {
 
+namespace {
+// How far the car weaves either side of the centre line: it stays on the asphalt.
+constexpr double kWeave = 48;
+}  // namespace
+
 std::string AdCountdown::caption(double secondsLeft) {
   if (secondsLeft <= 0) return "Reward earned!";
   // Whole seconds, rounded up: "Reward in 1" until the very end.
@@ -19,7 +24,7 @@ void AdCountdown::onUpdate() {
     bar->fillAmount = ad.rewardSeconds > 0 ? static_cast<float>(1 - left / ad.rewardSeconds) : 1.0f;
   if (auto* c = car.get()) {
     double t = ad.now ? ad.now() - ad.shownAt : 0;
-    if (auto* rt = c->get<eng::ui::RectTransform>()) rt->anchoredPosition.x = static_cast<float>(std::sin(t * 2.2) * 70);
+    if (auto* rt = c->get<eng::ui::RectTransform>()) rt->anchoredPosition.x = static_cast<float>(std::sin(t * 2.2) * kWeave);
     c->setLocalEulerAngles({0, 0, static_cast<float>(-std::cos(t * 2.2) * 16)});
   }
 }

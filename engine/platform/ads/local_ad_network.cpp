@@ -20,6 +20,15 @@ struct LocalAdNetwork::Core {
 
   double now() const { return config.clock(); }
 
+  // Why a request failed, for the log. Without a network every request fails:
+  // initialize() said so once, and the failures themselves are only debug lines.
+  void logFailure(const char* what, const std::string& why) const {
+    if (config.enabled)
+      log::info("ads: ", what, " failed to load: ", why);
+    else
+      log::debug("ads: ", what, " failed to load: ", why);
+  }
+
   // Commands for the worker; none once the network is gone.
   void load(LocalAdWorker::Target ad, const std::string& unitId) {
     if (worker) worker->load(std::move(ad), unitId, now());
@@ -129,7 +138,7 @@ class LocalInterstitial final : public InterstitialAd,
   void failed(const std::string& why) override {
     if (s_.destroyed || s_.state != State::Loading) return;
     s_.state = State::Idle;
-    log::info("ads: interstitial failed to load: ", why);
+    core_->logFailure("interstitial", why);
     onAdFailedToLoad.raise(why);
   }
   void opened() override {
@@ -197,7 +206,7 @@ class LocalRewardedVideo final : public RewardBasedVideoAd,
   void failed(const std::string& why) override {
     if (s_.state != State::Loading) return;
     s_.state = State::Idle;
-    log::info("ads: rewarded video failed to load: ", why);
+    core_->logFailure("rewarded video", why);
     onAdFailedToLoad.raise(why);
   }
   void opened() override {
@@ -261,7 +270,7 @@ class LocalBanner final : public BannerView, public LocalAdTarget, public std::e
   }
   void failed(const std::string& why) override {
     loading_ = false;
-    log::info("ads: banner failed to load: ", why);
+    core_->logFailure("banner", why);
   }
   void opened() override {}
   void rewarded() override {}
@@ -298,7 +307,10 @@ LocalAdNetwork::~LocalAdNetwork() {
 }
 
 void LocalAdNetwork::initialize(const std::string& appId) {
-  if (appId.empty()) log::warn("ads: initialised without an application id");
+  if (!core_->config.enabled)
+    log::info("ads: off (no ad network): no banner, interstitial or rewarded video will load");
+  else if (appId.empty())
+    log::warn("ads: initialised without an application id");
   core_->appId = appId;
 }
 

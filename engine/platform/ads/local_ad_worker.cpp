@@ -1,15 +1,22 @@
 #include "engine/platform/ads/local_ad_worker.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace eng::ads {
 
 namespace {
 constexpr double kDueTolerance = 1e-6;  // as the game clock: rounding never delays an answer a frame
-}
+constexpr double kNothingDue = std::numeric_limits<double>::infinity();
+}  // namespace
 
 LocalAdWorker::LocalAdWorker(LocalAdWorkerConfig config, MainThreadQueue& events)
-    : config_(config), events_(events), rng_(config.seed), thread_([this] { run(); }) {}
+    : config_(config),
+      events_(events),
+      earliestDue_(kNothingDue),
+      knownEarliestDue_(kNothingDue),
+      rng_(config.seed),
+      thread_([this] { run(); }) {}
 
 LocalAdWorker::~LocalAdWorker() {
   send(command(Type::Stop, {}));
@@ -17,6 +24,7 @@ LocalAdWorker::~LocalAdWorker() {
 }
 
 void LocalAdWorker::send(Command c) {
+  sentSinceTick_ = true;
   {
     std::lock_guard lock(mutex_);
     commands_.push_back(std::move(c));
@@ -41,6 +49,9 @@ void LocalAdWorker::clickThrough(Target ad) { send(command(Type::Click, std::mov
 void LocalAdWorker::forget(Target ad) { send(command(Type::Forget, std::move(ad))); }
 
 void LocalAdWorker::tick(double now) {
+  // The thread would find nothing to do: no command since it last caught up,
+  // and its next answer or countdown is still ahead (the same test settle() makes).
+  if (!sentSinceTick_ && now + kDueTolerance < knownEarliestDue_) return;
   std::unique_lock lock(mutex_);
   Command c = command(Type::Tick, {});
   c.at = now;
@@ -49,6 +60,8 @@ void LocalAdWorker::tick(double now) {
   commands_.push_back(std::move(c));
   wake_.notify_one();
   done_.wait(lock, [&] { return ticksDone_ >= mine; });
+  knownEarliestDue_ = earliestDue_;
+  sentSinceTick_ = false;
 }
 
 void LocalAdWorker::run() {
@@ -63,8 +76,10 @@ void LocalAdWorker::run() {
     if (c.type == Type::Stop) return;
     handle(c);
     if (c.type == Type::Tick) {
+      double next = earliestDue();
       {
         std::lock_guard lock(mutex_);
+        earliestDue_ = next;
         ticksDone_ = c.tick;
       }
       done_.notify_all();
@@ -148,6 +163,13 @@ void LocalAdWorker::settle(double now) {
       ++it;
     }
   }
+}
+
+double LocalAdWorker::earliestDue() const {
+  double next = kNothingDue;
+  for (auto& p : pending_) next = std::min(next, p.due);
+  for (auto& d : countdowns_) next = std::min(next, d.due);
+  return next;
 }
 
 }  // namespace eng::ads

@@ -4,7 +4,9 @@
 // every event by posting to the main thread's queue. The main thread's calls
 // arrive as commands in the order they were made; tick(now) lets the thread
 // catch up to a moment of the network's clock and returns once it has, so
-// what it reports is the same on every run.
+// what it reports is the same on every run. Most frames nothing is due: the
+// thread tells, with each catch-up, when its next answer or countdown falls,
+// and tick() skips the wait until then unless a command went out meanwhile.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -55,10 +57,14 @@ class LocalAdWorker {
   void close(Target ad);
   void clickThrough(Target ad);
   void forget(Target ad);  // a destroyed ad: drop its pending answers
-  // Blocks until the thread has handled every earlier command and everything due by now.
+  // Blocks until the thread has handled every earlier command and everything
+  // due by now; returns at once when no command went out since the last
+  // catch-up and nothing is due yet.
   void tick(double now);
 
   std::thread::id threadId() const { return thread_.get_id(); }
+  // Main thread: how many ticks waited for the thread (the others skipped it).
+  uint64_t handshakes() const { return ticksSent_; }
 
  private:
   enum class Type { Load, Show, Close, Click, Forget, Tick, Stop };
@@ -91,6 +97,7 @@ class LocalAdWorker {
   void run();
   void handle(Command& c);
   void settle(double now);
+  double earliestDue() const;
   void report(const Target& ad, std::function<void(LocalAdTarget&)> fn);
   static bool same(const Target& a, const Target& b) { return !a.owner_before(b) && !b.owner_before(a); }
 
@@ -100,6 +107,14 @@ class LocalAdWorker {
   std::condition_variable wake_, done_;
   std::deque<Command> commands_;
   uint64_t ticksSent_ = 0, ticksDone_ = 0;
+  // Under the mutex: the earliest due time of what the thread holds, as of its last tick.
+  double earliestDue_;
+
+  // Main thread only: whether a command went out since the last catch-up, and
+  // the thread's earliest due time as that catch-up left it (nothing but a
+  // command changes what the thread holds, so it stays true until one does).
+  bool sentSinceTick_ = false;
+  double knownEarliestDue_;
 
   // Owned by the worker thread.
   std::vector<Pending> pending_;

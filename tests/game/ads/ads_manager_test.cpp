@@ -1,6 +1,10 @@
 // The ad manager against a fake SDK: what it asks for, and what each purpose
 // and event does in the endless scene.
+#include <cctype>
+
 #include "ads_fixture.h"
+#include "content/ads_content.h"
+#include "game/ads/ad_unit_keys.h"
 #include "engine/platform/ads/test_units.h"
 #include "engine/platform/settings.h"
 #include "game/ads/ad_targets.h"
@@ -34,6 +38,39 @@ TEST_F(AdsFixture, CreationTakesTheTestUnitsAndRequestsNothing) {
   EXPECT_EQ(video().onAdClosed.handlerCount(), 1u);
   EXPECT_EQ(sdk->banner().loads + interstitial().loads + video().loads, 0);
 }
+
+// The production identifiers come from the settings store, never from the
+// code; test mode swaps in the network's published test units.
+struct UnitsCase {
+  const char* name;
+  bool testMode;
+  std::vector<std::string> expected;  // app, banner, interstitial, rewarded video
+};
+class AdUnits : public AdsFixture, public testing::WithParamInterface<UnitsCase> {};
+
+TEST_P(AdUnits, TheManagerServesTheStoredUnitsUnlessInTestMode) {
+  auto& store = eng::Settings::get();
+  store.setString(game::keys::AdsAndroidAppID, "stored-app");
+  store.setString(game::keys::AdsAndroidBannerID, "stored-banner");
+  store.setString(game::keys::AdsAndroidIntertitialID, "stored-interstitial");
+  store.setString(game::keys::AdsAndroidRewardVideoID, "stored-video");
+  world().destroy(&manager()->object());
+  world().build([&](eng::World& w) { return &content::buildAdsManager(w, GetParam().testMode); });
+  auto* m = manager();
+  ASSERT_NE(m, nullptr);
+  m->loadRewardVideo();
+  std::vector<std::string> inUse{sdk->initialized.back(), sdk->banner().unitId, interstitial().unitId,
+                                 video().lastUnit};
+  EXPECT_EQ(inUse, GetParam().expected);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, AdUnits,
+    testing::Values(UnitsCase{"Production", false, {"stored-app", "stored-banner", "stored-interstitial", "stored-video"}},
+                    UnitsCase{"TestMode",
+                              true,
+                              {units::kAndroidApp, units::kAndroidBanner, units::kAndroidInterstitial,
+                               units::kAndroidRewardedVideo}}),
+    [](const testing::TestParamInfo<UnitsCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AdsFixture, AReloadOfSceneZeroKeepsTheFirstManager) {
   frames(1);
@@ -173,7 +210,12 @@ TEST_P(AdSound, SilentDuringAnAdAndBackOnlyWithMusic) {
 }
 INSTANTIATE_TEST_SUITE_P(Table, AdSound,
                          testing::Values(VolumeCase{"interstitial", true, 1}, VolumeCase{"interstitial", false, 0},
-                                         VolumeCase{"video", true, 1}, VolumeCase{"video", false, 0}));
+                                         VolumeCase{"video", true, 1}, VolumeCase{"video", false, 0}),
+                         [](const testing::TestParamInfo<VolumeCase>& info) {
+                           std::string kind = info.param.kind;
+                           kind[0] = static_cast<char>(std::toupper(kind[0]));
+                           return kind + (info.param.musicOn ? "_MusicOn" : "_MusicOff");
+                         });
 
 TEST_F(AdsFixture, LoadRewardVideoIsFalseOnTheCallThatStartsALoad) {
   EXPECT_FALSE(manager()->loadRewardVideo());

@@ -61,6 +61,41 @@ TEST_F(LevelScene, LevelPurposesFollowTheAdOpening) {
   EXPECT_EQ(nexts, 1);
 }
 
+// A loaded interstitial for a level purpose: shown on a draw of 1 (the screen
+// change follows as it opens), otherwise the screen changes at once and the ad
+// stays loaded for a later request.
+struct LevelDrawCase {
+  const char* purpose;
+  int draw;
+};
+class LevelDraw : public LevelScene, public testing::WithParamInterface<LevelDrawCase> {};
+
+TEST_P(LevelDraw, ALoadedAdIsShownOnlyOnADrawOfOne) {
+  auto c = GetParam();
+  int& effect = std::string(c.purpose) == "NextLevel" ? nexts : restarts;
+  interstitial().loaded = true;
+  while (eng::Random(eng::Random::engine()).range(0, 2) != c.draw) eng::Random::engine().next64();
+  EXPECT_TRUE(manager()->ShowInterstitial(c.purpose));
+  if (c.draw == 1) {
+    EXPECT_EQ(interstitial().shows, 1);
+    EXPECT_EQ(effect, 0) << "the screen change waits for the ad to open";
+    postAndRun([this] { interstitial().onAdOpening.raise(); });
+  } else {
+    EXPECT_EQ(interstitial().shows, 0);
+    EXPECT_TRUE(interstitial().loaded) << "a skipped ad stays loaded";
+  }
+  EXPECT_EQ(effect, 1);
+  EXPECT_EQ(restarts + nexts, 1) << "only the purpose's own screen change";
+  EXPECT_EQ(interstitial().loads, 0) << "a loaded ad is not requested again";
+}
+INSTANTIATE_TEST_SUITE_P(Table, LevelDraw,
+                         testing::Values(LevelDrawCase{"LevelRetry", 1}, LevelDrawCase{"LevelRetry", 0},
+                                         LevelDrawCase{"NextLevel", 1}, LevelDrawCase{"NextLevel", 0}),
+                         [](const testing::TestParamInfo<LevelDrawCase>& info) {
+                           return std::string(info.param.purpose) + (info.param.draw == 1 ? "_DrawOne_AdShown"
+                                                                                          : "_DrawZero_NoAd");
+                         });
+
 TEST_F(LevelScene, EndlessPurposesDoNothingHere) {
   manager()->ShowInterstitial("Retry");
   manager()->ShowInterstitial("Splash");

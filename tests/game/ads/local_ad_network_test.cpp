@@ -96,6 +96,7 @@ TEST_F(LocalNetwork, FillsOnlyOnceTheLatencyHasPassed) {
 }
 
 struct FillCase {
+  const char* name;
   LocalAdConfig config;
   std::string unit;
   Log expected;
@@ -114,9 +115,11 @@ TEST_P(LocalNetworkFill, AnswersEachRequest) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Table, LocalNetworkFill,
-    testing::Values(FillCase{cfg(1, 1), "unit", {"loaded"}}, FillCase{cfg(1, 0), "unit", {"failed: No fill"}},
-                    FillCase{cfg(1, 1, 5, false), "unit", {"failed: No ad network"}},
-                    FillCase{cfg(1, 1), "", {"failed: Invalid request: no ad unit id"}}));
+    testing::Values(FillCase{"Filled", cfg(1, 1), "unit", {"loaded"}},
+                    FillCase{"NoFill", cfg(1, 0), "unit", {"failed: No fill"}},
+                    FillCase{"NoNetwork", cfg(1, 1, 5, false), "unit", {"failed: No ad network"}},
+                    FillCase{"NoUnitId", cfg(1, 1), "", {"failed: Invalid request: no ad unit id"}}),
+    [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LocalNetwork, TheFillRateIsASeededDraw) {
   auto fills = [&](uint64_t seed) {

@@ -3,6 +3,7 @@
 // without any ad network.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/platform/ads/ads_sdk.h"
 #include "engine/platform/ads/local_ad_network.h"
 #include "game/core/global.h"
@@ -18,11 +19,15 @@ test::Harness::Config withAds(app::AdsConfig ads) {
   return c;
 }
 
-app::AdsConfig fast() {
-  app::AdsConfig a;
-  a.latency = 0.5;
-  return a;
+// The runner's own --ads text, read as the command line reads it.
+app::AdsConfig adsFlag(const std::string& text) {
+  std::string why;
+  auto config = app::parseAdsConfig(text, &why);
+  EXPECT_TRUE(config) << why;
+  return config.value_or(app::AdsConfig{});
 }
+
+app::AdsConfig fast() { return adsFlag("fill=1,latency=0.5"); }
 
 // Every line of the result must have succeeded; returns its output lines.
 std::vector<nlohmann::json> runJson(test::Harness& h, const std::string& script) {
@@ -105,9 +110,7 @@ TEST(ScriptedAds, ClosingTheVideoEarlyLeavesTheRunOver) {
 }
 
 TEST(ScriptedAds, WithoutAnAdNetworkThereIsNoOfferAndRetryStartsANewRunAtOnce) {
-  app::AdsConfig none;
-  none.enabled = false;
-  test::Harness h(withAds(none));
+  test::Harness h(withAds(adsFlag("none")));
   std::string script = "wait 7.5\n" + std::string(kRunPastFifty).substr(0) +
                        "probe gameOverContinue\ntap retryBtn\nframes 2\nprobe endlessGamePanel\nprobe HomeScreen\n"
                        "probe InterstitialAd\ndump\n";
@@ -146,6 +149,56 @@ TEST(ScriptedAds, TheBannerComesTenSecondsAfterTheSplash) {
   ASSERT_EQ(out.size(), 2u);
   EXPECT_FALSE(out[0]["exists"]);
   EXPECT_TRUE(out[1]["active"]) << "hidden at 1.5 s by the ad, requested at 11.5 s, filled at 12 s";
+}
+
+}  // namespace
+
+namespace {
+
+// The log lines a developer reads (info and above), while alive.
+class DeveloperLog {
+ public:
+  DeveloperLog() {
+    eng::log::setSink([this](eng::log::Level level, const std::string& line) {
+      if (level >= eng::log::Level::Info) lines.push_back(line);
+      if (line.find("failed to load") != std::string::npos) ++failures;
+    });
+  }
+  ~DeveloperLog() { eng::log::setSink({}); }
+  std::vector<std::string> about(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (auto& l : lines)
+      if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    return out;
+  }
+  std::vector<std::string> lines;
+  int failures = 0;  // requests that failed, whatever the level of their line
+};
+
+TEST(ScriptedAds, WithoutAnAdNetworkTheLogSaysSoOnceHoweverOftenAdsAreAskedFor) {
+  DeveloperLog log;
+  test::Harness h(withAds(adsFlag("none")));
+  // Three crashes, each asking for a video, each retry asking for an
+  // interstitial, and the banner requested after the splash.
+  std::string script = "wait 7.5\n" + std::string(kRunPastFifty) + "tap retryBtn\nframes 2\n";
+  for (int i = 0; i < 2; ++i) script += "tap playBtn\nautopilot on\nwait 2\nautopilot off\nhold left\nwait 4\n"
+                                        "release\nwait 1\ntap retryBtn\nframes 2\n";
+  script += "wait 10\nprobe gameOverContinue\n";
+  auto out = runJson(h, script);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_FALSE(out[0]["active"]) << "still no offer";
+  EXPECT_GE(log.failures, 7) << "three videos, three interstitials and the banner were asked for";
+  auto ads = log.about("ads:");
+  ASSERT_EQ(ads.size(), 1u) << testing::PrintToString(ads);
+  EXPECT_NE(ads[0].find("off"), std::string::npos) << ads[0];
+}
+
+TEST(ScriptedAds, AnAdNetworkThatCannotFillStillLogsEachFailure) {
+  DeveloperLog log;
+  test::Harness h(withAds(adsFlag("fill=0,latency=0.5")));
+  runJson(h, "wait 8\n");
+  EXPECT_EQ(log.about("ads: interstitial failed to load: No fill").size(), 1u);
+  EXPECT_TRUE(log.about("ads: off").empty());
 }
 
 }  // namespace

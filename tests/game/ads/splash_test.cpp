@@ -56,8 +56,17 @@ class SplashBanner : public Splash, public testing::WithParamInterface<BannerCas
 TEST_P(SplashBanner, RequestsTheBannerTenSecondsAfterTheSplashWasHidden) {
   auto c = GetParam();
   if (c.hiddenAt > 0) {
+    // The launch interstitial loads and opens over the splash once the clock has
+    // reached hiddenAt (SDK events come first in the next frame, before the clock moves).
     runUntil(shownAt + c.hiddenAt);
-    game::setShown(ui()->splashScreen, false);  // as the splash interstitial opening does
+    post([&] {
+      interstitial().loaded = true;
+      interstitial().onAdLoaded.raise();
+    });
+    post([&] { interstitial().onAdOpening.raise(); });
+    frames(1);
+    ASSERT_EQ(interstitial().shows, 1);
+    ASSERT_FALSE(game::isShown(ui()->splashScreen));
   }
   runToJustBefore(c.bannerAt);
   EXPECT_EQ(sdk->banner().loads, 0);
@@ -68,7 +77,12 @@ TEST_P(SplashBanner, RequestsTheBannerTenSecondsAfterTheSplashWasHidden) {
   EXPECT_EQ(sdk->banner().loads, 1);
   EXPECT_FALSE(game::isShown(ui()->splashScreen));
 }
-INSTANTIATE_TEST_SUITE_P(Table, SplashBanner, testing::Values(BannerCase{0, 17}, BannerCase{3, 13}));
+INSTANTIATE_TEST_SUITE_P(Table, SplashBanner, testing::Values(BannerCase{0, 17}, BannerCase{3, 13}),
+                         [](const testing::TestParamInfo<BannerCase>& info) {
+                           auto s = [](double t) { return std::to_string(static_cast<int>(t)); };
+                           return (info.param.hiddenAt > 0 ? "HiddenAt" + s(info.param.hiddenAt) + "s" : std::string("HidesItselfAt7s")) +
+                                  "_BannerAt" + s(info.param.bannerAt) + "s";
+                         });
 
 TEST_F(Splash, TheCarSpinsAFixedAmountPerFrameWhateverItsLength) {
   auto* manager = panel().get<game::SplashScreenManager>();
