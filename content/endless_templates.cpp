@@ -7,6 +7,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/event_system.h"
 #include "game/core/tags.h"
 #include "game/endless/cleanup.h"
 #include "game/endless/coin_handler.h"
@@ -45,8 +46,11 @@ GameObject* tunel(World& w) {
   road.trailRendererL = Ref<game::TrailRendererScript>(border("BorderL", -1));
 
   auto& points = w.create("SpawnPoints", &head);
-  for (size_t i = 0; i < v::kSpawnPoints.size(); ++i)
-    w.create("P" + std::to_string(i), &points).setLocalPosition({v::kSpawnPoints[i].x, v::kSpawnPoints[i].y, 0});
+  for (size_t i = 0; i < v::kSpawnPoints.size(); ++i) {
+    std::string name = "P";  // appended: GCC 12 takes "P" + std::string for an overlapping copy
+    name += std::to_string(i);
+    w.create(name, &points).setLocalPosition({v::kSpawnPoints[i].x, v::kSpawnPoints[i].y, 0});
+  }
   return &head;
 }
 
@@ -167,6 +171,8 @@ GameObject* highScoreParticle(World& w) {
   confetti.rotationSpeed = {-360, 360};
   confetti.endAlpha = 0.3f;
   confetti.sortingOrder = 40;
+  // It bursts from the game-over card's best score, so it flies over the UI.
+  confetti.overLayer = eng::ui::EventSystem::kDrawOrder + 1;
   auto& stars = w.create("Stars", &root).add<ParticleEffect>();
   stars.sprite = sprite("Sprite/Particle/star");
   stars.burstCount = 16;
@@ -177,6 +183,7 @@ GameObject* highScoreParticle(World& w) {
   stars.startColorA = Color::hex(0xFFF3B0);
   stars.startColorB = Color::hex(0xFFFFFF);
   stars.sortingOrder = 41;
+  stars.overLayer = confetti.overLayer;
   root.add<game::DestroyMe>().destroyTime = 2.5f;
   return &root;
 }

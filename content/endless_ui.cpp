@@ -73,30 +73,30 @@ void buildHomeScreen(World& w, GameObject& canvas, game::UIManager& ui) {
                               [&ui] { game::setShown(ui.settingScreen, true); });
   settings.get<RectTransform>()->pivot = {1, 0};
 
-  auto& logo = node(w, main, "Logo", anchor::Top, {0, 150}, {560, 210});
+  auto& logo = node(w, main, "Logo", anchor::Top, {0, 110}, {560, 210});
   picture(logo, "Sprite/UI/logo");
 
-  auto& bestCard = node(w, main, "BestCard", anchor::Top, {0, 390}, {320, 76});
+  auto& bestCard = node(w, main, "BestCard", anchor::Top, {0, 340}, {320, 76});
   card(bestCard, Color(0.08f, 0.09f, 0.13f, 0.5f), 42, false).raycastTarget = false;
   auto& trophy = node(w, bestCard, "Trophy", anchor::Left, {44, 0}, {52, 52});
   picture(trophy, "Sprite/Slicing/trophy");
-  auto& bestText = node(w, bestCard, "homeHighscoreText", anchor::Left, {84, 0}, {250, 70});
+  auto& bestText = node(w, bestCard, "homeHighscoreText", anchor::Left, {110, 0}, {200, 70});
   bestText.get<RectTransform>()->pivot = {0, 0.5f};
   auto& bt = label(bestText, "0", 44, palette::Gold);
   bt.align = TextAlign::Left;
   ui.homeHighscoreText = Ref<Text>(&bt);
 
-  auto& garage = node(w, main, "CarBadge", anchor::Center, {0, 10}, {300, 300});
+  auto& garage = node(w, main, "CarBadge", anchor::Center, {0, -80}, {260, 260});
   card(garage, Color(1, 1, 1, 0.28f), 150, false).raycastTarget = false;
-  auto& thumb = node(w, garage, "homePlayerImage", anchor::Center, {0, 0}, {270, 270});
+  auto& thumb = node(w, garage, "homePlayerImage", anchor::Center, {0, 0}, {236, 236});
   ui.homePlayerImage = Ref<Image>(&picture(thumb, "Sprite/Car/0-thum"));
 
-  textButton(w, main, "homePlayBtn", anchor::Bottom, {0, -330}, {440, 160}, "Sprite/UI/button", "PLAY",
+  textButton(w, main, "homePlayBtn", anchor::Bottom, {0, -420}, {440, 160}, "Sprite/UI/button", "PLAY",
              [&ui] { ui.StartGame(); });
-  textButton(w, main, "levelModeBtn", anchor::Bottom, {0, -190}, {340, 110}, "Sprite/UI/buttonBlue", "LEVELS",
+  textButton(w, main, "levelModeBtn", anchor::Bottom, {0, -300}, {340, 110}, "Sprite/UI/buttonBlue", "LEVELS",
              [&ui] { ui.StartLevel(); });
 
-  // A row of round buttons along the bottom.
+  // A row of round buttons along the bottom, clear of the banner ad below them.
   struct Entry { const char* name; const char* icon; Color color; std::function<void()> fn; };
   std::vector<Entry> row = {
       {"storeBtn", "store", palette::Orange, [&ui] { ui.StoreActive(); }},
@@ -107,7 +107,7 @@ void buildHomeScreen(World& w, GameObject& canvas, game::UIManager& ui) {
   };
   for (size_t i = 0; i < row.size(); ++i) {
     float x = (static_cast<float>(i) - 2.0f) * 128;
-    auto& b = iconButton(w, main, row[i].name, anchor::Bottom, {x, -70}, 104, row[i].color, row[i].icon, row[i].fn);
+    auto& b = iconButton(w, main, row[i].name, anchor::Bottom, {x, -190}, 104, row[i].color, row[i].icon, row[i].fn);
     if (std::string(row[i].name) == "dailySpinBtn") ui.dailySpinBtn = b.ref();
   }
 }

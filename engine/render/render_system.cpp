@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
@@ -94,36 +96,48 @@ void RenderSystem::draw(RenderBackend& target) {
   target.setClip(area);
   stats_ = {};
 
-  if (Camera* cam = mainCamera()) {
+  visible_.clear();
+  Camera* cam = mainCamera();
+  std::optional<CameraView> view;
+  if (cam) {
     target.fillRect(area, cam->backgroundColor);
-    const CameraView view = cam->view(lb);
-    visible_.clear();
+    view = cam->view(lb);
     WorldBox box;
     for (auto* r : renderers_) {
       // Hiding or disabling unregisters at once; destroyed this frame is gone from view too.
       if (r->destroyed() || r->object().destroyed()) continue;
       box = {};
       if (!r->bounds(box)) continue;
-      if (view.mayShow(box))
+      if (view->mayShow(box))
         visible_.push_back(r);
       else
         ++stats_.culled;
     }
     std::sort(visible_.begin(), visible_.end(), [](const Renderer* a, const Renderer* b) {
+      if (a->overLayer != b->overLayer) return a->overLayer < b->overLayer;
       if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
       return a->creationIndex() < b->creationIndex();
     });
-    DrawContext ctx{target, view};
-    for (auto* r : visible_) r->draw(ctx);
     stats_.drawn = visible_.size();
   }
 
+  // World renderers up to (and including) those that go under layers of `order` and above.
+  size_t next = 0;
+  auto drawRenderersBelow = [&](int order) {
+    if (!view) return;
+    target.setClip(area);
+    DrawContext ctx{target, *view};
+    while (next < visible_.size() && visible_[next]->overLayer <= order) visible_[next++]->draw(ctx);
+  };
+  drawRenderersBelow(0);
   // Layers may add or remove layers while they draw; the ones present now all draw.
   auto layers = layers_;
   for (auto& e : layers) {
+    drawRenderersBelow(e.order);
     target.setClip(area);
     e.layer(target, lb);
   }
+  drawRenderersBelow(std::numeric_limits<int>::max());
   target.setClip({});
   target.endFrame();
 }

@@ -22,6 +22,9 @@ class Renderer : public Component {
  public:
   Renderer();
   int sortingOrder = 0;  // higher draws later, over lower
+  // 0: with the world, under every layer. N > 0: over the layers whose order is
+  // below N (a celebration over the UI canvas, say, but under the ad overlay).
+  int overLayer = 0;
 
   // Creation order, the tie-break between equal sorting orders.
   unsigned long long creationIndex() const { return creation_; }
