@@ -26,6 +26,16 @@ std::optional<uint64_t> parseSeed(std::string_view s) {
   return v;
 }
 
+// "text" in double quotes, built by appending (GCC 12 takes "\"" + std::string for an overlapping copy).
+std::string quoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  out += text;
+  out += '"';
+  return out;
+}
+
 struct CurlUrlDeleter {
   void operator()(CURLU* u) const { curl_url_cleanup(u); }
 };
@@ -60,7 +70,7 @@ std::optional<AdsConfig> parseAdsConfig(std::string_view text, std::string* erro
     start = comma == std::string_view::npos ? text.size() + 1 : comma + 1;
     size_t eq = item.find('=');
     if (eq == std::string_view::npos)
-      return fail("\"" + std::string(item) + "\" is not key=value (keys: fill, latency, reward)");
+      return fail(quoted(item) + " is not key=value (keys: fill, latency, reward)");
     std::string_view key = item.substr(0, eq), value = item.substr(eq + 1);
     double* field = key == "fill" ? &cfg.fill : key == "latency" ? &cfg.latency : key == "reward" ? &cfg.reward : nullptr;
     if (!field) return fail("unknown ads key \"" + std::string(key) + "\" (keys: fill, latency, reward)");
@@ -184,7 +194,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 std::string usage() {
   return "usage: skivo [options]\n"
          "\n"
-         "With no options, opens the game window.\n"
+         "With no options, opens the game window (drag it to any size; F11 toggles full screen).\n"
+         "Steer with the left and right arrow keys or by holding the left or right half of the\n"
+         "window; Escape is the back key. A gamepad works too: D-pad or left stick, B for back.\n"
          "\n"
          "  --headless            run without a window or sound (tests, benchmarks, bug reports)\n"
          "  --script FILE|-       run the commands in FILE (or standard input), then exit;\n"
@@ -197,8 +209,25 @@ std::string usage() {
          "                        (fill 0..1, seconds >= 0; default fill=1,latency=1,reward=5)\n"
          "  --promo-url URL       http(s) address of the more-games service\n"
          "  --offline             start with the network unreachable\n"
-         "  --help                print this help and exit\n"
-         "  --version             print the version and exit\n";
+         "  -h, --help            print this help and exit\n"
+         "  --version             print the version and exit\n"
+         "\n"
+         "Script commands, one a line (# starts a comment):\n"
+         "  wait S                run frames until S seconds of frame time have passed\n"
+         "  frames N              run N frames\n"
+         "  tap NAME              press and release the active control NAME (or PARENT/CHILD)\n"
+         "  hold left|right       hold the pointer on that half of the screen (outside controls)\n"
+         "  release               let the pointer go\n"
+         "  key down|up|tap K     K is left, right or escape\n"
+         "  autopilot on|off      let the built-in player drive\n"
+         "  network on|off        what network reachability reports\n"
+         "  today dd/MM/yyyy      change the local date\n"
+         "  dump                  print the game's state as one line of JSON\n"
+         "  probe NAME            print what an object is showing, as JSON\n"
+         "  controls              print the names of the controls that can be tapped\n"
+         "  shot FILE             save the current frame as a PNG\n"
+         "\n"
+         "Exit status: 0 when done, 1 on a script or start-up error, 2 on a bad command line.\n";
 }
 
 std::string versionLine() { return std::string("skivo ") + SKIVO_VERSION; }

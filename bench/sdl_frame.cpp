@@ -1,7 +1,7 @@
 // CPU time per frame of a busy scene drawn straight through the desktop back
 // ends at 720 x 1280 with no display: the road strip as one textured mesh of
-// 400 quads with its two border strips, 200 rotated sprites, and a UI of ~30
-// images and rectangles and 15 text labels.
+// 400 vertex pairs with its two border strips, 200 rotated sprites, and a UI of
+// ~30 images and rectangles and 15 text labels.
 //
 //   SoftwareTarget    our CPU rasteriser (screenshots; the window without a GPU)
 //   SdlSoftware       SdlRenderBackend over SDL's own software renderer, for comparison
@@ -42,11 +42,11 @@ struct Scene {
     for (const char* p : {"Sprite/UI/button", "Sprite/UI/buttonRound", "Sprite/UI/panel", "Sprite/Slicing/pause",
                           "Sprite/Slicing/coinSmall", "Sprite/Slicing/play", "Sprite/UI/progressBar"})
       if (auto s = Resources::get().sprite(p)) ui.push_back(s);
-    // A winding strip from the bottom of the screen to the top, 400 quads long,
-    // its texture repeating every 120 px.
-    const int n = 400;
-    for (int i = 0; i <= n; ++i) {
-      float y = 1280.0f - i * 1280.0f / n, cx = 360 + 110 * std::sin(i * 0.02f), v = (1280 - y) / 120;
+    // A winding strip from the bottom of the screen to the top, 400 vertex pairs
+    // long, its texture repeating every 120 px.
+    const int pairs = 400;
+    for (int i = 0; i < pairs; ++i) {
+      float y = 1280.0f - i * 1280.0f / (pairs - 1), cx = 360 + 110 * std::sin(i * 0.02f), v = (1280 - y) / 120;
       roadV.push_back({{cx - 170, y}, {0, v}, {1, 1, 1, 1}});
       roadV.push_back({{cx + 170, y}, {1, v}, {1, 1, 1, 1}});
       leftV.push_back({{cx - 200, y}, {0, v}, {1, 1, 1, 1}});
@@ -88,7 +88,7 @@ struct Scene {
       b.drawQuad(s, {w, h}, q, {1, 1, 1, 0.9f});
     }
     b.fillRect({40, 1150, 640, 24}, {1, 1, 1, 0.6f});
-    b.fillRect({40, 1150, 320 + frame % 300, 24}, Color::hex(0x5CBB4C));
+    b.fillRect({40, 1150, static_cast<float>(320 + frame % 300), 24}, Color::hex(0x5CBB4C));
     TextStyle big, small;
     big.sizePx = 56;
     big.outline = {0, 0, 0, 1};

@@ -2,6 +2,7 @@
 
 #include "content/endless_scene.h"
 #include "content/endless_templates.h"
+#include "content/gallery.h"
 #include "engine/core/world.h"
 
 namespace content {
@@ -12,6 +13,7 @@ void registerContent() {
   registerEndlessTemplates();
   registerCountdownTemplate();
   eng::World::registerScene(0, "Endless", buildEndlessScene);
+  eng::World::registerScene(kGalleryScene, kGallerySceneName, buildGalleryScene);
 }
 
 }  // namespace content

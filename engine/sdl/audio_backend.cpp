@@ -1,12 +1,34 @@
 #include "engine/sdl/audio_backend.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/clip_length.h"
 #include "engine/core/log.h"
 
 namespace eng::sdl {
 namespace {
+
+// Without a sound card alsa-lib prints a screenful of its own errors to stderr
+// while SDL looks for a device, burying the one line we log about it. SDL loads
+// the library at run time and shares an instance loaded here first, so a quiet
+// error handler set on it holds for SDL's calls too. The library stays loaded.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+  static const bool once = [] {
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return false;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(ignoreAlsaError);
+    return setHandler != nullptr;
+  }();
+  (void)once;
+}
+
 int mixVolume(float v) {
   if (!(v > 0)) return 0;
   return std::min(MIX_MAX_VOLUME, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
@@ -14,6 +36,7 @@ int mixVolume(float v) {
 }  // namespace
 
 SdlAudioBackend::SdlAudioBackend(const AudioOptions& options) {
+  quietAlsa();
   audio_ = std::make_unique<Subsystem>(SDL_INIT_AUDIO);
   std::string why;
   if (!audio_->ok()) {
@@ -36,6 +59,7 @@ SdlAudioBackend::SdlAudioBackend(const AudioOptions& options) {
 
 SdlAudioBackend::~SdlAudioBackend() {
   if (!open_) return;
+  stopMusic();
   Mix_HaltChannel(-1);
   chunks_.clear();
   Mix_CloseAudio();  // decoders from Mix_Init stay loaded: they are shared by the process
@@ -73,8 +97,41 @@ int SdlAudioBackend::freeChannel() {
   return oldest;
 }
 
+VoiceId SdlAudioBackend::playMusic(const AudioClip& clip, float volume) {
+  if (failed_.count(clip.file)) return 0;
+  std::unique_ptr<Mix_Music, MusicFree> m(Mix_LoadMUS(clip.file.c_str()));
+  if (!m) return 0;  // not a format the music source reads: the chunk path decides
+  stopMusic();
+  musicVolume_ = volume;
+  applyMusicVolume();
+  if (Mix_PlayMusic(m.get(), -1) != 0) {
+    log::warn("audio: cannot stream \"", clip.path, "\": ", Mix_GetError());
+    return 0;
+  }
+  music_ = std::move(m);
+  musicVoice_ = nextVoice_++;
+  return musicVoice_;
+}
+
+void SdlAudioBackend::stopMusic() {
+  if (!music_) return;
+  Mix_HaltMusic();
+  music_.reset();
+  musicVoice_ = 0;
+}
+
+void SdlAudioBackend::applyMusicVolume() {
+  // The master volume is the mixer's for channels only: the music source gets it here.
+  Mix_VolumeMusic(mixVolume(musicVolume_ * master_));
+}
+
 VoiceId SdlAudioBackend::play(const ClipRef& clip, bool loop, float volume) {
   if (!open_ || !clip) return 0;
+  if (loop && !(music_ && Mix_PlayingMusic())) {
+    std::optional<double> seconds = wavSeconds(clip->file);
+    if (!seconds || *seconds >= kMusicSeconds)
+      if (VoiceId v = playMusic(*clip, volume)) return v;
+  }
   Mix_Chunk* c = chunk(*clip);
   if (!c) return 0;
   int ch = freeChannel();
@@ -90,6 +147,10 @@ VoiceId SdlAudioBackend::play(const ClipRef& clip, bool loop, float volume) {
 }
 
 void SdlAudioBackend::stop(VoiceId voice) {
+  if (voice != 0 && voice == musicVoice_) {
+    stopMusic();
+    return;
+  }
   int ch = channelOf(voice);
   if (ch < 0) return;
   Mix_HaltChannel(ch);
@@ -97,15 +158,22 @@ void SdlAudioBackend::stop(VoiceId voice) {
 }
 
 void SdlAudioBackend::setVolume(VoiceId voice, float volume) {
+  if (voice != 0 && voice == musicVoice_) {
+    musicVolume_ = volume;
+    applyMusicVolume();
+    return;
+  }
   int ch = channelOf(voice);
   if (ch >= 0) Mix_Volume(ch, mixVolume(volume));
 }
 
-bool SdlAudioBackend::playing(VoiceId voice) const { return channelOf(voice) >= 0; }
+bool SdlAudioBackend::playing(VoiceId voice) const { return streaming(voice) || channelOf(voice) >= 0; }
 
 void SdlAudioBackend::setMasterVolume(float volume) {
   master_ = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
-  if (open_) Mix_MasterVolume(mixVolume(master_));
+  if (!open_) return;
+  Mix_MasterVolume(mixVolume(master_));
+  applyMusicVolume();
 }
 
 }  // namespace eng::sdl

@@ -1,5 +1,8 @@
 #include "engine/sdl/window.h"
 
+#include <filesystem>
+#include <string_view>
+
 #include "engine/core/log.h"
 #include "engine/render/render_system.h"
 #include "engine/sdl/render_backend.h"
@@ -55,6 +58,37 @@ class WindowSurfaceBackend : public SurfaceBackend {
   SurfacePtr staging_;
 };
 
+// A GL renderer that Mesa runs on the CPU (llvmpipe, softpipe, swrast): a
+// machine without a GPU, such as a virtual one or Xvfb. Our rasteriser does that
+// job faster and without an LLVM code generator in the process (about 90 MB).
+bool isCpuGl(const SDL_RendererInfo& info) {
+  if (std::string_view(info.name).rfind("opengl", 0) != 0) return false;  // opengl, opengles2
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  if (!text) return false;
+  std::string_view renderer(reinterpret_cast<const char*>(text));
+  for (std::string_view cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (renderer.find(cpu) != std::string_view::npos) return true;
+  return false;
+}
+
+// Whether the machine shows this process a GPU at all (on Linux: a DRM device or
+// NVIDIA's). Without one any GL renderer is drawn by the CPU, and loading one just
+// to find that out would leave its code generator's memory in the process.
+bool gpuDevicePresent() {
+#ifdef __linux__
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+  }
+  return std::filesystem::exists("/dev/nvidiactl", ec);
+#else
+  return true;
+#endif
+}
+
 bool displayNear60Hz(SDL_Window* window) {
   SDL_DisplayMode mode;
   int display = SDL_GetWindowDisplayIndex(window);
@@ -82,21 +116,29 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
   if (!w->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(w->window_, 180, 320);
 
-  if (!options.software) {
+  // A renderer asked for by name (SDL_RENDER_DRIVER) is tried and kept whatever runs it.
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (!options.software && (chosen || gpuDevicePresent())) {
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
     SDL_RendererInfo info;
-    if (w->renderer_ && SDL_GetRendererInfo(w->renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE)) {
+    if (w->renderer_ && SDL_GetRendererInfo(w->renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE) &&
+        (chosen || !isCpuGl(info))) {
       w->rendererName_ = info.name;
       w->vsyncPaced_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && displayNear60Hz(w->window_);
       w->backend_ = std::make_shared<SdlRenderBackend>(w->renderer_, true);
     } else if (w->renderer_) {
-      // SDL's own software renderer: ours is faster at the same job.
+      // SDL's own software renderer, or GL drawn by the CPU: ours is faster at the same job.
       SDL_DestroyRenderer(w->renderer_);
       w->renderer_ = nullptr;
     }
   }
   if (!w->backend_) {
+    // Show the surface straight (XShm and the like) rather than through the GL
+    // texture SDL would otherwise make for it: where our rasteriser draws the
+    // window, GL is missing or run by the CPU itself. SDL_FRAMEBUFFER_ACCELERATION
+    // set in the environment still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     auto surface = std::make_shared<WindowSurfaceBackend>(w->window_);
     if (!surface->refresh()) return fail(std::string("cannot draw into the window: ") + SDL_GetError());
     w->rendererName_ = "cpu";

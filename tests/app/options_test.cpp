@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/options.h"
+#include "case_names.h"
 
 namespace {
 
@@ -73,29 +74,48 @@ TEST_P(BadCommandLine, IsAnErrorThatSaysWhy) {
   EXPECT_NE(cl.error.find(GetParam().mentions), std::string::npos) << cl.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BadCommandLine,
-    testing::Values(BadCase{{"--fast"}, "unknown option --fast"}, BadCase{{"-x"}, "unknown option -x"},
-                    BadCase{{"level1"}, "unexpected argument"}, BadCase{{"--seed"}, "--seed needs a value"},
-                    BadCase{{"--seed", "-1"}, "--seed"}, BadCase{{"--seed", "12x"}, "--seed"},
-                    BadCase{{"--seed", "18446744073709551616"}, "--seed"}, BadCase{{"--seed", ""}, "--seed"},
-                    BadCase{{"--seed", "1", "--seed", "2"}, "given twice"},
-                    BadCase{{"--headless", "--headless"}, "given twice"},
-                    BadCase{{"--headless=yes"}, "takes no value"}, BadCase{{"--today", "2024-01-05"}, "dd/MM/yyyy"},
-                    BadCase{{"--today", "32/01/2024"}, "dd/MM/yyyy"}, BadCase{{"--today", "1/1/2024"}, "dd/MM/yyyy"},
-                    BadCase{{"--data-dir", ""}, "--data-dir"}, BadCase{{"--script", ""}, "--script"},
-                    BadCase{{"--ads", ""}, "empty"}, BadCase{{"--ads", "fill=2"}, "between 0 and 1"},
-                    BadCase{{"--ads", "fill=-0.1"}, "between 0 and 1"},
-                    BadCase{{"--ads", "latency=-1"}, "must not be negative"},
-                    BadCase{{"--ads", "reward=-5"}, "must not be negative"},
-                    BadCase{{"--ads", "fill=nan"}, "not a number"}, BadCase{{"--ads", "latency=inf"}, "not a number"},
-                    BadCase{{"--ads", "fill=1x"}, "not a number"}, BadCase{{"--ads", "speed=1"}, "unknown ads key"},
-                    BadCase{{"--ads", "fill"}, "not key=value"}, BadCase{{"--ads", "fill=1,"}, "not key=value"},
-                    BadCase{{"--ads", "fill=1,fill=0"}, "given twice"}, BadCase{{"--ads", "None"}, "not key=value"},
-                    BadCase{{"--promo-url", "ftp://host/x"}, "http:// or https://"},
-                    BadCase{{"--promo-url", "promo.example/x"}, "not a valid absolute URL"},
-                    BadCase{{"--promo-url", "https://user:pw@host/x"}, "user name or password"},
-                    BadCase{{"--promo-url", "https://host/a b"}, "not a valid absolute URL"}));
+const std::vector<BadCase> kBadCases{BadCase{{"--fast"}, "unknown option --fast"},
+                                     BadCase{{"-x"}, "unknown option -x"},
+                                     BadCase{{"level1"}, "unexpected argument"},
+                                     BadCase{{"--seed"}, "--seed needs a value"},
+                                     BadCase{{"--seed", "-1"}, "--seed"},
+                                     BadCase{{"--seed", "12x"}, "--seed"},
+                                     BadCase{{"--seed", "18446744073709551616"}, "--seed"},
+                                     BadCase{{"--seed", ""}, "--seed"},
+                                     BadCase{{"--seed", "1", "--seed", "2"}, "given twice"},
+                                     BadCase{{"--headless", "--headless"}, "given twice"},
+                                     BadCase{{"--headless=yes"}, "takes no value"},
+                                     BadCase{{"--today", "2024-01-05"}, "dd/MM/yyyy"},
+                                     BadCase{{"--today", "32/01/2024"}, "dd/MM/yyyy"},
+                                     BadCase{{"--today", "1/1/2024"}, "dd/MM/yyyy"},
+                                     BadCase{{"--data-dir", ""}, "--data-dir"},
+                                     BadCase{{"--script", ""}, "--script"},
+                                     BadCase{{"--ads", ""}, "empty"},
+                                     BadCase{{"--ads", "fill=2"}, "between 0 and 1"},
+                                     BadCase{{"--ads", "fill=-0.1"}, "between 0 and 1"},
+                                     BadCase{{"--ads", "latency=-1"}, "must not be negative"},
+                                     BadCase{{"--ads", "reward=-5"}, "must not be negative"},
+                                     BadCase{{"--ads", "fill=nan"}, "not a number"},
+                                     BadCase{{"--ads", "latency=inf"}, "not a number"},
+                                     BadCase{{"--ads", "fill=1x"}, "not a number"},
+                                     BadCase{{"--ads", "speed=1"}, "unknown ads key"},
+                                     BadCase{{"--ads", "fill"}, "not key=value"},
+                                     BadCase{{"--ads", "fill=1,"}, "not key=value"},
+                                     BadCase{{"--ads", "fill=1,fill=0"}, "given twice"},
+                                     BadCase{{"--ads", "None"}, "not key=value"},
+                                     BadCase{{"--promo-url", "ftp://host/x"}, "http:// or https://"},
+                                     BadCase{{"--promo-url", "promo.example/x"}, "not a valid absolute URL"},
+                                     BadCase{{"--promo-url", "https://user:pw@host/x"}, "user name or password"},
+                                     BadCase{{"--promo-url", "https://host/a b"}, "not a valid absolute URL"}};
+
+// Named after the arguments ("--seed -1" -> seed_minus1; an empty argument reads "empty").
+std::string argWords(const BadCase& c) {
+  std::string words;
+  for (const auto& a : c.args) words += (a.empty() ? std::string("empty") : a) + " ";
+  return words;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadCommandLine, testing::ValuesIn(kBadCases), test::caseNames(kBadCases, argWords));
 
 struct AdsCase {
   std::string text;
@@ -111,13 +131,13 @@ TEST_P(GoodAdsConfig, KeepsTheOtherDefaults) {
   EXPECT_EQ(*cfg, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GoodAdsConfig,
-                         testing::Values(AdsCase{"none", {false, 1, 1, 5}},
-                                         AdsCase{"fill=1,latency=1,reward=5", {true, 1, 1, 5}},
-                                         AdsCase{"fill=0", {true, 0, 1, 5}},
-                                         AdsCase{"reward=0,latency=0", {true, 1, 0, 0}},
-                                         AdsCase{"latency=2.5", {true, 1, 2.5, 5}},
-                                         AdsCase{"fill=0.5,reward=30", {true, 0.5, 1, 30}}));
+const std::vector<AdsCase> kGoodAds{
+    AdsCase{"none", {false, 1, 1, 5}},         AdsCase{"fill=1,latency=1,reward=5", {true, 1, 1, 5}},
+    AdsCase{"fill=0", {true, 0, 1, 5}},        AdsCase{"reward=0,latency=0", {true, 1, 0, 0}},
+    AdsCase{"latency=2.5", {true, 1, 2.5, 5}}, AdsCase{"fill=0.5,reward=30", {true, 0.5, 1, 30}}};
+
+INSTANTIATE_TEST_SUITE_P(Table, GoodAdsConfig, testing::ValuesIn(kGoodAds),
+                         test::caseNames(kGoodAds, [](const AdsCase& c) { return c.text; }));
 
 TEST(PromoUrl, AcceptsHttpAndHttpsWithAHost) {
   for (const char* url : {"http://127.0.0.1:8080/rAdo/AdService/getGameAd.php", "https://promo.example",

@@ -9,6 +9,7 @@
 #include "engine/ui/query.h"
 #include "engine/ui/ui.h"
 #include "support/harness.h"
+#include "case_names.h"
 #include "test_scene.h"
 
 namespace {
@@ -89,15 +90,19 @@ TEST_P(RunnerScriptError, StopsTheScriptWithTheLine) {
   EXPECT_EQ(test::TestScene::okClicks, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RunnerScriptError,
-    testing::Values(ScriptError{"frames 1\n\n# missing\ntap nope\nprobe after", "line 4: tap nope: no active control so named"},
-                    ScriptError{"tap hiddenBtn\nprobe after", "line 1: tap hiddenBtn: no active control so named"},
-                    ScriptError{"tap lockedBtn\nprobe after", "line 1: tap lockedBtn: no active control so named"},
-                    ScriptError{"tap nope/okBtn\nprobe after", "line 1: tap nope/okBtn: no active control so named"},
-                    ScriptError{"hold left\ntap okBtn\nprobe after",
-                             "line 2: tap okBtn: the pointer is held; release it first"},
-                    ScriptError{"okBtn\nprobe after", "line 1: unknown command \"okBtn\""}));
+const std::vector<ScriptError> kScriptErrors{
+    ScriptError{"frames 1\n\n# missing\ntap nope\nprobe after", "line 4: tap nope: no active control so named"},
+    ScriptError{"tap hiddenBtn\nprobe after", "line 1: tap hiddenBtn: no active control so named"},
+    ScriptError{"tap lockedBtn\nprobe after", "line 1: tap lockedBtn: no active control so named"},
+    ScriptError{"tap nope/okBtn\nprobe after", "line 1: tap nope/okBtn: no active control so named"},
+    ScriptError{"hold left\ntap okBtn\nprobe after", "line 2: tap okBtn: the pointer is held; release it first"},
+    ScriptError{"okBtn\nprobe after", "line 1: unknown command \"okBtn\""}};
+
+// Named after the lines up to the one that fails ("tap hiddenBtn").
+std::string failingLines(const ScriptError& e) { return e.script.substr(0, e.script.rfind("\nprobe after")); }
+
+INSTANTIATE_TEST_SUITE_P(Table, RunnerScriptError, testing::ValuesIn(kScriptErrors),
+                         test::caseNames(kScriptErrors, failingLines));
 
 TEST_F(Runner, AutopilotOnWithoutAPlayerIsAnError) {
   test::Harness h(scene());

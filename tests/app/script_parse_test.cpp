@@ -2,7 +2,11 @@
 // number of the first bad line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "app/options.h"
 #include "app/script.h"
+#include "case_names.h"
 
 namespace {
 
@@ -70,6 +74,16 @@ TEST(ScriptParse, EmptyAndCommentOnlyScriptsHaveNoCommands) {
   EXPECT_TRUE(parseOk("\n\n   \n# only a note\n  # another\n").commands.empty());
 }
 
+TEST(ScriptParse, TheHelpListsEveryCommand) {
+  const std::string help = app::usage();
+  for (const char* line : {"wait 1", "frames 2", "tap okBtn", "hold left", "release", "key tap left", "autopilot on",
+                           "network off", "today 01/02/2025", "dump", "probe okBtn", "controls", "shot a.png"}) {
+    EXPECT_TRUE(std::holds_alternative<s::Command>(s::parseLine(line, 1))) << line;
+    std::string name = std::string(line).substr(0, std::string(line).find(' '));
+    EXPECT_NE(help.find("\n  " + name + " "), std::string::npos) << name << " is not in skivo --help";
+  }
+}
+
 struct BadLine {
   std::string script;
   int line;
@@ -86,23 +100,36 @@ TEST_P(ScriptParseError, NamesTheFirstBadLine) {
   EXPECT_NE(e->message.find(GetParam().mentions), std::string::npos) << e->message;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ScriptParseError,
-    testing::Values(BadLine{"jump", 1, "unknown command \"jump\""},
-                    BadLine{"wait 1\n# note\n\nWAIT 1", 4, "unknown command"},
-                    BadLine{"dump\nwait", 2, "wait needs one number"}, BadLine{"wait -1", 1, "negative"},
-                    BadLine{"wait 1s", 1, "not a number"}, BadLine{"wait nan", 1, "not a number"},
-                    BadLine{"wait 1 2", 1, "wait needs one number"}, BadLine{"wait 1e300", 1, "at most"},
-                    BadLine{"frames 1.5", 1, "not a whole number"}, BadLine{"frames -2", 1, "not a whole number"},
-                    BadLine{"frames", 1, "frames needs"}, BadLine{"tap", 1, "tap needs"},
-                    BadLine{"tap   # nothing", 1, "tap needs"}, BadLine{"tap a//b", 1, "empty part"},
-                    BadLine{"probe /b", 1, "empty part"}, BadLine{"hold up", 1, "left or right"},
-                    BadLine{"hold", 1, "left or right"}, BadLine{"release now", 1, "takes no arguments"},
-                    BadLine{"key tap", 1, "key needs"}, BadLine{"key press left", 1, "not down, up or tap"},
-                    BadLine{"key down space", 1, "not left, right or escape"},
-                    BadLine{"autopilot yes", 1, "on or off"}, BadLine{"network", 1, "on or off"},
-                    BadLine{"today 2025-01-05", 1, "dd/MM/yyyy"}, BadLine{"dump all", 1, "takes no arguments"},
-                    BadLine{"controls x", 1, "takes no arguments"}, BadLine{"shot", 1, "shot needs a file"}));
+const std::vector<BadLine> kBadLines{BadLine{"jump", 1, "unknown command \"jump\""},
+                                     BadLine{"wait 1\n# note\n\nWAIT 1", 4, "unknown command"},
+                                     BadLine{"dump\nwait", 2, "wait needs one number"},
+                                     BadLine{"wait -1", 1, "negative"},
+                                     BadLine{"wait 1s", 1, "not a number"},
+                                     BadLine{"wait nan", 1, "not a number"},
+                                     BadLine{"wait 1 2", 1, "wait needs one number"},
+                                     BadLine{"wait 1e300", 1, "at most"},
+                                     BadLine{"frames 1.5", 1, "not a whole number"},
+                                     BadLine{"frames -2", 1, "not a whole number"},
+                                     BadLine{"frames", 1, "frames needs"},
+                                     BadLine{"tap", 1, "tap needs"},
+                                     BadLine{"tap   # nothing", 1, "tap needs"},
+                                     BadLine{"tap a//b", 1, "empty part"},
+                                     BadLine{"probe /b", 1, "empty part"},
+                                     BadLine{"hold up", 1, "left or right"},
+                                     BadLine{"hold", 1, "left or right"},
+                                     BadLine{"release now", 1, "takes no arguments"},
+                                     BadLine{"key tap", 1, "key needs"},
+                                     BadLine{"key press left", 1, "not down, up or tap"},
+                                     BadLine{"key down space", 1, "not left, right or escape"},
+                                     BadLine{"autopilot yes", 1, "on or off"},
+                                     BadLine{"network", 1, "on or off"},
+                                     BadLine{"today 2025-01-05", 1, "dd/MM/yyyy"},
+                                     BadLine{"dump all", 1, "takes no arguments"},
+                                     BadLine{"controls x", 1, "takes no arguments"},
+                                     BadLine{"shot", 1, "shot needs a file"}};
+
+INSTANTIATE_TEST_SUITE_P(Table, ScriptParseError, testing::ValuesIn(kBadLines),
+                         test::caseNames(kBadLines, [](const BadLine& b) { return b.script; }));
 
 struct WaitCase {
   double seconds;
@@ -115,9 +142,17 @@ TEST_P(WaitFrames, RunUntilTheFrameTimeReachesTheWait) {
   EXPECT_EQ(s::framesForWait(GetParam().seconds), GetParam().frames);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WaitFrames,
-                         testing::Values(WaitCase{0, 0}, WaitCase{1, 60}, WaitCase{0.5, 30}, WaitCase{0.01, 1},
-                                         WaitCase{1.0 / 60, 1}, WaitCase{0.0166667, 1}, WaitCase{0.017, 2},
-                                         WaitCase{10, 600}, WaitCase{2.5, 150}));
+const std::vector<WaitCase> kWaits{WaitCase{0, 0},     WaitCase{1, 60},       WaitCase{0.5, 30},
+                                   WaitCase{0.01, 1},  WaitCase{1.0 / 60, 1}, WaitCase{0.0166667, 1},
+                                   WaitCase{0.017, 2}, WaitCase{10, 600},     WaitCase{2.5, 150}};
+
+// "0.0166667s is 1 frame" -> 0_0166667s_is_1_frame
+std::string waitWords(const WaitCase& c) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.12g", c.seconds);
+  return std::string(seconds) + "s is " + std::to_string(c.frames) + (c.frames == 1 ? " frame" : " frames");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WaitFrames, testing::ValuesIn(kWaits), test::caseNames(kWaits, waitWords));
 
 }  // namespace

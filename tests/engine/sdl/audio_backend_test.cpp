@@ -137,6 +137,40 @@ TEST_F(SdlAudioDevice, MasterVolumeIsTheMixersAndVoiceVolumesAreKept) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(SdlAudioDevice, AMusicTrackStreamsAtTheListenerVolume) {
+  ClipRef track = clipAt(writeWav(dir, "track.wav", 9.0), "Audio/Track");
+  ClipRef other = clipAt(writeWav(dir, "other.wav", 9.0), "Audio/Other");
+  VoiceId v = audio.play(track, true, 0.5f);
+  ASSERT_NE(v, 0);
+  EXPECT_TRUE(audio.streaming(v));
+  EXPECT_TRUE(audio.playing(v));
+  EXPECT_EQ(audio.loadedClips(), 0u);  // read from its file, not decoded into memory
+  // The listener volume reaches the music source as well as the channels.
+  audio.setMasterVolume(0.5f);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+  audio.setVolume(v, 1);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+
+  // A second track meanwhile plays from memory; the first keeps the stream.
+  VoiceId w = audio.play(other, true, 1);
+  ASSERT_NE(w, 0);
+  EXPECT_FALSE(audio.streaming(w));
+  EXPECT_TRUE(audio.playing(w));
+  EXPECT_TRUE(audio.streaming(v));
+  EXPECT_EQ(audio.loadedClips(), 1u);
+
+  audio.stop(v);
+  EXPECT_FALSE(audio.playing(v));
+  EXPECT_FALSE(Mix_PlayingMusic());
+  EXPECT_TRUE(audio.playing(w));
+  // The stream is free for the next track; a long clip played once is an effect, not music.
+  VoiceId again = audio.play(track, true, 1);
+  EXPECT_TRUE(audio.streaming(again));
+  VoiceId once = audio.play(track, false, 1);
+  ASSERT_NE(once, 0);
+  EXPECT_FALSE(audio.streaming(once));
+}
+
 TEST_F(SdlAudioDevice, MissingOrBrokenFilesPlayNothingAndLogOncePerFile) {
   LogCapture log;
   ClipRef missing = clipAt(dir.file("gone.wav"), "Audio/Gone");

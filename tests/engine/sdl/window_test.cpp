@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/render_system.h"
+#include "engine/sdl/render_backend.h"
 #include "engine/sdl/sdl_device.h"
+#include "engine/sdl/surface_backend.h"
 #include "sdl_test_support.h"
 
 namespace eng::sdl {
@@ -21,6 +23,10 @@ class WindowTest : public ::testing::Test {
     o.width = width;
     o.height = height;
     window = Window::open(o, &error);
+    // The tests run on whatever display SDL is given (ctest gives the dummy
+    // driver, xvfb-run an X server); with none at all there is nothing to test.
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (!window && !(driver && std::string(driver) == "dummy")) GTEST_SKIP() << "no display: " << error;
     ASSERT_TRUE(window) << error;
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   }
@@ -48,6 +54,28 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<Window> window;
   World world;
 };
+
+// The RGB of an output pixel as drawn so far in this frame, whichever back end
+// the window draws with (read before the frame is shown: a GPU renderer's back
+// buffer is undefined after it).
+uint32_t drawnPixel(RenderBackend& b, int x, int y) {
+  if (auto* gpu = dynamic_cast<SdlRenderBackend*>(&b)) {
+    uint32_t px = 0;
+    SDL_Rect one{x, y, 1, 1};
+    if (SDL_RenderReadPixels(gpu->renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &px, 4) != 0) {
+      ADD_FAILURE() << "cannot read the renderer: " << SDL_GetError();
+      return 0xBAD;
+    }
+    return px & 0xFFFFFF;
+  }
+  auto* cpu = dynamic_cast<SurfaceBackend*>(&b);
+  if (!cpu || !cpu->surface()) {
+    ADD_FAILURE() << "the window draws with a back end this test cannot read";
+    return 0xBAD;
+  }
+  SDL_Surface* s = cpu->surface();  // ARGB8888 or RGB888: the colour is the low 24 bits either way
+  return static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF;
+}
 
 TEST_F(WindowTest, OpensPortraitAndReportsItsSizeInPixels) {
   EXPECT_EQ(window->windowSize(), Vec2(450, 800));
@@ -137,22 +165,26 @@ class LandscapeWindow : public WindowTest {
 };
 
 TEST_F(LandscapeWindow, TheCanvasIsLetterboxedAndThePointerMapsOntoIt) {
-  // Draw the whole canvas white through the render system, as the game's layers do.
+  // Draw the whole canvas white through the render system, as the game's layers do,
+  // and look at the result from a last layer, before the frame is shown.
   auto& rs = world.system<RenderSystem>();
   rs.addLayer(100, [](RenderBackend& b, const Letterbox& lb) { b.fillRect(lb.area(), {1, 1, 1, 1}); });
+  uint32_t leftBar = 0xBAD, rightBar = 0xBAD, middle = 0xBAD;
+  rs.addLayer(1000, [&](RenderBackend& b, const Letterbox&) {
+    leftBar = drawnPixel(b, 100, 360);
+    rightBar = drawnPixel(b, 1180, 360);
+    middle = drawnPixel(b, 640, 360);
+  });
   LoopOptions loop;
   loop.paced = false;
   loop.maxFrames = 1;
   runWindow(world, *window, loop);
 
-  SDL_Surface* s = SDL_GetWindowSurface(window->sdlWindow());
-  ASSERT_TRUE(s);
-  auto px = [&](int x, int y) { return static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF; };
   Letterbox lb = Letterbox::fit(window->outputSize());
   EXPECT_NEAR(lb.area().w, 405, 1);
-  EXPECT_EQ(px(100, 360), 0x000000u);   // black bar on the left
-  EXPECT_EQ(px(1180, 360), 0x000000u);  // and on the right
-  EXPECT_EQ(px(640, 360), 0xFFFFFFu);   // the canvas
+  EXPECT_EQ(leftBar, 0x000000u);   // black bar on the left
+  EXPECT_EQ(rightBar, 0x000000u);  // and on the right
+  EXPECT_EQ(middle, 0xFFFFFFu);    // the canvas
 
   // A click in the middle of the window is the middle of the canvas; one on a bar is off it.
   pushMouse(SDL_MOUSEBUTTONDOWN, 640, 360);
@@ -164,6 +196,32 @@ TEST_F(LandscapeWindow, TheCanvasIsLetterboxedAndThePointerMapsOntoIt) {
   window->pumpEvents(world.input);
   EXPECT_LT(lb.screenToCanvas(world.input.pointer).x, 0);
   EXPECT_NEAR(lb.screenToCanvas(world.input.pointer).y, 1244, 2);
+}
+
+TEST_F(WindowTest, AResizedWindowIsDrawnAndReadAtItsNewSize) {
+  SDL_SetWindowSize(window->sdlWindow(), 600, 600);
+  window->pumpEvents(world.input);
+  ASSERT_EQ(window->outputSize(), Vec2(600, 600));
+  EXPECT_EQ(world.input.screenWidth, 600);
+  EXPECT_EQ(world.input.screenHeight, 600);
+
+  auto& rs = world.system<RenderSystem>();
+  rs.addLayer(100, [](RenderBackend& b, const Letterbox& lb) { b.fillRect(lb.area(), {1, 1, 1, 1}); });
+  uint32_t bar = 0xBAD, middle = 0xBAD, lowest = 0xBAD;
+  rs.addLayer(1000, [&](RenderBackend& b, const Letterbox&) {
+    bar = drawnPixel(b, 20, 300);
+    middle = drawnPixel(b, 300, 300);
+    lowest = drawnPixel(b, 300, 599);
+  });
+  LoopOptions loop;
+  loop.paced = false;
+  loop.maxFrames = 1;
+  runWindow(world, *window, loop);
+  // A square window: the portrait canvas fills its height, with bars at the sides.
+  EXPECT_EQ(bar, 0x000000u);
+  EXPECT_EQ(middle, 0xFFFFFFu);
+  EXPECT_EQ(lowest, 0xFFFFFFu);
+  EXPECT_NEAR(Letterbox::fit(window->outputSize()).area().w, 337.5f, 1);
 }
 
 // A gamepad made by SDL's virtual joystick driver.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,9 @@ bool overlap(const Rect& a, const Rect& b) {
 }
 
 std::string describe(const Rect& r) {
-  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) + " x " +
-         std::to_string(r.h) + ")";
+  std::ostringstream out;
+  out << "(" << r.x << ", " << r.y << ", " << r.w << " x " << r.h << ")";
+  return out.str();
 }
 
 void forEachText(GameObject& root, const std::function<void(GameObject&, eng::ui::Text&)>& fn) {

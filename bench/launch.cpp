@@ -1,0 +1,256 @@
+// Whole-program figures of the desktop game, measured on the built `skivo`
+// started as a child process, as a player starts it:
+//
+//   LaunchToFirstFrame   from starting the process to its first drawn frame.
+//                        The child runs the script "dump / frames 1 / dump": the
+//                        first line comes when the game has booted and its first
+//                        frame is about to be drawn (ready_ms), the second once
+//                        that frame is on screen (first_frame_ms; an upper bound:
+//                        the window may hold it to the 1/60 s mark). Medians of
+//                        10 launches, each with a fresh data folder.
+//   PeakMemoryInPlay     peak resident memory (the child's getrusage maxrss) over a
+//                        session: the splash, then an endless run with the built-in
+//                        player at the wheel for 20 s, ads on.
+//
+// Each runs on SDL's dummy video driver and, where Xvfb is installed, on an X
+// server of its own (the window takes SDL's GPU renderer where the machine has a
+// GPU, our CPU rasteriser otherwise; the log line "window: ... drawing with"
+// says which). The binary is ../skivo beside this benchmark's folder, or $SKIVO_BIN.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+fs::path skivoBinary() {
+  if (const char* bin = std::getenv("SKIVO_BIN")) return bin;
+  return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "skivo";
+}
+
+std::string findOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  for (size_t start = 0; start <= dirs.size();) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    fs::path p = fs::path(dirs.substr(start, end - start)) / name;
+    if (end > start && ::access(p.c_str(), X_OK) == 0) return p;
+    start = end + 1;
+  }
+  return {};
+}
+
+// An X server of our own, stopped when the benchmark ends.
+class XServer {
+ public:
+  static XServer& get() {
+    static XServer server;
+    return server;
+  }
+  bool ok() const { return pid_ > 0; }
+  const std::string& display() const { return display_; }
+  ~XServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+ private:
+  XServer() {
+    std::string xvfb = findOnPath("Xvfb");
+    if (xvfb.empty()) return;
+    for (int n = 90; n < 140; ++n) {
+      const std::string number = std::to_string(n);
+      if (fs::exists(fs::path("/tmp") / (".X" + number + "-lock"))) continue;
+      display_ = std::string(":").append(number);
+      std::vector<std::string> args = {xvfb, display_, "-screen", "0", "1024x900x24", "-nolisten", "tcp"};
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      posix_spawn_file_actions_t fa;
+      posix_spawn_file_actions_init(&fa);
+      posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+      posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+      int rc = posix_spawn(&pid_, xvfb.c_str(), &fa, nullptr, argv.data(), environ);
+      posix_spawn_file_actions_destroy(&fa);
+      if (rc != 0) {
+        pid_ = 0;
+        return;
+      }
+      const fs::path socket = fs::path("/tmp/.X11-unix") / ("X" + number);
+      for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (fs::exists(socket)) return;
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+      pid_ = 0;
+    }
+  }
+  pid_t pid_ = 0;
+  std::string display_;
+};
+
+enum class Display { Dummy, Xvfb };
+
+struct ChildRun {
+  bool ok = false;
+  std::vector<double> lineMs;  // when each line of standard output arrived, from the start
+  double peakRssMb = 0;
+  int exitCode = -1;
+};
+
+// Runs skivo with the script on the display, timing its output lines.
+ChildRun runSkivo(Display display, const std::string& script) {
+  ChildRun run;
+  fs::path dir = fs::temp_directory_path() / ("skivo-launch-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "script.txt") << script;
+
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string_view v(*e);
+    if (v.rfind("SDL_VIDEODRIVER=", 0) && v.rfind("SDL_AUDIODRIVER=", 0) && v.rfind("DISPLAY=", 0)) env.emplace_back(v);
+  }
+  env.emplace_back("SDL_AUDIODRIVER=dummy");  // a mixer that runs, as with a sound card
+  if (display == Display::Dummy)
+    env.emplace_back("SDL_VIDEODRIVER=dummy");
+  else
+    env.emplace_back("DISPLAY=" + XServer::get().display());
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  std::string bin = skivoBinary();
+  std::vector<std::string> args = {bin, "--data-dir", (dir / "data").string(),      "--seed",
+                                   "5", "--script",   (dir / "script.txt").string()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  int out[2];
+  if (pipe(out) != 0) return run;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+  posix_spawn_file_actions_addclose(&fa, out[0]);
+  posix_spawn_file_actions_addopen(&fa, 2, (dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const auto start = Clock::now();
+  int rc = posix_spawn(&pid, bin.c_str(), &fa, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  close(out[1]);
+  if (rc != 0) {
+    close(out[0]);
+    return run;
+  }
+  char buf[4096];
+  for (;;) {
+    ssize_t n = read(out[0], buf, sizeof buf);
+    if (n <= 0) break;
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    for (ssize_t i = 0; i < n; ++i)
+      if (buf[i] == '\n') run.lineMs.push_back(ms);
+  }
+  close(out[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+  run.ok = run.exitCode == 0;
+  fs::remove_all(dir);
+  return run;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+bool usable(benchmark::State& state, Display display) {
+  if (!fs::exists(skivoBinary())) {
+    state.SkipWithError(("no skivo binary at " + skivoBinary().string()).c_str());
+    return false;
+  }
+  if (display == Display::Xvfb && !XServer::get().ok()) {
+    state.SkipWithError("Xvfb is not installed");
+    return false;
+  }
+  return true;
+}
+
+void LaunchToFirstFrame(benchmark::State& state, Display display) {
+  if (!usable(state, display)) return;
+  std::vector<double> ready, first, rss;
+  for (auto _ : state) {
+    ChildRun r = runSkivo(display, "dump\nframes 1\ndump\n");
+    if (!r.ok || r.lineMs.size() != 2) {
+      state.SkipWithError("skivo did not run the launch script");
+      return;
+    }
+    ready.push_back(r.lineMs[0]);
+    first.push_back(r.lineMs[1]);
+    rss.push_back(r.peakRssMb);
+    state.SetIterationTime(r.lineMs[1] / 1000);
+  }
+  state.counters["ready_ms"] = median(ready);
+  state.counters["first_frame_ms"] = median(first);
+  state.counters["first_frame_max_ms"] = *std::max_element(first.begin(), first.end());
+  state.counters["peak_rss_MB"] = median(rss);
+}
+
+void PeakMemoryInPlay(benchmark::State& state, Display display) {
+  if (!usable(state, display)) return;
+  for (auto _ : state) {
+    ChildRun r = runSkivo(display, "wait 8\ntap homePlayBtn\nwait 1\nautopilot on\nwait 20\ndump\n");
+    if (!r.ok || r.lineMs.size() != 1) {
+      state.SkipWithError("skivo did not run the play script");
+      return;
+    }
+    state.counters["peak_rss_MB"] = r.peakRssMb;
+    state.SetIterationTime(r.lineMs[0] / 1000);
+  }
+}
+
+BENCHMARK_CAPTURE(LaunchToFirstFrame, dummy, Display::Dummy)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LaunchToFirstFrame, xvfb, Display::Xvfb)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PeakMemoryInPlay, dummy, Display::Dummy)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PeakMemoryInPlay, xvfb, Display::Xvfb)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
