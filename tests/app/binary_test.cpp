@@ -1,84 +1,34 @@
 // End to end: the built `skivo` binary run headless on scripts, as bug reports
 // and benchmarks run it. No shell: the arguments go straight to the process.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstring>
 
 #include <fstream>
-#include <string_view>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "support/child_process.h"
 #include "support/harness.h"
-
-extern char** environ;
 
 namespace {
 
-struct Result {
-  int code = -1;
-  std::string out, err;
-  std::vector<std::string> lines() const {
-    std::vector<std::string> v;
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
-  }
-};
-
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using Result = test::ChildResult;
 
 class Binary : public testing::Test {
  protected:
   void SetUp() override { dir_ = test::makeTempDir("skivo-e2e-"); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  // Runs skivo with args, stdin from stdinText, and waits for it.
+  // Runs skivo with args, stdin from stdinText, and waits for it. The window runs
+  // on SDL's display-less drivers when asked: no screen or sound card needed.
   Result run(std::vector<std::string> args, const std::string& stdinText = "", bool dummyDisplay = false) {
-    std::ofstream(dir_ / "stdin") << stdinText;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, (dir_ / "stdin").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, (dir_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&fa, 2, (dir_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    args.insert(args.begin(), SKIVO_BIN);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    Result r;
-    // The window runs on SDL's display-less drivers: no screen or sound card needed.
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-      if (std::string_view(*e).rfind("SDL_VIDEODRIVER=", 0) != 0 && std::string_view(*e).rfind("SDL_AUDIODRIVER=", 0) != 0)
-        env.emplace_back(*e);
-    if (dummyDisplay) {
-      env.emplace_back("SDL_VIDEODRIVER=dummy");
-      env.emplace_back("SDL_AUDIODRIVER=dummy");
-    }
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    int rc = posix_spawn(&pid, SKIVO_BIN, &fa, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) {
-      ADD_FAILURE() << "cannot start " << SKIVO_BIN << ": " << strerror(rc);
-      return r;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = slurp(dir_ / "stdout");
-    r.err = slurp(dir_ / "stderr");
-    return r;
+    test::ChildRun child;
+    child.args = std::move(args);
+    child.args.insert(child.args.begin(), SKIVO_BIN);
+    child.stdinText = stdinText;
+    child.dropEnv = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER="};
+    if (dummyDisplay) child.addEnv = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    return test::runChild(child, dir_);
   }
 
   std::filesystem::path writeScript(const std::string& name, const std::string& text) {

@@ -1,32 +1,21 @@
 // The real window on a real X server: the built `skivo` started by xvfb-run
 // with a script, as `scripts/play` starts it on a desktop. Skipped where
 // xvfb-run is not installed.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <string_view>
 
 #include "shot_image.h"
+#include "support/child_process.h"
 #include "support/harness.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // xvfb-run on the PATH, or empty.
 std::string findXvfbRun() {
@@ -37,10 +26,7 @@ std::string findXvfbRun() {
   return {};
 }
 
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
+using Outcome = test::ChildResult;
 
 class OnXvfb : public testing::Test {
  protected:
@@ -62,38 +48,10 @@ class OnXvfb : public testing::Test {
     std::vector<std::string> args = {xvfbRun_, "-a", "-n", first, "-s", "-screen 0 1024x900x24 -nolisten tcp"};
     args.insert(args.end(), {SKIVO_BIN, "--data-dir", (dir_ / "data").string(), "--seed", "3", "--ads", "none",
                              "--script", (dir_ / "script.txt").string()});
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      std::string_view v(*e);
-      if (v.rfind("SDL_VIDEODRIVER=", 0) != 0 && v.rfind("SDL_AUDIODRIVER=", 0) != 0 && v.rfind("DISPLAY=", 0) != 0)
-        env.emplace_back(v);
-    }
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, (dir_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&fa, 2, (dir_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    Outcome r;
-    int rc = posix_spawn(&pid, xvfbRun_.c_str(), &fa, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) {
-      ADD_FAILURE() << "cannot start " << xvfbRun_ << ": " << strerror(rc);
-      return r;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = slurp(dir_ / "stdout");
-    r.err = slurp(dir_ / "stderr");
-    return r;
+    test::ChildRun child;
+    child.args = std::move(args);
+    child.dropEnv = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "DISPLAY="};
+    return test::runChild(child, dir_);
   }
 
   std::string xvfbRun_;
