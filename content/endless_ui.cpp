@@ -114,8 +114,8 @@ void buildHomeScreen(World& w, GameObject& canvas, game::UIManager& ui) {
 
 void buildGameOverPanel(World& w, GameObject& canvas, game::UIManager& ui) {
   GameObject* screen = nullptr;
-  auto& box = modalCard(w, canvas, "gameOverPanel", {600, 760}, "GAME OVER", &screen);
-  box.get<RectTransform>()->anchoredPosition = {0, -40};
+  auto& box = modalCard(w, canvas, "gameOverPanel", {600, 640}, "GAME OVER", &screen);
+  box.get<RectTransform>()->anchoredPosition = {0, -100};
   auto& panel = *screen;
   ui.gameOverPanel = panel.ref();
 
@@ -129,7 +129,7 @@ void buildGameOverPanel(World& w, GameObject& canvas, game::UIManager& ui) {
   label(crown, "NEW BEST SCORE!", 32, palette::Red, false);
   goBest.setActive(false);
 
-  auto& coins = node(w, box, "Coins", anchor::Top, {0, 350}, {300, 64});
+  auto& coins = node(w, box, "Coins", anchor::Top, {0, 372}, {300, 64});
   auto& coinIcon = node(w, coins, "CoinIcon", anchor::Left, {70, 0}, {56, 56});
   picture(coinIcon, "Sprite/Slicing/coinSmall");
   auto& coinValue = node(w, coins, "goCoinText", anchor::Left, {140, 0}, {160, 60});
@@ -138,8 +138,10 @@ void buildGameOverPanel(World& w, GameObject& canvas, game::UIManager& ui) {
   ct.align = TextAlign::Left;
   ui.goCoinText = Ref<Text>(&ct);
 
-  auto& cont = textButton(w, box, "gameOverContinue", anchor::Top, {0, 436}, {470, 116}, "Sprite/UI/buttonOrange",
+  // The offer hangs under the card, so the card reads complete without it.
+  auto& cont = textButton(w, box, "gameOverContinue", anchor::Bottom, {0, 44}, {470, 116}, "Sprite/UI/buttonOrange",
                           "CONTINUE", [&ui] { ui.BtnWithCallBack("ForContinue"); });
+  cont.get<RectTransform>()->pivot = {0.5f, 0};
   auto& video = node(w, cont, "VideoIcon", anchor::Left, {52, -8}, {64, 64});
   picture(video, "Sprite/Slicing/video");
   ui.gameOverContinue = cont.ref();
