@@ -139,6 +139,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     // the World skips them in those passes.
     c->wantsUpdate_ = !std::is_same_v<decltype(&T::onUpdate), decltype(&Component::onUpdate)>;
     c->wantsGui_ = !std::is_same_v<decltype(&T::onGui), decltype(&Component::onGui)>;
+    // Placed by a canvas from the moment it is added, created yet or not (a panel never shown).
+    if constexpr (requires { T::kPlacedByCanvas; }) isUi = true;
     attach(c);
     return ref;
   }

@@ -31,7 +31,8 @@ class RectTransform : public Component {
   Vec2 anchoredPosition{0, 0};
   Vec2 sizeDelta{100, 100};
 
-  void onCreate() override { object().isUi = true; }
+  // Its object is placed by the canvas, not by its parents (see GameObject::add).
+  static constexpr bool kPlacedByCanvas = true;
 
   // Anchors and pivot at one point, a fixed size at an offset from it.
   void place(Vec2 anchor, Vec2 position, Vec2 size) {

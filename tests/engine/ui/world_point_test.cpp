@@ -44,6 +44,18 @@ TEST_F(UnderCamera, ChildOfAScaledObjectMovesWithIt) {
   EXPECT_NEAR(marker.position().y, -1 + 384.0f / 128, 1e-4);
 }
 
+TEST_F(UnderCamera, AnObjectUnderAPanelNeverShownIsPlacedByTheCanvasToo) {
+  auto& panel = world.create("gameOverPanel", root);
+  panel.add<ui::RectTransform>().stretch(0, 0, 0, 0);
+  panel.setActive(false);  // hidden from the start: nothing under it has been created
+  auto& label = world.create("goHighScoreText", &panel);
+  label.add<ui::RectTransform>().place(ui::Center, {128, -256}, {50, 50});
+  EXPECT_TRUE(label.isUi);
+  Vec3 p = label.position();
+  EXPECT_NEAR(p.x, 3, 1e-4);
+  EXPECT_NEAR(p.y, 1, 1e-4);
+}
+
 TEST_F(UiWorld, WithoutACameraTheDefaultViewIsAssumed) {
   auto& o = ui::anchored(*root, "o", ui::TopLeft, {0, 0}, {10, 10});
   Vec3 p = o.position();
