@@ -86,14 +86,14 @@ void buildHomeScreen(World& w, GameObject& canvas, game::UIManager& ui) {
   bt.align = TextAlign::Left;
   ui.homeHighscoreText = Ref<Text>(&bt);
 
-  auto& garage = node(w, main, "CarBadge", anchor::Center, {0, -80}, {260, 260});
+  auto& garage = node(w, main, "CarBadge", anchor::Center, {0, -90}, {240, 240});
   card(garage, Color(1, 1, 1, 0.28f), 150, false).raycastTarget = false;
-  auto& thumb = node(w, garage, "homePlayerImage", anchor::Center, {0, 0}, {236, 236});
+  auto& thumb = node(w, garage, "homePlayerImage", anchor::Center, {0, 0}, {218, 218});
   ui.homePlayerImage = Ref<Image>(&picture(thumb, "Sprite/Car/0-thum"));
 
-  textButton(w, main, "homePlayBtn", anchor::Bottom, {0, -420}, {440, 160}, "Sprite/UI/button", "PLAY",
+  textButton(w, main, "homePlayBtn", anchor::Bottom, {0, -440}, {440, 160}, "Sprite/UI/button", "PLAY",
              [&ui] { ui.StartGame(); });
-  textButton(w, main, "levelModeBtn", anchor::Bottom, {0, -300}, {340, 110}, "Sprite/UI/buttonBlue", "LEVELS",
+  textButton(w, main, "levelModeBtn", anchor::Bottom, {0, -338}, {340, 110}, "Sprite/UI/buttonBlue", "LEVELS",
              [&ui] { ui.StartLevel(); });
 
   // A row of round buttons along the bottom, clear of the banner ad below them.
