@@ -7,6 +7,7 @@
 #include "game/core/global.h"
 #include "game/core/keys.h"
 #include "game/core/purposes.h"
+#include "game/core/saturating.h"
 #include "game/endless/player_manager.h"
 #include "game/endless/ui_manager.h"
 
@@ -217,7 +218,8 @@ void AdsManager::RewardVideo_OnAdLeavingApplication() {}
 
 void AdsManager::RewardCallback() {
   int scene = world().activeSceneIndex();
-  if (rewardType == purposes::ForCoin) startRoutine(CoinUpdater(Global::coin() + kCoinsForVideo));
+  // A balance near the top of the range fills up to the most it can hold.
+  if (rewardType == purposes::ForCoin) startRoutine(CoinUpdater(saturatingAdd(Global::coin(), kCoinsForVideo)));
   if (scene == kEndlessScene && rewardType == purposes::ForContinue)
     if (auto* car = PlayerManager::inst.get()) car->Continue();
   if (scene == kLevelScene && rewardType == purposes::GetDoubleReward)

@@ -104,7 +104,7 @@ void UIManager::backKey() {
     w.destroy(s);
   } else if (auto* spin = dailySpinPanel.get()) {
     if (auto* wheel = spin->getInChildren<ClosableScreen>())
-      wheel->CloseScreen();
+      wheel->CloseDailySpin();
     else
       w.destroy(spin);
   } else if (isShown(moreGameScreen)) {

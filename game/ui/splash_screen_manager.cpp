@@ -21,8 +21,10 @@ void SplashScreenManager::onUpdate() {
 }
 
 void SplashScreenManager::onDisable() {
-  // Named calls go on while the panel is hidden: this is the only banner request.
-  invoke("LoadBanner", 10, [this] { LoadBanner(); });
+  // This is the only banner request, so it must not go with the panel: the call
+  // is kept by the ad manager, which outlives the scene, so leaving for a new run,
+  // the home screen or the level mode within those 10 s still brings the banner.
+  if (auto* ads = AdsManager::inst.get()) ads->invoke("LoadBanner", 10, [ads] { ads->LoadBannerView(); });
 }
 
 void SplashScreenManager::LoadInterstitial() {

@@ -2,7 +2,7 @@
 // The launch splash: shown by the ad manager when it first runs, a car picture
 // spins on it, the launch interstitial is requested after 1 s, the panel fades
 // out from 6 s and hides itself at 7 s, and the banner is requested 10 s after
-// the panel was hidden, whoever hid it.
+// the panel was hidden, whoever hid it (and whatever scene is loaded by then).
 #include "engine/core/engine.h"
 
 namespace game {
@@ -22,7 +22,7 @@ class SplashScreenManager : public eng::Component {
   void LoadInterstitial();
   void FadeOut();
   void LoadNextscene();
-  void LoadBanner();
+  void LoadBanner();  // what the ad manager does 10 s after the panel hid
 };
 
 }  // namespace game

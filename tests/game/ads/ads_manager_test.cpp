@@ -1,6 +1,7 @@
 // The ad manager against a fake SDK: what it asks for, and what each purpose
 // and event does in the endless scene.
 #include <cctype>
+#include <climits>
 
 #include "ads_fixture.h"
 #include "content/ads_content.h"
@@ -271,6 +272,16 @@ TEST_F(AdsFixture, ForCoinCountsUpExactlyFiftyOnePerStepAcrossASceneLoad) {
   }
   EXPECT_EQ(refreshes, 50);
   game::AdTargets::get() = {};
+}
+
+TEST_F(AdsFixture, ForCoinNearTheTopOfTheRangeFillsTheBalanceUpToItsMost) {
+  frames(1);
+  game::Global::setCoin(INT_MAX - 10);
+  video().loaded = true;
+  manager()->showRewardVideo("ForCoin");
+  postAndRun([&] { video().onAdRewarded.raise({"coins", 10}); });
+  frames(70);
+  EXPECT_EQ(game::Global::coin(), INT_MAX) << "the ten coins that fit are paid";
 }
 
 TEST_F(AdsFixture, ForContinueContinuesTheCrashedRunOnce) {

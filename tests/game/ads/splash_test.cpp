@@ -84,6 +84,22 @@ INSTANTIATE_TEST_SUITE_P(Table, SplashBanner, testing::Values(BannerCase{0, 17},
                                   "_BannerAt" + s(info.param.bannerAt) + "s";
                          });
 
+TEST_F(Splash, TheBannerIsStillRequestedWhenTheSceneIsLeftBeforeIt) {
+  // Hidden at 7 s; at 8 s the player goes back to a fresh home screen (a run's
+  // home button, "Retry"), which replaces the panel with a new, never shown one.
+  runUntil(shownAt + 8);
+  ASSERT_FALSE(game::isShown(ui()->splashScreen));
+  world().loadScene(0);
+  frames(2);
+  ASSERT_FALSE(game::isShown(ui()->splashScreen));
+  runToJustBefore(17);
+  EXPECT_EQ(sdk->banner().loads, 0);
+  frames(1);
+  EXPECT_EQ(sdk->banner().loads, 1);
+  runUntil(shownAt + 40);
+  EXPECT_EQ(sdk->banner().loads, 1) << "one request per launch";
+}
+
 TEST_F(Splash, TheCarSpinsAFixedAmountPerFrameWhateverItsLength) {
   auto* manager = panel().get<game::SplashScreenManager>();
   auto* car = manager->carImg.get();

@@ -16,7 +16,7 @@ namespace {
 class CountingWheel : public game::ClosableScreen {
  public:
   static inline int closes = 0;
-  void CloseScreen() override {
+  void CloseDailySpin() override {
     ++closes;
     world().destroy(&object());
   }
