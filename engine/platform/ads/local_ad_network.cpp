@@ -92,11 +92,50 @@ class FullScreenState {
   }
 };
 
-class LocalInterstitial final : public InterstitialAd,
-                                public LocalAdTarget,
-                                public std::enable_shared_from_this<LocalInterstitial> {
+// What the two full-screen kinds share: the request state, and the overlay a
+// show puts up. Main thread only.
+template <class Self>
+class LocalFullScreen : public LocalAdTarget, public std::enable_shared_from_this<Self> {
+ protected:
+  explicit LocalFullScreen(std::shared_ptr<Core> core) : core_(std::move(core)) {}
+
+  // Puts the loaded ad on the screen and starts its run on the worker. The
+  // overlay's controls hold the ad weakly: once it is gone they do nothing.
+  void present(FullScreenAd::Kind kind, double rewardSeconds) {
+    s_.state = State::Showing;
+    std::weak_ptr<Self> self = this->weak_from_this();
+    FullScreenAd ad;
+    ad.kind = kind;
+    ad.rewardSeconds = rewardSeconds;
+    ad.shownAt = core_->now();
+    ad.now = core_->config.clock;
+    ad.close = [self] {
+      if (auto a = self.lock()) a->playerClosed();
+    };
+    ad.clickThrough = [self] {
+      if (auto a = self.lock(); a && a->s_.state == State::Showing) a->core_->clickThrough(self);
+    };
+    core_->present(this, ad);
+    core_->show(self, kind == FullScreenAd::Kind::RewardedVideo, ad.shownAt);
+  }
+  void dismiss() { core_->dismiss(this); }
+
+  std::shared_ptr<Core> core_;
+  FullScreenState s_;
+
+ private:
+  void playerClosed() {
+    if (s_.destroyed || s_.state != State::Showing) return;
+    s_.state = State::Idle;
+    dismiss();
+    core_->close(this->weak_from_this());
+  }
+};
+
+class LocalInterstitial final : public InterstitialAd, public LocalFullScreen<LocalInterstitial> {
  public:
-  LocalInterstitial(std::shared_ptr<Core> core, std::string unitId) : core_(std::move(core)), unitId_(std::move(unitId)) {}
+  LocalInterstitial(std::shared_ptr<Core> core, std::string unitId)
+      : LocalFullScreen(std::move(core)), unitId_(std::move(unitId)) {}
 
   bool isLoaded() const override { return s_.state == State::Loaded; }
   void loadAd(const AdRequest&) override {
@@ -107,25 +146,12 @@ class LocalInterstitial final : public InterstitialAd,
       log::warn("ads: interstitial show ignored: none is loaded");
       return;
     }
-    s_.state = State::Showing;
-    std::weak_ptr<LocalInterstitial> self = weak_from_this();
-    FullScreenAd ad;
-    ad.kind = FullScreenAd::Kind::Interstitial;
-    ad.shownAt = core_->now();
-    ad.now = core_->config.clock;
-    ad.close = [self] {
-      if (auto a = self.lock()) a->playerClosed();
-    };
-    ad.clickThrough = [self] {
-      if (auto a = self.lock(); a && a->s_.state == State::Showing) a->core_->clickThrough(self);
-    };
-    core_->present(this, ad);
-    core_->show(self, false, ad.shownAt);
+    present(FullScreenAd::Kind::Interstitial, 0);
   }
   void destroy() override {
     if (s_.destroyed) return;
     s_.destroyed = true;
-    core_->dismiss(this);
+    dismiss();
     s_.state = State::Idle;
     core_->forget(weak_from_this());
   }
@@ -154,23 +180,13 @@ class LocalInterstitial final : public InterstitialAd,
   }
 
  private:
-  void playerClosed() {
-    if (s_.destroyed || s_.state != State::Showing) return;
-    s_.state = State::Idle;
-    core_->dismiss(this);
-    core_->close(weak_from_this());
-  }
-
-  std::shared_ptr<Core> core_;
   std::string unitId_;
-  FullScreenState s_;
 };
 
-class LocalRewardedVideo final : public RewardBasedVideoAd,
-                                 public LocalAdTarget,
-                                 public std::enable_shared_from_this<LocalRewardedVideo> {
+// The one rewarded video of the network: never destroyed.
+class LocalRewardedVideo final : public RewardBasedVideoAd, public LocalFullScreen<LocalRewardedVideo> {
  public:
-  explicit LocalRewardedVideo(std::shared_ptr<Core> core) : core_(std::move(core)) {}
+  explicit LocalRewardedVideo(std::shared_ptr<Core> core) : LocalFullScreen(std::move(core)) {}
 
   bool isLoaded() const override { return s_.state == State::Loaded; }
   void loadAd(const AdRequest&, const std::string& unitId) override {
@@ -181,21 +197,7 @@ class LocalRewardedVideo final : public RewardBasedVideoAd,
       log::warn("ads: rewarded video show ignored: none is loaded");
       return;
     }
-    s_.state = State::Showing;
-    std::weak_ptr<LocalRewardedVideo> self = weak_from_this();
-    FullScreenAd ad;
-    ad.kind = FullScreenAd::Kind::RewardedVideo;
-    ad.rewardSeconds = core_->config.reward;
-    ad.shownAt = core_->now();
-    ad.now = core_->config.clock;
-    ad.close = [self] {
-      if (auto a = self.lock()) a->playerClosed();
-    };
-    ad.clickThrough = [self] {
-      if (auto a = self.lock(); a && a->s_.state == State::Showing) a->core_->clickThrough(self);
-    };
-    core_->present(this, ad);
-    core_->show(self, true, ad.shownAt);
+    present(FullScreenAd::Kind::RewardedVideo, core_->config.reward);
   }
 
   void filled() override {
@@ -218,22 +220,11 @@ class LocalRewardedVideo final : public RewardBasedVideoAd,
     // The video played out and closes by itself.
     if (s_.state != State::Showing) return;
     s_.state = State::Idle;
-    core_->dismiss(this);
+    dismiss();
     onAdClosed.raise();
   }
   void closed() override { onAdClosed.raise(); }
   void left() override { onAdLeavingApplication.raise(); }
-
- private:
-  void playerClosed() {
-    if (s_.state != State::Showing) return;
-    s_.state = State::Idle;
-    core_->dismiss(this);
-    core_->close(weak_from_this());
-  }
-
-  std::shared_ptr<Core> core_;
-  FullScreenState s_;
 };
 
 class LocalBanner final : public BannerView, public LocalAdTarget, public std::enable_shared_from_this<LocalBanner> {
