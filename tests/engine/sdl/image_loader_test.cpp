@@ -57,7 +57,7 @@ TEST(ImageLoader, RasterisesSvgAtTheAskedSizeAndLoadsPngAtItsOwn) {
   EXPECT_EQ(s->w, 80);
   EXPECT_EQ(s->h, 80);
   EXPECT_EQ(s->format->format, SDL_PIXELFORMAT_ARGB8888);
-  EXPECT_EQ(static_cast<uint32_t*>(s->pixels)[40 * (s->pitch / 4) + 40], 0xFFFF0000u);
+  EXPECT_EQ(sdltest::pixelAt(s.get(), 40, 40), 0xFFFF0000u);
 
   // A size from the viewBox alone is enough.
   std::string boxed = dir.write("boxed.svg",

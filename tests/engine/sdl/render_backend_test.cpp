@@ -20,7 +20,7 @@ struct RendererOnSurface {
     backend.reset();
     SDL_DestroyRenderer(renderer);
   }
-  uint32_t at(int x, int y) const { return static_cast<uint32_t*>(surface->pixels)[y * (surface->pitch / 4) + x]; }
+  uint32_t at(int x, int y) const { return sdltest::pixelAt(surface.get(), x, y); }
   SurfacePtr surface;
   SDL_Renderer* renderer;
   std::unique_ptr<SdlRenderBackend> backend{std::make_unique<SdlRenderBackend>(renderer, false)};

@@ -1,9 +1,11 @@
 #pragma once
 // Helpers for the SDL back-end tests: a scratch folder, captured log lines and
 // tiny art files written on the spot.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -58,6 +60,11 @@ inline std::string squareSvg(int size, const std::string& fill) {
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(size) + "\" height=\"" +
          std::to_string(size) + "\"><rect x=\"0\" y=\"0\" width=\"" + std::to_string(size) + "\" height=\"" +
          std::to_string(size) + "\" fill=\"" + fill + "\"/></svg>";
+}
+
+// The pixel at (x, y) of a 32-bit surface, as stored.
+inline uint32_t pixelAt(const SDL_Surface* s, int x, int y) {
+  return static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
 }
 
 inline eng::SpriteRef spriteAt(const std::string& file, float w, float h, const std::string& path = "Test/Sprite") {

@@ -42,7 +42,7 @@ TEST(SoftwareTarget, SavesAFrameOfTheRightSizeWithWhatWasDrawn) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->w, 720);
   EXPECT_EQ(back->h, 1280);
-  auto px = [&](int x, int y) { return static_cast<uint32_t*>(back->pixels)[y * (back->pitch / 4) + x] & 0xFFFFFFu; };
+  auto px = [&](int x, int y) { return sdltest::pixelAt(back.get(), x, y) & 0xFFFFFFu; };
   std::set<uint32_t> colours;
   for (int y = 0; y < 1280; y += 4)
     for (int x = 0; x < 720; x += 4) colours.insert(px(x, y));

@@ -74,7 +74,7 @@ uint32_t drawnPixel(RenderBackend& b, int x, int y) {
     return 0xBAD;
   }
   SDL_Surface* s = cpu->surface();  // ARGB8888 or RGB888: the colour is the low 24 bits either way
-  return static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF;
+  return sdltest::pixelAt(s, x, y) & 0xFFFFFF;
 }
 
 TEST_F(WindowTest, OpensPortraitAndReportsItsSizeInPixels) {
