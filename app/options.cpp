@@ -2,29 +2,14 @@
 
 #include <curl/curl.h>
 
-#include <charconv>
-#include <cmath>
 #include <memory>
 #include <set>
 
+#include "app/exact_number.h"
 #include "engine/core/date.h"
 
 namespace app {
 namespace {
-
-std::optional<double> parseNumber(std::string_view s) {
-  double v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-std::optional<uint64_t> parseSeed(std::string_view s) {
-  uint64_t v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
 
 // "text" in double quotes, built by appending (GCC 12 takes "\"" + std::string for an overlapping copy).
 std::string quoted(std::string_view text) {
@@ -75,7 +60,7 @@ std::optional<AdsConfig> parseAdsConfig(std::string_view text, std::string* erro
     double* field = key == "fill" ? &cfg.fill : key == "latency" ? &cfg.latency : key == "reward" ? &cfg.reward : nullptr;
     if (!field) return fail("unknown ads key \"" + std::string(key) + "\" (keys: fill, latency, reward)");
     if (!seen.insert(std::string(key)).second) return fail("ads key \"" + std::string(key) + "\" is given twice");
-    auto v = parseNumber(value);
+    auto v = exactNumber<double>(value);
     if (!v) return fail("ads " + std::string(key) + " \"" + std::string(value) + "\" is not a number");
     if (key == "fill" && (*v < 0 || *v > 1)) return fail("ads fill must be between 0 and 1");
     if (key != "fill" && *v < 0) return fail("ads " + std::string(key) + " must not be negative (seconds)");
@@ -162,7 +147,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       if (value.empty()) return fail("--data-dir needs a directory");
       o.dataDir = std::filesystem::path(value);
     } else if (arg == "--seed") {
-      auto seed = parseSeed(value);
+      auto seed = exactNumber<uint64_t>(value);
       if (!seed) return fail("--seed \"" + value + "\" is not a whole number from 0 to 18446744073709551615");
       o.seed = *seed;
     } else if (arg == "--today") {

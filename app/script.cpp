@@ -1,9 +1,9 @@
 #include "app/script.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
+#include "app/exact_number.h"
 #include "engine/core/date.h"
 
 namespace app::script {
@@ -65,22 +65,20 @@ std::variant<std::monostate, Command, ParseError> parseLine(const std::string& r
 
   if (name == "wait") {
     if (args.size() != 1) return error("wait needs one number of seconds, e.g. wait 1.5");
-    double s = 0;
     const std::string& a = args[0];
-    auto [end, ec] = std::from_chars(a.data(), a.data() + a.size(), s);
-    if (ec != std::errc{} || end != a.data() + a.size() || !std::isfinite(s))
-      return error("wait: \"" + a + "\" is not a number of seconds");
+    auto seconds = exactNumber<double>(a);
+    if (!seconds) return error("wait: \"" + a + "\" is not a number of seconds");
+    double s = *seconds;
     if (s < 0) return error("wait: seconds must not be negative");
     if (s > kMaxWait) return error("wait: at most " + std::to_string(static_cast<long long>(kMaxWait)) + " seconds");
     return ok(Wait{s});
   }
   if (name == "frames") {
     if (args.size() != 1) return error("frames needs one whole number, e.g. frames 10");
-    uint64_t n = 0;
     const std::string& a = args[0];
-    auto [end, ec] = std::from_chars(a.data(), a.data() + a.size(), n);
-    if (ec != std::errc{} || end != a.data() + a.size())
-      return error("frames: \"" + a + "\" is not a whole number of frames");
+    auto count = exactNumber<uint64_t>(a);
+    if (!count) return error("frames: \"" + a + "\" is not a whole number of frames");
+    uint64_t n = *count;
     if (n > framesForWait(kMaxWait)) return error("frames: at most " + std::to_string(framesForWait(kMaxWait)));
     return ok(Frames{n});
   }
