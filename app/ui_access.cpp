@@ -30,10 +30,11 @@ std::optional<std::string> textOf(const eng::GameObject& object) {
 bool isInteractable(const eng::GameObject& object) {
   const auto* control = object.get<eng::ui::Selectable>();
   if (!control || !control->interactable) return false;
-  // A canvas group that is not interactable locks every control under it.
+  // A canvas group that is not interactable locks every control under it; a
+  // disabled group has no say, as for presses.
   for (const eng::GameObject* o = &object; o; o = o->parent())
     for (const auto* group : o->getAll<eng::ui::CanvasGroup>())
-      if (!group->interactable) return false;
+      if (group->enabled() && !group->interactable) return false;
   return true;
 }
 
