@@ -14,14 +14,8 @@ eng::Ref<GameManager> GameManager::inst;
 
 void GameManager::onCreate() { inst = eng::Ref<GameManager>(this); }
 
-bool GameManager::halted() const {
-  auto* car = PlayerManager::inst.get();
-  auto* ui = UIManager::inst.get();
-  return (car && car->isGameOver) || (ui && ui->isPause);
-}
-
 void GameManager::ChangeBgColor() {
-  if (halted() || bgColor.empty()) return;
+  if (runHalted() || bgColor.empty()) return;
   auto* ui = UIManager::inst.get();
   auto* cam = world().system<eng::RenderSystem>().mainCamera();
   if (!cam) return;
@@ -54,7 +48,7 @@ void GameManager::place(const eng::Template& t, int point, bool obstacle) {
 
 void GameManager::GenerateDeficulty() {
   auto* road = TrailRendererWith2DCollider::inst.get();
-  if (halted() || (road && road->myDistenceFromPlayer > road->distenceForRemove)) return;
+  if (runHalted() || (road && road->myDistenceFromPlayer > road->distenceForRemove)) return;
   auto* head = tunel.get();
   auto* group = head ? head->child(2) : nullptr;
   if (!group) return;

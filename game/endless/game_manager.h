@@ -38,7 +38,6 @@ class GameManager : public eng::Component {
   void PausePlay();
 
  private:
-  bool halted() const;
   eng::GameObject* spawnPoint(int index) const;
   void place(const eng::Template& t, int point, bool obstacle);
 };

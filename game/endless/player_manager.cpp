@@ -22,6 +22,12 @@ eng::Ref<PlayerManager> PlayerManager::inst;
 
 void PlayerManager::onCreate() { inst = eng::Ref<PlayerManager>(this); }
 
+bool runHalted() {
+  auto* car = PlayerManager::inst.get();
+  auto* ui = UIManager::inst.get();
+  return (car && car->isGameOver) || (ui && ui->isPause);
+}
+
 void PlayerManager::onStart() {
   isGameOver = true;
   vibrateAnim = eng::Ref<eng::Animator>(object().get<eng::Animator>());
@@ -38,12 +44,11 @@ void PlayerManager::dress() {
     if (auto* img = ui->homePlayerImage.get())
       img->sprite = eng::Resources::get().sprite("Sprite/Car/" + std::to_string(n) + "-thum");
   for (size_t c : {1u, 2u}) {
-    int index = store.getInt(keys::MasterSelectItem, 0);
     auto* child = object().child(c);
     auto* trail = child ? child->get<eng::TrailRenderer>() : nullptr;
     // A stored index the layout has no gradient for keeps the trail's own colours.
-    if (trail && index >= 0 && static_cast<size_t>(index) < carTrailColor.size())
-      trail->colorGradient = carTrailColor[static_cast<size_t>(index)];
+    if (trail && n >= 0 && static_cast<size_t>(n) < carTrailColor.size())
+      trail->colorGradient = carTrailColor[static_cast<size_t>(n)];
   }
 }
 

@@ -44,4 +44,7 @@ class PlayerManager : public eng::Component {
   eng::Routine ContinueCountdown();
 };
 
+// The run stands still: the car has crashed or the game is paused.
+bool runHalted();
+
 }  // namespace game

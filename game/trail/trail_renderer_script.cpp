@@ -2,7 +2,6 @@
 
 #include "game/endless/game_manager.h"
 #include "game/endless/player_manager.h"
-#include "game/endless/ui_manager.h"
 #include "game/trail/trail_renderer_with_2d_collider.h"
 
 namespace game {
@@ -19,19 +18,14 @@ void TrailRendererScript::StartBorderTrail() {
 }
 
 void TrailRendererScript::onUpdate() {
-  if (pausing) return;
-  auto* car = PlayerManager::inst.get();
-  auto* ui = UIManager::inst.get();
-  if ((car && car->isGameOver) || (ui && ui->isPause)) return;
+  if (pausing || runHalted()) return;
   growStep();
 }
 
 void TrailRendererScript::InstiateBorderCollider() {
-  auto* car = PlayerManager::inst.get();
   auto* road = TrailRendererWith2DCollider::inst.get();
-  auto* ui = UIManager::inst.get();
   auto* gm = GameManager::inst.get();
-  if ((car && car->isGameOver) || (road && road->pausing) || (ui && ui->isPause) || !gm) return;
+  if (runHalted() || (road && road->pausing) || !gm) return;
   world().instantiate(gm->pointPrefab, object().position(), object().rotation(), gm->pointsParent.get());
 }
 

@@ -1,7 +1,6 @@
 #include "game/trail/trail_renderer_with_2d_collider.h"
 
 #include "game/endless/player_manager.h"
-#include "game/endless/ui_manager.h"
 
 namespace game {
 
@@ -9,11 +8,7 @@ eng::Ref<TrailRendererWith2DCollider> TrailRendererWith2DCollider::inst;
 
 void TrailRendererWith2DCollider::onCreate() { inst = eng::Ref<TrailRendererWith2DCollider>(this); }
 
-bool TrailRendererWith2DCollider::live() const {
-  auto* car = PlayerManager::inst.get();
-  auto* ui = UIManager::inst.get();
-  return !pausing && !(car && car->isGameOver) && !(ui && ui->isPause);
-}
+bool TrailRendererWith2DCollider::live() const { return !pausing && !runHalted(); }
 
 void TrailRendererWith2DCollider::StartTrail() {
   beginStrip(3);
