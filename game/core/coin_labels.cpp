@@ -46,10 +46,11 @@ void CoinLabels::refresh() {
   eng::World* world = eng::World::current();
   if (!world) return;
   int scene = world->activeSceneIndex();
+  const std::string coins = std::to_string(eng::Settings::get().getInt(keys::Coin, keys::defaults::Coin));
   for (auto& e : entries()) {
     eng::Component* c = e.label.get();
     if (e.scene != scene || !c || &c->world() != world) continue;
-    e.setText(*c, std::to_string(eng::Settings::get().getInt(keys::Coin, keys::defaults::Coin)));
+    e.setText(*c, coins);
   }
 }
 
