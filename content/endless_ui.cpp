@@ -113,10 +113,9 @@ void buildHomeScreen(World& w, GameObject& canvas, game::UIManager& ui) {
 }
 
 void buildGameOverPanel(World& w, GameObject& canvas, game::UIManager& ui) {
-  GameObject* screen = nullptr;
-  auto& box = modalCard(w, canvas, "gameOverPanel", {600, 640}, "GAME OVER", &screen);
+  auto& box = modalCard(w, canvas, "gameOverPanel", {600, 640}, "GAME OVER");
   box.get<RectTransform>()->anchoredPosition = {0, -100};
-  auto& panel = *screen;
+  auto& panel = *box.parent();
   ui.gameOverPanel = panel.ref();
 
   auto& scoreCaption = node(w, box, "ScoreCaption", anchor::Top, {0, 132}, {500, 50});
@@ -161,21 +160,21 @@ void buildGameOverPanel(World& w, GameObject& canvas, game::UIManager& ui) {
 }
 
 void buildSettings(World& w, GameObject& canvas, game::UIManager& ui) {
-  GameObject* dimmer = nullptr;
-  auto& box = modalCard(w, canvas, "settingScreen", {560, 520}, "SETTINGS", &dimmer);
-  auto& screen = *dimmer;
+  auto& box = modalCard(w, canvas, "settingScreen", {560, 520}, "SETTINGS");
+  auto& screen = *box.parent();
   ui.settingScreen = screen.ref();
 
-  auto& music = iconButton(w, box, "musicBtn", anchor::Center, {-120, 10}, 150, palette::Blue, "musicOn",
-                           [&ui] { ui.MusicHandle(); });
-  music.child(0)->name = "musicBtnImg";
-  ui.musicBtnImg = refOf<Image>(*music.child(0));
-  label(node(w, music, "Caption", anchor::Bottom, {0, 44}, {220, 44}), "MUSIC", 32, palette::Ink, false);
-  auto& vib = iconButton(w, box, "vibrateBtn", anchor::Center, {120, 10}, 150, palette::Green, "vibrateOn",
-                         [&ui] { ui.VibrateHandle(); });
-  vib.child(0)->name = "vibrateBtnImg";
-  ui.vibrateBtnImg = refOf<Image>(*vib.child(0));
-  label(node(w, vib, "Caption", anchor::Bottom, {0, 44}, {220, 44}), "VIBRATION", 32, palette::Ink, false);
+  // A switch: a round button with a caption under it; its icon, named after the
+  // field that keeps it, shows the stored state.
+  auto toggle = [&](const std::string& name, float x, Color color, const std::string& icon, const std::string& caption,
+                    std::function<void()> onClick) {
+    auto& b = iconButton(w, box, name, anchor::Center, {x, 10}, 150, color, icon, std::move(onClick));
+    b.child(0)->name = name + "Img";
+    label(node(w, b, "Caption", anchor::Bottom, {0, 44}, {220, 44}), caption, 32, palette::Ink, false);
+    return refOf<Image>(*b.child(0));
+  };
+  ui.musicBtnImg = toggle("musicBtn", -120, palette::Blue, "musicOn", "MUSIC", [&ui] { ui.MusicHandle(); });
+  ui.vibrateBtnImg = toggle("vibrateBtn", 120, palette::Green, "vibrateOn", "VIBRATION", [&ui] { ui.VibrateHandle(); });
 
   iconButton(w, box, "closeSettingsBtn", anchor::TopRight, {10, -10}, 84, palette::Red, "close",
              [&ui] { game::setShown(ui.settingScreen, false); });
@@ -183,9 +182,8 @@ void buildSettings(World& w, GameObject& canvas, game::UIManager& ui) {
 }
 
 void buildExitDialog(World& w, GameObject& canvas, game::UIManager& ui) {
-  GameObject* dimmer = nullptr;
-  auto& box = modalCard(w, canvas, "exitScreen", {560, 420}, "", &dimmer);
-  auto& screen = *dimmer;
+  auto& box = modalCard(w, canvas, "exitScreen", {560, 420}, "");
+  auto& screen = *box.parent();
   ui.exitScreen = screen.ref();
   label(node(w, box, "Question", anchor::Top, {0, 110}, {500, 90}), "Leave the game?", 50, palette::Ink, false);
   label(node(w, box, "Note", anchor::Top, {0, 180}, {500, 60}), "Your best score is saved.", 30,

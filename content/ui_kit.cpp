@@ -28,11 +28,9 @@ Image& card(GameObject& o, Color color, float radius, bool shadow) {
   return img;
 }
 
-GameObject& modalCard(World& w, GameObject& parent, const std::string& name, Vec2 size, const std::string& title,
-                      GameObject** screen) {
+GameObject& modalCard(World& w, GameObject& parent, const std::string& name, Vec2 size, const std::string& title) {
   auto& dimmer = fill(w, parent, name);
   card(dimmer, palette::Dim, 0, false);
-  *screen = &dimmer;
   auto& box = node(w, dimmer, "Card", anchor::Center, {0, 0}, size);
   card(box, palette::Card, 48);
   if (!title.empty()) {

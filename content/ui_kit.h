@@ -57,11 +57,10 @@ GameObject& textButton(World& w, GameObject& parent, const std::string& name, Ve
 // the icon image is its child 0.
 GameObject& iconButton(World& w, GameObject& parent, const std::string& name, Vec2 at, Vec2 position, float size,
                        Color color, const std::string& icon, std::function<void()> onClick);
-// A modal panel: a dimmer stretched over `parent` (named `name`, returned in
-// *screen) holding a white card of `size`; with a title, a ribbon across the
+// A modal panel: a dimmer stretched over `parent` (named `name`; the card's
+// parent) holding a white card of `size`; with a title, a ribbon across the
 // card's top carries it. Returns the card.
-GameObject& modalCard(World& w, GameObject& parent, const std::string& name, Vec2 size, const std::string& title,
-                      GameObject** screen);
+GameObject& modalCard(World& w, GameObject& parent, const std::string& name, Vec2 size, const std::string& title);
 // A coin counter: coin icon and a number on a dark pill. Returns the number label.
 eng::ui::Text& coinCounter(World& w, GameObject& parent, const std::string& name, const std::string& valueName,
                            Vec2 at, Vec2 position, GameObject** counterObject = nullptr);
