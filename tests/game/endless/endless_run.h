@@ -10,26 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
-#include "game/endless/game_manager.h"
-#include "game/endless/player_manager.h"
-#include "game/endless/ui_manager.h"
-#include "game/trail/trail_renderer_with_2d_collider.h"
-#include "support/harness.h"
+#include "support/endless_scene.h"
 
 namespace endless_test {
 
-class EndlessRun {
+class EndlessRun : public test::EndlessScene {
  public:
   explicit EndlessRun(uint64_t seed = 1);
 
-  test::Harness h;
-
-  eng::World& world() { return h.world(); }
-  game::UIManager& ui();
-  game::PlayerManager& car();
-  game::GameManager& gm();
-  game::TrailRendererWith2DCollider& road();
   eng::GameObject& tunel();
 
   // Taps the home screen's play control: the road head exists, the run is ready.
@@ -40,13 +28,6 @@ class EndlessRun {
   // Game time since the frame that started the run.
   double sinceStart() { return world().clock.time - startTime_; }
 
-  void step(int frames = 1);
-  // Runs frames until game time has advanced by the given seconds from now.
-  void stepFor(double seconds);
-
-  // The car is not steered and the road turns at random, so it would soon touch a
-  // border; tests about something else take its collider away.
-  void carIgnoresContacts(bool ignore = true);
   // The leader then never waits for the car, so every obstacle call places.
   void keepRoadHeadInRange();
   // Ends the obstacle chain, for tests that call the generator themselves.
@@ -54,8 +35,6 @@ class EndlessRun {
 
   // An instance of a registered template where the car is, facing its way.
   eng::GameObject* spawnAtCar(const std::string& templatePath, eng::GameObject* parent = nullptr);
-  // A stone among the placed obstacles, on the car: a crash next frame.
-  void crashNextFrame();
 
   // Live objects carrying this tag.
   std::vector<eng::GameObject*> tagged(const std::string& tag);

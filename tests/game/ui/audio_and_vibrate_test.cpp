@@ -46,9 +46,7 @@ TEST(BackgroundMusic, ThreeNamesPlayInTheOrder0120012) {
 
 TEST(BackgroundMusic, TheRotationGoesOnAcrossLaunches) {
   PreparedStore store([] { eng::Settings::get().setInt(game::keys::LastMusic, 2); });
-  UiScene::Config c;
-  c.dataDir = store.dir();
-  UiScene s(c);
+  UiScene s(store.config());
   s.audio().bgACsName = kThree;
   s.startRun();
   EXPECT_EQ(bgClip(s), track(2));
@@ -132,9 +130,7 @@ TEST_P(StoredSwitches, AtLaunchTheButtonsAndTheVolumeFollowThemAndOnlyMusicSilen
     if (c.music) eng::Settings::get().setInt(game::keys::Music, *c.music);
     if (c.vibrate) eng::Settings::get().setInt(game::keys::Vibrate, *c.vibrate);
   });
-  UiScene::Config config;
-  config.dataDir = store.dir();
-  UiScene s(config);
+  UiScene s(store.config());
   auto& a = s.audio();
   auto& u = s.ui();
   EXPECT_EQ(u.musicBtnImg.get()->sprite, c.musicOn ? a.musicOnImg : a.musicOffImg);

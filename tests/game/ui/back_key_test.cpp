@@ -149,7 +149,7 @@ class BackKey : public testing::TestWithParam<BackCase> {};
 TEST_P(BackKey, ActsOnTheFirstMatchingRowAndSwitchesTheMusicOff) {
   UiScene s;
   GetParam().arrange(s);
-  s.frames(1);
+  s.step(1);
   s.audio().PlayBGSound(true);
   auto* bg = s.audio().audioSourceBg.get();
   ASSERT_TRUE(bg->isPlaying());
@@ -182,9 +182,9 @@ TEST(BackKeySequence, HeldDownItActsOnceOnTheFrameItGoesDown) {
   openStore(s);
   openMoreGames(s);
   s.world().input.keyDown(eng::Key::Back);
-  s.frames(3);
+  s.step(3);
   s.world().input.keyUp(eng::Key::Back);
-  s.frames(1);
+  s.step(1);
   EXPECT_FALSE(s.ui().storeScreen);
   EXPECT_TRUE(s.ui().moreGameScreen) << "a held key is one press";
 }
@@ -193,7 +193,7 @@ TEST(BackKeySequence, OnTheGameOverPanelOfARealCrashItReturnsToAFreshHomeScreen)
   UiScene s;
   s.startRun();
   s.stepFor(1.5);
-  s.crash();
+  s.crashNextFrame();
   ASSERT_TRUE(s.runUntilGameOverPanel());
   eng::Ref<game::UIManager> old(&s.ui());
   s.pressBack();

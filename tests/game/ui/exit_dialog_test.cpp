@@ -50,7 +50,7 @@ TEST(ExitDialog, DuringARunNoResumesTheRunAndTheMusic) {
   const int score = u.score;
   const eng::Vec3 at = s.car().object().position();
   const double clock = s.world().clock.time;
-  s.frames(90);
+  s.step(90);
   EXPECT_EQ(s.world().clock.time, clock) << "time stands while the dialog is up";
   EXPECT_EQ(u.score, score);
   EXPECT_EQ(s.car().object().position(), at);
@@ -75,7 +75,7 @@ TEST(ExitDialog, DuringARunYesReturnsToAFreshHomeScreenWithoutQuitting) {
   eng::Ref<game::UIManager> old(&s.ui());
   s.pressBack();
   ASSERT_TRUE(s.h.tap("exitYesBtn"));
-  s.frames(1);
+  s.step(1);
   EXPECT_FALSE(old) << "the endless scene was reloaded";
   EXPECT_FALSE(s.world().quitRequested());
   EXPECT_FALSE(s.h.device().quitRequested());

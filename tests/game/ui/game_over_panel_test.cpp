@@ -15,8 +15,8 @@ namespace {
 void crashARun(UiScene& s) {
   s.startRun();
   s.stepFor(1.5);
-  s.crash();
-  s.frames(1);
+  s.crashNextFrame();
+  s.step(1);
   ASSERT_TRUE(s.car().isGameOver);
 }
 
@@ -48,16 +48,14 @@ TEST(GameOverPanel, ANewBestScoreIsCelebratedOnceAtTheBestScoreLabel) {
   EXPECT_EQ(fx->position().z, 0);
   EXPECT_LT(eng::angleBetween(fx->rotation(), s.car().object().rotation()), 1e-3f);
 
-  s.frames(30);
+  s.step(30);
   EXPECT_EQ(s.plays("Audio/HighScore"), highScoreSounds + 1) << "once per showing";
   EXPECT_EQ(s.named("HighScoreParticle").size(), 1u);
 }
 
 TEST(GameOverPanel, ARunBelowTheBestShowsItsScoreWithoutACelebration) {
   PreparedStore store([] { eng::Settings::get().setInt(game::keys::HighScore, 100000); });
-  UiScene::Config c;
-  c.dataDir = store.dir();
-  UiScene s(c);
+  UiScene s(store.config());
   crashARun(s);
   auto& u = s.ui();
   ASSERT_TRUE(s.runUntilGameOverPanel());
@@ -119,14 +117,14 @@ TEST(GameOverPanel, TheSecondCrashOfARunFillsThePanelAgainWithoutTheOffer) {
   const int sounds = s.plays("Audio/HighScore");
 
   s.car().Continue();  // what the continue video pays out
-  s.ignoreContacts();
+  s.carIgnoresContacts();
   s.stepFor(3.2);      // the countdown
   ASSERT_FALSE(s.car().isGameOver);
   ASSERT_FALSE(game::isShown(u.gameOverPanel));
   s.stepFor(1.0);
   s.sdk->video->loaded = true;
-  s.crash();
-  s.frames(1);
+  s.crashNextFrame();
+  s.step(1);
   ASSERT_TRUE(s.runUntilGameOverPanel());
   EXPECT_FALSE(game::isShown(u.gameOverContinue)) << "one continue per run";
   EXPECT_GE(u.score, 60);

@@ -39,9 +39,7 @@ TEST(RetryShortcut, AReloadWithRetryOpensOnAReadyRunOnce) {
 TEST(RetryShortcut, ALaunchWithRetryStoredOpensOnAReadyRun) {
   // A game closed between the retry and the reload it asked for.
   PreparedStore store([] { eng::Settings::get().setInt(game::keys::Retry, 1); });
-  UiScene::Config c;
-  c.dataDir = store.dir();
-  UiScene s(c);
+  UiScene s(store.config());
   expectReadyRun(s);
   ASSERT_TRUE(s.h.tap("playBtn"));
   s.stepFor(1.5);
@@ -75,8 +73,7 @@ TEST_P(DailySpinButton, ShowsWhenTodayDiffersFromTheStoredDate) {
   PreparedStore store([&c] {
     if (c.openDate) eng::Settings::get().setString(game::keys::OpenDate, *c.openDate);
   });
-  UiScene::Config config;
-  config.dataDir = store.dir();
+  UiScene::Config config = store.config();
   config.today = c.today;
   UiScene s(config);
   EXPECT_EQ(game::isShown(s.ui().dailySpinBtn), c.shown);
@@ -161,7 +158,7 @@ TEST_P(OpenedScreen, WithoutItsTemplateNothingOpensAndALineIsLogged) {
   const size_t objects = s.world().liveCount();
   LogLines log;
   (u.*c.open)();
-  s.frames(1);
+  s.step(1);
   EXPECT_FALSE(u.*c.kept);
   EXPECT_EQ(u.object().childCount(), children);
   EXPECT_EQ(s.world().liveCount(), objects);
@@ -202,9 +199,7 @@ TEST(HomeScreenOpening, ShowsTheStoredCoinsBestScoreAndSelectedCar) {
     eng::Settings::get().setInt(game::keys::HighScore, 987);
     eng::Settings::get().setInt(game::keys::MasterSelectItem, 3);
   });
-  UiScene::Config c;
-  c.dataDir = store.dir();
-  UiScene s(c);
+  UiScene s(store.config());
   auto& u = s.ui();
   EXPECT_EQ(u.homeCoinText.get()->text, "1234");
   EXPECT_EQ(u.coinText.get()->text, "1234");

@@ -6,8 +6,6 @@
 #include <stdexcept>
 
 #include "engine/audio/audio_system.h"
-#include "engine/physics/collider.h"
-#include "game/endless/game_manager.h"
 
 namespace ui_test {
 
@@ -16,30 +14,19 @@ test::Harness::Config harnessConfig(const UiScene::Config& c) {
   test::Harness::Config out;
   out.today = c.today;
   out.dataDir = c.dataDir;
-  out.ads.enabled = false;
   return out;
 }
 }  // namespace
 
-UiScene::UiScene(Config config) : h(harnessConfig(config)) {
+UiScene::UiScene(Config config) : EndlessScene(harnessConfig(config)) {
   // The manager built at boot took the local network: rebuild the scene around a fake one.
   auto fake = std::make_unique<test::FakeAdsSdk>();
   sdk = fake.get();
   eng::ads::AdsSdk::install(std::move(fake));
   if (auto* m = game::AdsManager::inst.get()) world().destroy(&m->object());
   world().loadSceneNow(0);
-  frames(1);  // first run: the ad manager shows the launch splash
-  if (config.endSplash) {
-    // It ends as it ends after 7 s, by hiding itself.
-    game::setShown(ui().splashScreen, false);
-    frames(1);
-  }
-}
-
-game::UIManager& UiScene::ui() {
-  auto* u = game::UIManager::inst.get();
-  if (!u) throw std::runtime_error("no UIManager in the scene");
-  return *u;
+  step();  // first run: the ad manager shows the launch splash
+  if (config.endSplash) endSplash();
 }
 
 game::AudioAndVibrateManager& UiScene::audio() {
@@ -48,26 +35,11 @@ game::AudioAndVibrateManager& UiScene::audio() {
   return *a;
 }
 
-game::PlayerManager& UiScene::car() {
-  auto* c = game::PlayerManager::inst.get();
-  if (!c) throw std::runtime_error("no car in the scene");
-  return *c;
-}
-
 eng::NullAudioBackend& UiScene::sound() {
   return dynamic_cast<eng::NullAudioBackend&>(world().system<eng::AudioSystem>().backend());
 }
 
 float UiScene::listenerVolume() { return world().system<eng::AudioSystem>().listenerVolume(); }
-
-void UiScene::frames(int n) {
-  for (int i = 0; i < n; ++i) world().frame(eng::World::kHeadlessStep);
-}
-
-void UiScene::stepFor(double seconds) {
-  const double until = world().clock.time + seconds - 1e-9;
-  while (world().clock.time < until) frames(1);
-}
 
 void UiScene::pressBack() {
   auto r = h.run("key tap escape");
@@ -76,31 +48,19 @@ void UiScene::pressBack() {
 
 void UiScene::reloadHome() {
   world().loadScene(0);
-  frames(2);
+  step(2);
 }
 
 void UiScene::startRun() {
   ASSERT_TRUE(h.tap("homePlayBtn"));
-  ignoreContacts();
+  carIgnoresContacts();
   ASSERT_TRUE(h.tap("playBtn"));
-}
-
-void UiScene::ignoreContacts(bool ignore) {
-  if (auto* c = car().object().get<eng::BoxCollider>()) c->setEnabled(!ignore);
-}
-
-void UiScene::crash() {
-  ignoreContacts(false);
-  auto& c = car().object();
-  auto* gm = game::GameManager::inst.get();
-  world().instantiate(eng::Resources::get().templ("Prefab/Stone"), c.position(), c.rotation(),
-                      gm ? gm->Obstacles.get() : nullptr);
 }
 
 bool UiScene::runUntilGameOverPanel() {
   for (int i = 0; i < 120; ++i) {
     if (game::isShown(ui().gameOverPanel)) return true;
-    frames(1);
+    step();
   }
   return game::isShown(ui().gameOverPanel);
 }

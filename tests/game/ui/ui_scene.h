@@ -7,6 +7,7 @@
 //   UiScene s;                  // home screen, fresh store
 //   s.pressBack();              // the back key, down for one frame
 //   s.startRun();               // play, then the start control
+//   s.crashNextFrame();         // a stone on the car
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,14 +18,12 @@
 #include "engine/core/log.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/fake_ads_sdk.h"
-#include "game/endless/player_manager.h"
-#include "game/endless/ui_manager.h"
 #include "game/ui/audio_and_vibrate_manager.h"
-#include "support/harness.h"
+#include "support/endless_scene.h"
 
 namespace ui_test {
 
-class UiScene {
+class UiScene : public test::EndlessScene {
  public:
   struct Config {
     std::optional<std::string> today;                // dd/MM/yyyy
@@ -34,31 +33,21 @@ class UiScene {
   UiScene() : UiScene(Config{}) {}
   explicit UiScene(Config config);
 
-  test::Harness h;
   test::FakeAdsSdk* sdk = nullptr;
 
-  eng::World& world() { return h.world(); }
-  game::UIManager& ui();
   game::AudioAndVibrateManager& audio();
-  game::PlayerManager& car();
   // The silent sound back end, which records what was played.
   eng::NullAudioBackend& sound();
   float listenerVolume();
 
-  void frames(int n = 1);
-  // Runs frames until game time has advanced by the given seconds.
-  void stepFor(double seconds);
   // The back key goes down for one frame and up the next.
   void pressBack();
   // Reloads scene 0 as the game does, and runs its first frame.
   void reloadHome();
 
   // Taps play on the home screen and the start control of the ready run. The car
-  // ignores contacts until crash() (the road turns at random and nobody steers).
+  // ignores contacts until crashNextFrame() (the road turns at random and nobody steers).
   void startRun();
-  void ignoreContacts(bool ignore = true);
-  // A stone on the car: it crashes in the next frame.
-  void crash();
   // Runs frames until the game-over panel shows (at most 2 s); false when it does not.
   bool runUntilGameOverPanel();
 
@@ -91,6 +80,12 @@ class PreparedStore {
   PreparedStore(const PreparedStore&) = delete;
   PreparedStore& operator=(const PreparedStore&) = delete;
   const std::filesystem::path& dir() const { return dir_; }
+  // A scene configuration that launches on this store.
+  UiScene::Config config() const {
+    UiScene::Config c;
+    c.dataDir = dir_;
+    return c;
+  }
 
  private:
   std::filesystem::path dir_;
