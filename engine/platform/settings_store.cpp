@@ -261,32 +261,34 @@ bool SqliteSettingsStore::prepareStatements() {
          prep("DELETE FROM prefs WHERE key = ?1", &delete_);
 }
 
+// Leaves select_ on the key's row. SQLITE_INTEGER or SQLITE_TEXT: the one value
+// the row holds; SQLITE_NULL: no row, a failed read, or a row of another shape.
+// The caller holds the lock and a StatementUse of select_.
+int SqliteSettingsStore::lookUp(std::string_view key) const {
+  bindText(select_, 1, key);
+  const int rc = sqlite3_step(select_);
+  if (rc != SQLITE_ROW) {
+    if (rc != SQLITE_DONE) readFailed(key);
+    return SQLITE_NULL;
+  }
+  const int intType = sqlite3_column_type(select_, 0), textType = sqlite3_column_type(select_, 1);
+  if (intType == SQLITE_INTEGER && textType == SQLITE_NULL) return SQLITE_INTEGER;
+  if (intType == SQLITE_NULL && textType == SQLITE_TEXT) return SQLITE_TEXT;
+  return SQLITE_NULL;
+}
+
 int SqliteSettingsStore::getInt(std::string_view key, int defaultValue) const {
   std::lock_guard lock(mutex_);
   StatementUse use{select_};
-  bindText(select_, 1, key);
-  int rc = sqlite3_step(select_);
-  if (rc == SQLITE_ROW) {
-    if (sqlite3_column_type(select_, 0) != SQLITE_INTEGER || sqlite3_column_type(select_, 1) != SQLITE_NULL)
-      return defaultValue;
-    return int(std::clamp<sqlite3_int64>(sqlite3_column_int64(select_, 0), INT_MIN, INT_MAX));
-  }
-  if (rc != SQLITE_DONE) readFailed(key);
-  return defaultValue;
+  if (lookUp(key) != SQLITE_INTEGER) return defaultValue;
+  return int(std::clamp<sqlite3_int64>(sqlite3_column_int64(select_, 0), INT_MIN, INT_MAX));
 }
 
 std::string SqliteSettingsStore::getString(std::string_view key, std::string_view defaultValue) const {
   std::lock_guard lock(mutex_);
   StatementUse use{select_};
-  bindText(select_, 1, key);
-  int rc = sqlite3_step(select_);
-  if (rc == SQLITE_ROW) {
-    if (sqlite3_column_type(select_, 1) != SQLITE_TEXT || sqlite3_column_type(select_, 0) != SQLITE_NULL)
-      return std::string(defaultValue);
-    return columnText(select_, 1);
-  }
-  if (rc != SQLITE_DONE) readFailed(key);
-  return std::string(defaultValue);
+  if (lookUp(key) != SQLITE_TEXT) return std::string(defaultValue);
+  return columnText(select_, 1);
 }
 
 bool SqliteSettingsStore::hasKey(std::string_view key) const {

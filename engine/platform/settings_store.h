@@ -79,6 +79,7 @@ class SqliteSettingsStore final : public SettingsStore {
   bool prepareStatements();
   bool runWrite(sqlite3_stmt* stmt, std::string_view key, const char* what);
   bool bindFailed(std::string_view key);
+  int lookUp(std::string_view key) const;
   void readFailed(std::string_view key) const;
 
   sqlite3* db_ = nullptr;
