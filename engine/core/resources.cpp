@@ -1,11 +1,10 @@
 #include "engine/core/resources.h"
 
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/picture_header.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -56,21 +55,6 @@ std::string Resources::findFile(const std::string& path, const std::vector<std::
   return {};
 }
 
-// Reads the width and height attributes of the <svg> element.
-static void readSvgSize(const std::string& file, float& w, float& h) {
-  std::ifstream in(file);
-  std::string head(2048, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<size_t>(in.gcount()));
-  auto svg = head.find("<svg");
-  if (svg == std::string::npos) return;
-  std::smatch m;
-  std::string tag = head.substr(svg, head.find('>', svg) - svg);
-  static const std::regex wre(R"(\swidth\s*=\s*"([0-9.]+))"), hre(R"(\sheight\s*=\s*"([0-9.]+))");
-  if (std::regex_search(tag, m, wre)) w = std::stof(m[1]);
-  if (std::regex_search(tag, m, hre)) h = std::stof(m[1]);
-}
-
 SpriteRef Resources::sprite(const std::string& path) {
   if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
   std::string file = findFile(path, {".svg", ".png"});
@@ -82,7 +66,7 @@ SpriteRef Resources::sprite(const std::string& path) {
   auto s = std::make_shared<Sprite>();
   s->path = path;
   s->file = file;
-  if (file.ends_with(".svg")) readSvgSize(file, s->width, s->height);
+  if (file.ends_with(".svg")) svgSize(fileHead(file, 2048), s->width, s->height);
   sprites_[path] = s;
   return s;
 }

@@ -1,27 +1,16 @@
 #include "engine/ui/raw_image.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <regex>
 
 #include "engine/core/log.h"
+#include "engine/core/picture_header.h"
 
 namespace eng::ui {
 namespace {
 
 unsigned readBigEndian32(const unsigned char* p) {
   return (unsigned(p[0]) << 24) | (unsigned(p[1]) << 16) | (unsigned(p[2]) << 8) | unsigned(p[3]);
-}
-
-// The first bytes of a file, at most n.
-std::string head(const std::string& file, size_t n) {
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes(n, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(n));
-  bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-  return bytes;
 }
 
 // Width and height from the IHDR chunk that opens every PNG.
@@ -38,19 +27,6 @@ bool pngSize(const std::string& bytes, float& w, float& h) {
   return true;
 }
 
-// The width and height attributes of the <svg> element.
-bool svgSize(const std::string& bytes, float& w, float& h) {
-  auto at = bytes.find("<svg");
-  if (at == std::string::npos) return false;
-  auto end = bytes.find('>', at);
-  std::string tag = bytes.substr(at, end == std::string::npos ? std::string::npos : end - at);
-  static const std::regex wre(R"(\swidth\s*=\s*"([0-9.]+))"), hre(R"(\sheight\s*=\s*"([0-9.]+))");
-  std::smatch m;
-  if (std::regex_search(tag, m, wre)) w = std::strtof(m[1].str().c_str(), nullptr);
-  if (std::regex_search(tag, m, hre)) h = std::strtof(m[1].str().c_str(), nullptr);
-  return w > 0 && h > 0;
-}
-
 }  // namespace
 
 SpriteRef pictureFile(const std::string& file) {
@@ -59,7 +35,7 @@ SpriteRef pictureFile(const std::string& file) {
   auto s = std::make_shared<Sprite>();
   s->path = file;
   s->file = file;
-  std::string bytes = head(file, 2048);
+  std::string bytes = fileHead(file, 2048);
   if (!pngSize(bytes, s->width, s->height) && !svgSize(bytes, s->width, s->height)) return nullptr;
   return s;
 }
