@@ -2,13 +2,14 @@
 
 #include <vector>
 
+#include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 
 namespace eng::ui {
 
 Layout canvasLayout() {
   Layout l;
-  l.rect = {0, 0, 720, 1280};
+  l.rect = {0, 0, Letterbox::kCanvasWidth, Letterbox::kCanvasHeight};
   l.pivotPoint = l.rect.center();
   return l;
 }
