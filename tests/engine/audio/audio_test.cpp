@@ -7,12 +7,14 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/clip_length.h"
+#include "engine/platform/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using eng::AudioSource;
 using eng::ClipRef;
+using test::TempDir;
 
 // Writes a PCM WAV of the given length; extra chunks before the sound data as some tools write them.
 void writeWav(const fs::path& file, double seconds, bool withListChunk = false, int rate = 8000, int channels = 1) {
@@ -43,22 +45,6 @@ void writeWav(const fs::path& file, double seconds, bool withListChunk = false, 
   std::string silence(dataSize, '\0');
   out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
 }
-
-class TempDir {
- public:
-  TempDir() : path_(fs::temp_directory_path() / ("skivo-audio-" + std::to_string(::getpid()) + "-" + std::to_string(++count_))) {
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  static inline int count_ = 0;
-  fs::path path_;
-};
 
 TEST(WavLength, ReadFromTheHeader) {
   TempDir dir;
