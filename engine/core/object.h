@@ -29,6 +29,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool isActiveAndEnabled() const;
   bool destroyed() const { return destroyed_; }
   bool started() const { return started_; }
+  // Where it comes among the components added to its world: later ones have larger numbers.
+  unsigned long long creationOrder() const { return order_; }
   std::shared_ptr<Component> sharedFromThis() { return shared_from_this(); }
 
   // Hooks.
@@ -189,7 +191,6 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool destroyed_ = false;
   bool persistent_ = false;
   bool pendingHooks_ = false;  // built in a template or scene whose hooks have not run yet
-  unsigned long long order_ = 0;
 };
 
 }  // namespace eng

@@ -45,7 +45,6 @@ World* World::current() { return gCurrent; }
 
 GameObject& World::create(const std::string& name, GameObject* parent) {
   auto o = std::make_shared<GameObject>(*this, name);
-  o->order_ = nextOrder_++;
   objects_.push_back(o);
   if (parent && !parent->destroyed()) {
     o->parent_ = parent;
@@ -78,17 +77,8 @@ void World::runCreateHooks(GameObject& o) {
   o.pendingHooks_ = false;
   if (!o.destroyed_ && o.activeInHierarchy()) {
     auto comps = o.components_;
-    for (auto& c : comps) {
-      if (c->destroyed_ || o.destroyed_) continue;
-      if (!c->created_) {
-        c->created_ = true;
-        c->onCreate();
-      }
-      if (c->enabled_ && !c->enabledCalled_ && c->isActiveAndEnabled()) {
-        c->enabledCalled_ = true;
-        c->onEnable();
-      }
-    }
+    for (auto& c : comps)
+      if (!c->destroyed_ && !o.destroyed_) wake(*c);
   }
   auto kids = o.children_;
   for (auto* k : kids) runCreateHooks(*k);
@@ -134,11 +124,36 @@ void World::attached(Component* c) {
   unstarted_.push_back(c);
   GameObject& o = c->object();
   if (o.pendingHooks_ || o.destroyed_ || !o.activeInHierarchy()) return;
-  c->created_ = true;
-  c->onCreate();
-  if (c->enabled_ && !c->enabledCalled_ && c->isActiveAndEnabled()) {
-    c->enabledCalled_ = true;
-    c->onEnable();
+  wake(*c);
+}
+
+// The hooks come in pairs: "enabled" once while the component is on, "disabled"
+// only after an "enabled"; "destroyed" only after "created".
+void World::wake(Component& c) {
+  if (!c.created_) {
+    c.created_ = true;
+    c.onCreate();
+  }
+  callEnable(c);
+}
+
+void World::callEnable(Component& c) {
+  if (c.enabledCalled_ || !c.isActiveAndEnabled()) return;
+  c.enabledCalled_ = true;
+  c.onEnable();
+}
+
+void World::callDisable(Component& c) {
+  if (!c.enabledCalled_) return;
+  c.enabledCalled_ = false;
+  c.onDisable();
+}
+
+void World::callEndHooks(Component& c) {
+  callDisable(c);
+  if (c.created_) {
+    c.created_ = false;
+    c.onDestroy();
   }
 }
 
@@ -153,17 +168,8 @@ void World::activationChanged(GameObject& o, bool wasActive) {
 void World::enableTree(GameObject& o) {
   if (o.pendingHooks_ || o.destroyed_ || !o.active_) return;
   auto comps = o.components_;
-  for (auto& c : comps) {
-    if (c->destroyed_ || !o.activeInHierarchy()) continue;
-    if (!c->created_) {
-      c->created_ = true;
-      c->onCreate();
-    }
-    if (c->enabled_ && !c->enabledCalled_ && c->isActiveAndEnabled()) {
-      c->enabledCalled_ = true;
-      c->onEnable();
-    }
-  }
+  for (auto& c : comps)
+    if (!c->destroyed_ && o.activeInHierarchy()) wake(*c);
   auto kids = o.children_;
   for (auto* k : kids) enableTree(*k);
 }
@@ -172,10 +178,7 @@ void World::disableTree(GameObject& o) {
   auto comps = o.components_;
   for (auto& c : comps) {
     stopRoutines(c.get());  // hiding an object stops its step routines
-    if (c->enabledCalled_) {
-      c->enabledCalled_ = false;
-      c->onDisable();
-    }
+    callDisable(*c);
   }
   auto kids = o.children_;
   for (auto* k : kids)
@@ -184,13 +187,10 @@ void World::disableTree(GameObject& o) {
 
 void World::componentEnabledChanged(Component& c) {
   if (!c.created_ || c.object().pendingHooks_) return;
-  if (c.enabled_ && !c.enabledCalled_ && c.isActiveAndEnabled()) {
-    c.enabledCalled_ = true;
-    c.onEnable();
-  } else if (!c.enabled_ && c.enabledCalled_) {
-    c.enabledCalled_ = false;
-    c.onDisable();
-  }
+  if (c.enabled_)
+    callEnable(c);
+  else
+    callDisable(c);
 }
 
 void World::retire(Component* c) {
@@ -269,14 +269,7 @@ void World::freeDestroyed() {
       forSubtree(o, [&](GameObject* x) {
         auto comps = x->components_;
         for (auto& c : comps) {
-          if (c->enabledCalled_) {
-            c->enabledCalled_ = false;
-            c->onDisable();
-          }
-          if (c->created_) {
-            c->created_ = false;
-            c->onDestroy();
-          }
+          callEndHooks(*c);
           c->destroyed_ = true;
           retire(c.get());
         }
@@ -285,14 +278,7 @@ void World::freeDestroyed() {
     auto comps = std::move(pendingComponents_);
     pendingComponents_.clear();
     for (auto* c : comps) {
-      if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
-        c->onDisable();
-      }
-      if (c->created_) {
-        c->created_ = false;
-        c->onDestroy();
-      }
+      callEndHooks(*c);
       retire(c);
     }
     componentsDirty_ = componentsDirty_ || !objs.empty() || !comps.empty();
@@ -368,7 +354,6 @@ void World::performSceneLoad() {
 
 void World::frame(double realDt) {
   gCurrent = this;
-  inFrame_ = true;
   forEachSystem(&System::platformEvents);
   clock.advance(realDt);
   runStarts();
@@ -391,7 +376,6 @@ void World::frame(double realDt) {
   forEachSystem(&System::endFrame);
   if (pendingScene_) performSceneLoad();
   input.beginFrame();
-  inFrame_ = false;
 }
 
 // By index: a system may be created while another one runs (the first canvas made
@@ -522,26 +506,23 @@ void World::compactRoutines() {
                   routines_.end());
 }
 
-void World::stopRoutine(Component* c, RoutineId id) {
-  for (auto& s : routines_) {
-    if (s.owner != c || s.id != id || s.cancelled) continue;
-    s.cancelled = true;
-    if (!s.running && s.h) {
-      s.h.destroy();
-      s.h = {};
-    }
+// A running routine is freed when it next suspends (see resume).
+void World::cancel(RoutineSlot& s) {
+  s.cancelled = true;
+  if (!s.running && s.h) {
+    s.h.destroy();
+    s.h = {};
   }
 }
 
+void World::stopRoutine(Component* c, RoutineId id) {
+  for (auto& s : routines_)
+    if (s.owner == c && s.id == id && !s.cancelled) cancel(s);
+}
+
 void World::stopRoutines(Component* c) {
-  for (auto& s : routines_) {
-    if (s.owner != c || s.cancelled) continue;
-    s.cancelled = true;
-    if (!s.running && s.h) {
-      s.h.destroy();
-      s.h = {};
-    }
-  }
+  for (auto& s : routines_)
+    if (s.owner == c && !s.cancelled) cancel(s);
 }
 
 size_t World::runningRoutines() const {

@@ -130,7 +130,6 @@ class World {
     double due, interval;  // interval < 0: a single call
     unsigned long long seq;
     std::function<void()> fn;
-    bool cancelled = false;
   };
   struct RoutineSlot {
     Component* owner;
@@ -152,8 +151,13 @@ class World {
   void runCreateHooks(GameObject& root);
   void enableTree(GameObject& o);
   void disableTree(GameObject& o);
+  void wake(Component& c);          // "created" if not yet, then "enabled" if on
+  void callEnable(Component& c);
+  void callDisable(Component& c);
+  void callEndHooks(Component& c);  // "disabled" and "destroyed", as owed
   void retire(Component* c);
   void compactRoutines();
+  void cancel(RoutineSlot& slot);
 
   std::vector<std::shared_ptr<GameObject>> objects_;  // every object, creation order
   std::vector<Component*> components_;                // creation order
@@ -173,7 +177,6 @@ class World {
   unsigned long long nextOrder_ = 1, nextSeq_ = 1;
   RoutineId nextRoutine_ = 1;
   bool quitRequested_ = false;
-  bool inFrame_ = false;
   bool componentsDirty_ = false;
 };
 

@@ -5,12 +5,7 @@
 
 namespace eng {
 
-namespace {
-// Shared by every world: only the relative order of colliders matters.
-std::uint64_t gNextColliderSeq = 1;
-}  // namespace
-
-Collider::Collider(Shape shape) : shape_(shape), seq_(gNextColliderSeq++) {}
+Collider::Collider(Shape shape) : shape_(shape) {}
 
 void Collider::onEnable() { world().system<PhysicsSystem>().add(*this); }
 

@@ -36,7 +36,6 @@ class Collider : public Component {
  private:
   friend class PhysicsSystem;
   Shape shape_;
-  std::uint64_t seq_;        // creation order, orders the reports of a frame
   int slot_ = -1;            // row in the PhysicsSystem's table while registered
   std::uint32_t epoch_ = 0;  // bumped whenever the collider leaves the contacts
 };

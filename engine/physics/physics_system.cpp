@@ -293,8 +293,9 @@ void PhysicsSystem::Impl::testPairs() {
       if (now && !pair.touching) {
         Collider* x = ea.collider;
         Collider* y = eb.collider;
-        if (y->seq_ < x->seq_) std::swap(x, y);
-        begins.push_back({x->sharedFromThis(), y->sharedFromThis(), x->seq_, y->seq_, x->epoch_, y->epoch_});
+        if (y->creationOrder() < x->creationOrder()) std::swap(x, y);
+        begins.push_back({x->sharedFromThis(), y->sharedFromThis(), x->creationOrder(), y->creationOrder(),
+                          x->epoch_, y->epoch_});
       }
       pair.touching = now;
     }

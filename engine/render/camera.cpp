@@ -1,14 +1,8 @@
 #include "engine/render/camera.h"
 
-#include <atomic>
 #include <cmath>
 
 namespace eng {
-namespace {
-std::atomic<unsigned long long> gNextCamera{1};
-}
-
-Camera::Camera() : creation_(gNextCamera++) {}
 
 void Camera::onEnable() { world().system<RenderSystem>().addCamera(this); }
 

@@ -19,7 +19,6 @@ namespace eng {
 
 class Camera : public Component {
  public:
-  Camera();
   float orthographicSize = 5;                     // half the view height, world units
   Color backgroundColor = Color::hex(0x1f2a44);   // fills the game area before the world
 
@@ -42,10 +41,6 @@ class Camera : public Component {
 
   void onEnable() override;
   void onDisable() override;
-  unsigned long long creationIndex() const { return creation_; }
-
- private:
-  unsigned long long creation_;
 };
 
 }  // namespace eng

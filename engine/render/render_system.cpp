@@ -66,7 +66,7 @@ void RenderSystem::removeCamera(Camera* c) { cameras_.erase(std::remove(cameras_
 
 Camera* RenderSystem::mainCamera() const {
   auto better = [](Camera* best, Camera* c) {
-    return !best || c->creationIndex() < best->creationIndex() ? c : best;
+    return !best || c->creationOrder() < best->creationOrder() ? c : best;
   };
   Camera *tagged = nullptr, *first = nullptr;
   auto consider = [&](Camera* c) {
@@ -116,7 +116,7 @@ void RenderSystem::draw(RenderBackend& target) {
     std::sort(visible_.begin(), visible_.end(), [](const Renderer* a, const Renderer* b) {
       if (a->overLayer != b->overLayer) return a->overLayer < b->overLayer;
       if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-      return a->creationIndex() < b->creationIndex();
+      return a->creationOrder() < b->creationOrder();
     });
     stats_.drawn = visible_.size();
   }

@@ -1,13 +1,6 @@
 #include "engine/render/renderer.h"
 
-#include <atomic>
-
 namespace eng {
-namespace {
-std::atomic<unsigned long long> gNextRenderer{1};
-}
-
-Renderer::Renderer() : creation_(gNextRenderer++) {}
 
 void Renderer::onEnable() { world().system<RenderSystem>().addRenderer(this); }
 

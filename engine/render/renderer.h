@@ -20,14 +20,10 @@ struct DrawContext {
 
 class Renderer : public Component {
  public:
-  Renderer();
   int sortingOrder = 0;  // higher draws later, over lower
   // 0: with the world, under every layer. N > 0: over the layers whose order is
   // below N (a celebration over the UI canvas, say, but under the ad overlay).
   int overLayer = 0;
-
-  // Creation order, the tie-break between equal sorting orders.
-  unsigned long long creationIndex() const { return creation_; }
 
   // The world box the renderer covers now; false when it has nothing to draw.
   virtual bool bounds(WorldBox& out) const = 0;
@@ -42,7 +38,6 @@ class Renderer : public Component {
 
  private:
   friend class RenderSystem;
-  unsigned long long creation_;
   size_t slot_ = static_cast<size_t>(-1);  // index in the RenderSystem's list while registered
 };
 
