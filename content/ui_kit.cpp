@@ -5,16 +5,13 @@ namespace content::kit {
 using namespace eng;
 using namespace eng::ui;
 
-GameObject& node(World& w, GameObject& parent, const std::string& name, Vec2 at, Vec2 position, Vec2 size) {
-  auto& o = w.create(name, &parent);
-  o.add<RectTransform>().place(at, position, size);
-  return o;
+// The world is the parent's; kit builders all take it so that screens read alike.
+GameObject& node(World&, GameObject& parent, const std::string& name, Vec2 at, Vec2 position, Vec2 size) {
+  return anchored(parent, name, at, position, size);
 }
 
-GameObject& fill(World& w, GameObject& parent, const std::string& name, float margin) {
-  auto& o = w.create(name, &parent);
-  o.add<RectTransform>().stretch(margin, margin, margin, margin);
-  return o;
+GameObject& fill(World&, GameObject& parent, const std::string& name, float margin) {
+  return stretch(parent, name, Margins::all(margin));
 }
 
 Image& card(GameObject& o, Color color, float radius, bool shadow) {

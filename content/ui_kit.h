@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/ui/build.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -18,10 +19,10 @@ using eng::GameObject;
 using eng::Vec2;
 using eng::World;
 
+// The points of a parent rect, as the UI builders name them.
 namespace anchor {
-inline constexpr Vec2 TopLeft{0, 0}, Top{0.5f, 0}, TopRight{1, 0};
-inline constexpr Vec2 Left{0, 0.5f}, Center{0.5f, 0.5f}, Right{1, 0.5f};
-inline constexpr Vec2 BottomLeft{0, 1}, Bottom{0.5f, 1}, BottomRight{1, 1};
+using eng::ui::Bottom, eng::ui::BottomLeft, eng::ui::BottomRight, eng::ui::Center, eng::ui::Left, eng::ui::Right,
+    eng::ui::Top, eng::ui::TopLeft, eng::ui::TopRight;
 }  // namespace anchor
 
 namespace palette {
