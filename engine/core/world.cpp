@@ -354,8 +354,8 @@ void World::performSceneLoad() {
 
 void World::frame(double realDt) {
   gCurrent = this;
-  forEachSystem(&System::platformEvents);
   clock.advance(realDt);
+  forEachSystem(&System::platformEvents);  // on the frame's own time: see world.h
   runStarts();
   forEachSystem(&System::contacts);
   forEachSystem(&System::uiEvents);

@@ -24,7 +24,7 @@ namespace eng {
 class System {
  public:
   virtual ~System() = default;
-  virtual void platformEvents() {}  // 1: hand platform events to the main thread, read input
+  virtual void platformEvents() {}  // 1: hand platform events to the main thread (the clock has advanced)
   virtual void contacts() {}        // 4: trigger contacts
   virtual void uiEvents() {}        // 5: UI event system, before the per-frame hooks
   virtual void render() {}          // 8: draw
@@ -82,6 +82,17 @@ class World {
   std::string activeSceneName() const;
 
   // One frame of realDt seconds of real time.
+  //
+  // Platform events (ads answers, downloads) reach their handlers first in the
+  // frame, before any first-run hook, contact, UI event, per-frame hook, named
+  // call or routine of that frame. They are handed over just after the clock has
+  // moved to the frame's time, never before it, and nothing but the clock can
+  // tell those two apart. That order matters twice: a wait or named call that a
+  // handler starts counts from the frame's own time and so resumes no earlier
+  // than the next frame, like one started anywhere else in the frame (a coin
+  // count-up pays one coin on its first frame, not two); and a network that
+  // answers by the game's real time hands its answer over in the very frame
+  // whose time reaches it, not one frame later.
   void frame(double realDt);
   static constexpr double kHeadlessStep = 1.0 / 60.0;
 

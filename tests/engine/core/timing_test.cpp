@@ -2,6 +2,9 @@
 // routine waits and the time scale.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/core/engine.h"
 
 using namespace eng;
@@ -164,6 +167,42 @@ TEST_F(Timing, RoutineThatDestroysItsOwnObjectEndsCleanly) {
   runFor(2.0);
   EXPECT_EQ(world.find("temp"), nullptr);
   EXPECT_EQ(world.runningRoutines(), 0u);
+}
+
+// Platform events (an ads answer paying coins, a download landing) come first in
+// the frame; what their handlers start counts from the frame's own time, as what
+// anything else in the frame starts does.
+TEST_F(Timing, WhatAPlatformEventStartsCountsFromItsFramesTime) {
+  struct Events : System {
+    explicit Events(World&) {}
+    std::function<void()> next;
+    void platformEvents() override {
+      if (next) std::exchange(next, {})();
+    }
+  };
+  auto& events = world.system<Events>();
+  runFrames(3);
+  int steps = 0, calls = 0;
+  double seenAt = -1;
+  events.next = [&] {
+    seenAt = world.clock.time;
+    probe.startRoutine([](int& s) -> Routine {
+      for (;;) {
+        ++s;
+        co_await wait(0.008);
+      }
+    }(steps));
+    probe.invoke("later", 0.1, [&] { ++calls; });
+  };
+  runFrames(1);
+  EXPECT_NEAR(seenAt, 4.0 / 60, 1e-9) << "the handler sees the frame's time";
+  EXPECT_EQ(steps, 1) << "the wait it started is not over in the same frame";
+  runFrames(1);
+  EXPECT_EQ(steps, 2);
+  runFrames(4);
+  EXPECT_EQ(calls, 0) << "0.1 s after the handler's frame is six frames on, not five";
+  runFrames(1);
+  EXPECT_EQ(calls, 1);
 }
 
 TEST_F(Timing, ClockAccumulatesScaledTime) {

@@ -258,6 +258,7 @@ TEST_F(AdsFixture, ForCoinCountsUpExactlyFiftyOnePerStepAcrossASceneLoad) {
   video().loaded = true;
   manager()->showRewardVideo("ForCoin");
   postAndRun([&] { video().onAdRewarded.raise({"coins", 10}); });
+  EXPECT_EQ(game::Global::coin(), 7 + 1) << "one coin on the count-up's first frame";
   std::vector<int> seen{game::Global::coin()};
   for (int i = 0; i < 70; ++i) {
     if (i == 20) world().loadScene(0);

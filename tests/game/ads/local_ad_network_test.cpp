@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/world.h"
+#include "engine/platform/ads/ads_event_pump.h"
 #include "engine/platform/ads/local_ad_network.h"
 
 namespace {
@@ -255,6 +257,35 @@ TEST_F(LocalNetwork, AnAdOutlivingItsNetworkStaysIdle) {
   v->loadAd({}, "unit");
   EXPECT_FALSE(ad->isLoaded());
   EXPECT_FALSE(v->isLoaded());
+}
+
+// In a running game the network keeps the game's real time, so each answer is
+// acted on in the frame whose time reaches it.
+TEST(LocalNetworkInAGame, AnswersInTheFrameWhoseTimeReachesThem) {
+  struct Installed {
+    ~Installed() { AdsSdk::install(nullptr); }
+  } restore;
+  eng::World world;
+  auto& sdk = AdsSdk::install(std::make_unique<LocalAdNetwork>(cfg(0.5, 1, 2)));
+  world.system<AdsEventPump>();
+  auto v = sdk.rewardBasedVideo();
+  // Counted out here: inside a frame, only what the frame has done so far shows.
+  int framesRun = 0, loadedIn = 0, rewardedIn = 0;
+  v->onAdLoaded.subscribe([&] { loadedIn = framesRun; });
+  v->onAdRewarded.subscribe([&](const Reward&) { rewardedIn = framesRun; });
+  auto runTo = [&](int frame) {
+    while (framesRun < frame) {
+      ++framesRun;
+      world.frame(eng::World::kHeadlessStep);
+    }
+  };
+  runTo(3);
+  v->loadAd({}, "unit");  // asked after frame 3: answered half a second on
+  runTo(40);
+  EXPECT_EQ(loadedIn, 33);
+  v->show();  // after frame 40: pays two seconds on
+  runTo(170);
+  EXPECT_EQ(rewardedIn, 160);
 }
 
 }  // namespace

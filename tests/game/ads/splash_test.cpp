@@ -47,18 +47,15 @@ TEST_F(Splash, FadesFromSixSecondsAndHidesAtSeven) {
   EXPECT_FALSE(game::isShown(ui()->splashScreen));
 }
 
-struct BannerCase {
-  double hiddenAt;  // 0: the splash hides itself at 7 s
-  double bannerAt;
-};
-class SplashBanner : public Splash, public testing::WithParamInterface<BannerCase> {};
+class SplashBanner : public Splash, public testing::WithParamInterface<double> {};
 
-TEST_P(SplashBanner, RequestsTheBannerTenSecondsAfterTheSplashWasHidden) {
-  auto c = GetParam();
-  if (c.hiddenAt > 0) {
-    // The launch interstitial loads and opens over the splash once the clock has
-    // reached hiddenAt (SDK events come first in the next frame, before the clock moves).
-    runUntil(shownAt + c.hiddenAt);
+// The parameter is when the launch interstitial opens over the splash and hides
+// it; 0: no ad comes and the splash hides itself at 7 s.
+TEST_P(SplashBanner, RequestsTheBannerTenSecondsAfterTheFrameThatHidTheSplash) {
+  double adAt = GetParam();
+  if (adAt > 0) {
+    // The ad loads and opens; its events come first in the next frame.
+    runUntil(shownAt + adAt);
     post([&] {
       interstitial().loaded = true;
       interstitial().onAdLoaded.raise();
@@ -67,9 +64,13 @@ TEST_P(SplashBanner, RequestsTheBannerTenSecondsAfterTheSplashWasHidden) {
     frames(1);
     ASSERT_EQ(interstitial().shows, 1);
     ASSERT_FALSE(game::isShown(ui()->splashScreen));
+  } else {
+    while (game::isShown(ui()->splashScreen)) frames(1);
+    EXPECT_NEAR(world().clock.time - shownAt, 7, 1e-6);
   }
-  runToJustBefore(c.bannerAt);
-  EXPECT_EQ(sdk->banner().loads, 0);
+  double hidAt = world().clock.time;
+  while (world().clock.time + eng::World::kHeadlessStep < hidAt + 10 - 1e-9) frames(1);
+  EXPECT_EQ(sdk->banner().loads, 0) << "not a frame early";
   frames(1);
   EXPECT_EQ(sdk->banner().loads, 1);
   // Hidden early, the 7 s step finds the panel hidden and asks for nothing more.
@@ -77,11 +78,10 @@ TEST_P(SplashBanner, RequestsTheBannerTenSecondsAfterTheSplashWasHidden) {
   EXPECT_EQ(sdk->banner().loads, 1);
   EXPECT_FALSE(game::isShown(ui()->splashScreen));
 }
-INSTANTIATE_TEST_SUITE_P(Table, SplashBanner, testing::Values(BannerCase{0, 17}, BannerCase{3, 13}),
-                         [](const testing::TestParamInfo<BannerCase>& info) {
-                           auto s = [](double t) { return std::to_string(static_cast<int>(t)); };
-                           return (info.param.hiddenAt > 0 ? "HiddenAt" + s(info.param.hiddenAt) + "s" : std::string("HidesItselfAt7s")) +
-                                  "_BannerAt" + s(info.param.bannerAt) + "s";
+INSTANTIATE_TEST_SUITE_P(Table, SplashBanner, testing::Values(0.0, 3.0),
+                         [](const testing::TestParamInfo<double>& info) {
+                           return info.param > 0 ? "HiddenByTheAdAt" + std::to_string(static_cast<int>(info.param)) + "s"
+                                                 : std::string("HidesItselfAt7s");
                          });
 
 TEST_F(Splash, TheBannerIsStillRequestedWhenTheSceneIsLeftBeforeIt) {
