@@ -200,7 +200,8 @@ std::string usage() {
          "Script commands, one a line (# starts a comment):\n"
          "  wait S                run frames until S seconds of frame time have passed\n"
          "  frames N              run N frames\n"
-         "  tap NAME              press and release the active control NAME (or PARENT/CHILD)\n"
+         "  tap NAME              press and release the active control NAME (or PARENT/CHILD);\n"
+         "                        an error if a dialog, the splash or an ad covers it\n"
          "  hold left|right       hold the pointer on that half of the screen (outside controls)\n"
          "  release               let the pointer go\n"
          "  key down|up|tap K     K is left, right or escape\n"
@@ -209,7 +210,7 @@ std::string usage() {
          "  today dd/MM/yyyy      change the local date\n"
          "  dump                  print the game's state as one line of JSON\n"
          "  probe NAME            print what an object is showing, as JSON\n"
-         "  controls              print the names of the controls that can be tapped\n"
+         "  controls              print the names of the controls a press would reach now\n"
          "  shot FILE             save the current frame as a PNG\n"
          "\n"
          "Exit status: 0 when done, 1 on a script or start-up error, 2 on a bad command line.\n";

@@ -109,12 +109,12 @@ bool ScriptRunner::execute(const script::Command& c) {
               fail(c.line, "tap " + t.name + ": the pointer is held; release it first");
               return false;
             }
-            auto centre = ui::controlCentre(world_, t.name);
-            if (!centre) {
-              fail(c.line, "tap " + t.name + ": no active control so named");
+            ui::TapSpot spot = ui::tapSpot(world_, t.name);
+            if (!spot.at) {
+              fail(c.line, "tap " + t.name + ": " + spot.whyNot);
               return false;
             }
-            eng::Vec2 at = *centre;
+            eng::Vec2 at = *spot.at;
             frames(1, [&input, at] { input.pointerDown(at); });
             frames(1, [&input, at] { input.pointerUp(at); });
             return true;

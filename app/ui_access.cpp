@@ -13,6 +13,32 @@ std::optional<eng::Vec2> controlCentre(eng::World& world, const std::string& nam
   return eng::ui::windowCentre(world, control->object());
 }
 
+namespace {
+
+// An object as a script would address it: its path below its root canvas.
+std::string pathBelowCanvas(const eng::GameObject& object) {
+  const eng::ui::Canvas* canvas = eng::ui::rootCanvasOf(object);
+  const eng::GameObject* top = canvas ? &canvas->object() : nullptr;
+  std::string path = object.name;
+  for (const eng::GameObject* o = object.parent(); o && o != top; o = o->parent()) path = o->name + "/" + path;
+  return path;
+}
+
+}  // namespace
+
+TapSpot tapSpot(eng::World& world, const std::string& nameOrPath) {
+  using Kind = eng::ui::ControlReach::Kind;
+  const eng::ui::ControlReach c = eng::ui::lookUpControl(world, nameOrPath);
+  if (!c.control) return {std::nullopt, "no active control so named"};
+  switch (c.kind) {
+    case Kind::Reached: return {eng::ui::windowCentre(world, c.control->object()), {}};
+    case Kind::Covered: return {std::nullopt, "covered by " + pathBelowCanvas(*c.cover)};
+    case Kind::OffScreen: return {std::nullopt, "its centre is off the screen"};
+    case Kind::Missed: break;
+  }
+  return {std::nullopt, "a press at its centre lands on nothing that takes presses"};
+}
+
 std::vector<std::string> controlNames(eng::World& world) { return eng::ui::controlNames(world); }
 
 bool overUi(eng::World& world, eng::Vec2 pixel) { return eng::ui::isOverUi(world, pixel); }

@@ -15,6 +15,14 @@ namespace app::ui {
 // The centre, in window pixels, of the first control named nameOrPath (a name
 // or PARENT/CHILD) that a press would reach now, or nullopt.
 std::optional<eng::Vec2> controlCentre(eng::World& world, const std::string& nameOrPath);
+// Where a `tap` of nameOrPath would press: the centre of the first control so
+// named that a press there would reach, or why there is none (no such active
+// control; covered, naming the cover; off screen).
+struct TapSpot {
+  std::optional<eng::Vec2> at;
+  std::string whyNot;  // set when at is empty
+};
+TapSpot tapSpot(eng::World& world, const std::string& nameOrPath);
 // Names of the controls a press would reach now, in draw order.
 std::vector<std::string> controlNames(eng::World& world);
 // Whether a press at this window pixel would be the UI's (a control or a

@@ -227,7 +227,7 @@ void LaunchToFirstFrame(benchmark::State& state, Display display) {
 void PeakMemoryInPlay(benchmark::State& state, Display display) {
   if (!usable(state, display)) return;
   for (auto _ : state) {
-    ChildRun r = runSkivo(display, "wait 8\ntap homePlayBtn\nwait 1\nautopilot on\nwait 20\ndump\n");
+    ChildRun r = runSkivo(display, "wait 8\nautopilot on\nwait 21\ndump\n");
     if (!r.ok || r.lineMs.size() != 1) {
       state.SkipWithError("skivo did not run the play script");
       return;

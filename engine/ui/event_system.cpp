@@ -79,13 +79,11 @@ EventSystem::Hit EventSystem::hitTest(Vec2 canvasPoint) {
   return hit;
 }
 
-GameObject* EventSystem::raycast(Vec2 windowPixel) {
-  return hitTest(windowLetterbox().screenToCanvas(windowPixel)).target;
-}
+EventSystem::Hit EventSystem::hitAt(Vec2 windowPixel) { return hitTest(windowLetterbox().screenToCanvas(windowPixel)); }
 
-Selectable* EventSystem::controlAt(Vec2 windowPixel) {
-  return hitTest(windowLetterbox().screenToCanvas(windowPixel)).control;
-}
+GameObject* EventSystem::raycast(Vec2 windowPixel) { return hitAt(windowPixel).target; }
+
+Selectable* EventSystem::controlAt(Vec2 windowPixel) { return hitAt(windowPixel).control; }
 
 void EventSystem::press(Vec2 canvasPoint) {
   Hit hit = hitTest(canvasPoint);

@@ -44,6 +44,16 @@ class EventSystem : public System {
   // The control to draw pressed: held, with the pointer over it now.
   const Selectable* feedbackControl() const { return pressedOver_ ? pressed_.get() : nullptr; }
 
+  // What a press at a point would land on: the topmost raycast target there
+  // and the control above it (walking up from the target), if any.
+  struct Hit {
+    GameObject* target = nullptr;
+    Selectable* control = nullptr;
+    bool controlResponds = false;
+    Layout controlLayout;
+  };
+  // The hit of a press at a point in window pixels; presses are tested the same way.
+  Hit hitAt(Vec2 windowPixel);
   // The topmost raycast target at a point in window pixels, or null.
   GameObject* raycast(Vec2 windowPixel);
   // The control a press at that point would belong to (responding or not), or null.
@@ -58,12 +68,6 @@ class EventSystem : public System {
   void uiEvents() override;
 
  private:
-  struct Hit {
-    GameObject* target = nullptr;
-    Selectable* control = nullptr;
-    bool controlResponds = false;
-    Layout controlLayout;
-  };
   Hit hitTest(Vec2 canvasPoint);
   void press(Vec2 canvasPoint);
   void release(Vec2 canvasPoint);

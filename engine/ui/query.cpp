@@ -5,33 +5,69 @@
 #include "engine/ui/walk.h"
 
 namespace eng::ui {
+namespace {
 
-std::vector<Selectable*> respondingControls(World& world) {
-  std::vector<Selectable*> out;
+ControlReach reachOf(World& world, EventSystem& events, Selectable& control) {
+  ControlReach r{&control};
+  const Vec2 at = windowCentre(world, control.object());
+  const Input& in = world.input;
+  if (!(at.x >= 0 && at.y >= 0 && at.x <= static_cast<float>(in.screenWidth) &&
+        at.y <= static_cast<float>(in.screenHeight))) {
+    r.kind = ControlReach::Kind::OffScreen;
+    return r;
+  }
+  // The very test a real press runs, so that scripts and players never disagree.
+  EventSystem::Hit hit = events.hitAt(at);
+  if (hit.control == &control && hit.controlResponds)
+    r.kind = ControlReach::Kind::Reached;
+  else if (hit.target)
+    r = {&control, ControlReach::Kind::Covered, hit.target};
+  else
+    r.kind = ControlReach::Kind::Missed;
+  return r;
+}
+
+}  // namespace
+
+std::vector<ControlReach> respondingControls(World& world) {
+  std::vector<ControlReach> out;
   auto* events = world.findSystem<EventSystem>();
   if (!events) return out;
+  std::vector<Selectable*> found;
   walkUi(events->rootCanvases(), {}, [&](const UiNode& n) {
-    if (auto* control = n.object->get<Selectable>(); control && responds(*control, n)) out.push_back(control);
+    if (auto* control = n.object->get<Selectable>(); control && responds(*control, n)) found.push_back(control);
   });
+  // Hit tests walk the UI themselves: run them once this walk is over.
+  for (Selectable* c : found) out.push_back(reachOf(world, *events, *c));
   return out;
 }
 
 std::vector<std::string> controlNames(World& world) {
   std::vector<std::string> names;
-  for (auto* c : respondingControls(world)) names.push_back(c->object().name);
+  for (const ControlReach& c : respondingControls(world))
+    if (c.reached()) names.push_back(c.control->object().name);
   return names;
 }
 
-Selectable* findControl(World& world, const std::string& nameOrPath) {
+ControlReach lookUpControl(World& world, const std::string& nameOrPath) {
   const NamePath path(nameOrPath);
-  for (auto* c : respondingControls(world))
-    if (path.matches(c->object())) return c;
-  return nullptr;
+  ControlReach unreached;
+  for (const ControlReach& c : respondingControls(world)) {
+    if (!path.matches(c.control->object())) continue;
+    if (c.reached()) return c;
+    if (!unreached.control) unreached = c;
+  }
+  return unreached;
+}
+
+Selectable* findControl(World& world, const std::string& nameOrPath) {
+  ControlReach c = lookUpControl(world, nameOrPath);
+  return c.reached() ? c.control : nullptr;
 }
 
 bool responds(World& world, const GameObject& object) {
-  for (auto* c : respondingControls(world))
-    if (&c->object() == &object) return true;
+  for (const ControlReach& c : respondingControls(world))
+    if (&c.control->object() == &object) return true;
   return false;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Questions the headless runner asks of the UI (`tap`, `probe`, `controls`).
 //
-// A control "responds" when a press on it would reach it: it is active, enabled
-// and interactable, and no canvas group above it locks it, lets presses through
-// or fades it out. Whether another panel covers it is not part of that: a tap on
-// a covered control lands on the cover, as a finger's would.
+// A control "responds" when it would take a press: it is active, enabled and
+// interactable, and no canvas group above it locks it, lets presses through or
+// fades it out. It is "reached" when, besides, a press at its centre would land
+// on it: the event system's own hit test at that point finds it, not a panel
+// drawn over it (a dialog, the splash, an ad) and not empty space. Scripts may
+// press only what a player's finger could.
 #include <string>
 #include <vector>
 
@@ -14,17 +16,36 @@
 
 namespace eng::ui {
 
-// The responding controls, in draw order (bottom first).
-std::vector<Selectable*> respondingControls(World& world);
-// Their object names, in the same order.
+// What a press at a responding control's centre would do.
+struct ControlReach {
+  enum class Kind {
+    Reached,    // it lands on the control
+    Covered,    // it lands on something drawn over the control: `cover`
+    OffScreen,  // the centre is outside the window
+    Missed,     // nothing there takes presses (the control shows no raycast target at its centre)
+  };
+  Selectable* control = nullptr;
+  Kind kind = Kind::Missed;
+  GameObject* cover = nullptr;  // the raycast target the press would land on, when Covered
+  bool reached() const { return kind == Kind::Reached; }
+};
+
+// Every responding control, in draw order (bottom first), with what a press at
+// its centre would do.
+std::vector<ControlReach> respondingControls(World& world);
+// The names of the reached controls, in draw order.
 std::vector<std::string> controlNames(World& world);
 
-// The first responding control (in draw order) named nameOrPath, or matching a
+// The first reached control (in draw order) named nameOrPath, or matching a
 // path "PARENT/CHILD" (deeper paths alike): a control named CHILD with an
 // ancestor named PARENT. Null when there is none.
 Selectable* findControl(World& world, const std::string& nameOrPath);
+// The first reached control so named; failing that, the first responding one
+// (covered or out of reach, so that a caller can say why); control is null when
+// no responding control is so named.
+ControlReach lookUpControl(World& world, const std::string& nameOrPath);
 
-// Whether the object carries a control that responds now.
+// Whether the object carries a control that responds now (covered or not).
 bool responds(World& world, const GameObject& object);
 
 // The centre of an object's rect, in window pixels.

@@ -3,6 +3,7 @@
 // the game from the home screen's exit dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -26,13 +27,14 @@ class AppLoop : public testing::Test {
   void SetUp() override { dir_ = test::makeTempDir("skivo-loop-"); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  Outcome run(const std::string& script) {
+  Outcome run(const std::string& script, const std::string& ads = "none") {
     std::istringstream in(script);
     std::ostringstream out, err;
     Outcome o;
-    o.code = app::runApp({"--headless", "--data-dir", dir_.string(), "--seed", "1", "--ads", "none", "--script", "-"},
+    o.code = app::runApp({"--headless", "--data-dir", dir_.string(), "--seed", "1", "--ads", ads, "--script", "-"},
                          in, out, err);
     std::istringstream lines(out.str());
+    // One JSON value per dump, probe or controls line.
     for (std::string l; std::getline(lines, l);) o.lines.push_back(json::parse(l));
     o.err = err.str();
     return o;
@@ -141,5 +143,42 @@ dump
   for (auto& l : log) quit = quit || l.find("the game quit") != std::string::npos;
   EXPECT_TRUE(quit) << "yes: the game quits";
 }
+
+// What lies over the home screen takes the presses: a script can neither see
+// nor press the buttons under it, and is told what covers them.
+struct HomeCover {
+  const char* what;
+  const char* ads;
+  const char* script;  // ends on the moment the home screen is covered
+  std::vector<std::string> controls;
+  const char* cover;
+};
+
+class HomeCovered : public AppLoop, public testing::WithParamInterface<HomeCover> {};
+
+TEST_P(HomeCovered, ScriptsSeeOnlyTheCoverAndCannotPressThrough) {
+  const HomeCover& c = GetParam();
+  std::string script = std::string(c.script) + "\ncontrols\ntap homePlayBtn\ndump\n";
+  const int tapLine = static_cast<int>(std::count(script.begin(), script.end(), '\n')) - 1;
+  Outcome o = run(script, c.ads);
+  EXPECT_EQ(o.code, app::kExitFailure);
+  ASSERT_EQ(o.lines.size(), 1u) << "the dump after the refused tap ran";
+  EXPECT_EQ(o.lines[0], json(c.controls));
+  EXPECT_NE(o.err.find("line " + std::to_string(tapLine) + ": tap homePlayBtn: covered by " + c.cover),
+            std::string::npos)
+      << o.err;
+}
+
+void PrintTo(const HomeCover& c, std::ostream* os) { *os << c.what; }
+
+const HomeCover kHomeCovers[] = {
+    {"TheSplash", "none", "frames 3", {}, "splashScreen"},
+    {"TheExitDialog", "none", "wait 7.5\nkey tap escape\nwait 0.5", {"exitNoBtn", "exitYesBtn"}, "exitScreen/Card"},
+    {"TheLaunchInterstitial", "fill=1,latency=1,reward=5", "wait 8", {"adCloseBtn", "adInstallBtn"},
+     "InterstitialAd"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, HomeCovered, testing::ValuesIn(kHomeCovers),
+                         [](const testing::TestParamInfo<HomeCover>& i) { return std::string(i.param.what); });
 
 }  // namespace

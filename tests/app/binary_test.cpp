@@ -81,8 +81,9 @@ TEST_F(Binary, AScriptErrorExitsOneWithTheLine) {
 }
 
 TEST_F(Binary, AScriptDrivesTheWindowWithFramesOfOneSixtieth) {
+  // The splash covers the home screen this early, so the two-frame input is a key tap.
   Result r = run({"--data-dir", (dir_ / "data").string(), "--seed", "5", "--script", "-"},
-                 "frames 3\ndump\ntap homePlayBtn\nwait 1\ndump\nshot " + (dir_ / "window.png").string() + "\n",
+                 "frames 3\ndump\nkey tap left\nwait 1\ndump\nshot " + (dir_ / "window.png").string() + "\n",
                  /*dummyDisplay=*/true);
   ASSERT_EQ(r.code, 0) << r.err;
   auto lines = r.lines();

@@ -156,6 +156,26 @@ TEST_F(Runner, HoldUnderAModalPanelPressesThePanelNotAControl) {
   EXPECT_EQ(r.error, "line 2: hold: no point on the left half is free of controls");
 }
 
+TEST_F(Runner, ACoveredControlIsNeitherListedNorTapped) {
+  test::Harness h(scene());
+  namespace ui = eng::ui;
+  eng::GameObject& modal = ui::stretch(*h.world().find("Canvas"), "modal");
+  ui::image(modal, "shade", ui::fill(), eng::Color{0, 0, 0, 0.5f});
+  ui::button(modal, "modalBtn", ui::at(ui::Center, {180, 0}, {200, 200}), {});
+  EXPECT_EQ(h.controls(), (std::vector<std::string>{"modalBtn"}));
+
+  auto r = h.run("frames 1\ntap okBtn\nprobe after");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "line 2: tap okBtn: covered by modal/shade");
+  EXPECT_TRUE(r.out.empty());
+  EXPECT_EQ(test::TestScene::okClicks, 0) << "the press went through the shade";
+
+  // Once the dialog closes, the same tap presses the control.
+  modal.setActive(false);
+  ASSERT_TRUE(h.tap("okBtn"));
+  EXPECT_EQ(test::TestScene::okClicks, 1);
+}
+
 TEST_F(Runner, KeysAreSeenByComponents) {
   test::Harness h(scene());
   ASSERT_TRUE(h.run("key tap escape").ok);

@@ -20,7 +20,7 @@ import tempfile
 def play(exe, seed, minutes, ads):
     with tempfile.TemporaryDirectory() as d:
         seconds = int(minutes * 60)
-        lines = ["wait 8", "tap homePlayBtn", "autopilot on"] + ["wait 1", "dump"] * seconds
+        lines = ["wait 8", "autopilot on"] + ["wait 1", "dump"] * seconds
         script = os.path.join(d, "script.txt")
         with open(script, "w") as f:
             f.write("\n".join(lines) + "\n")

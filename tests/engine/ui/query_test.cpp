@@ -1,4 +1,8 @@
 // The runner's questions: controls by name and path, their centres, labels.
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -51,6 +55,81 @@ TEST_F(Store, TappingTheCentreOfAFoundControlPressesIt) {
   EXPECT_TRUE(ui::isOverUi(world, centre));
   EXPECT_FALSE(ui::isOverUi(world, {5, 5}));
 }
+
+// What lies over the home screen's play button, and whether it takes the press.
+struct Cover {
+  const char* what;
+  std::function<void(World&, GameObject& root)> build;
+  ui::ControlReach::Kind kind;
+  const char* cover;  // the object a press at the button's centre lands on instead
+};
+
+void PrintTo(const Cover& c, std::ostream* os) { *os << c.what; }
+
+class CoveredControl : public Store, public testing::WithParamInterface<Cover> {};
+
+TEST_P(CoveredControl, IsListedAndFoundOnlyWhenAPressAtItsCentreReachesIt) {
+  int played = 0;
+  world.find("homePlayBtn")->get<ui::Button>()->onClick = [&played] { ++played; };
+  GetParam().build(world, *root);
+  frame();
+
+  ui::ControlReach play = ui::lookUpControl(world, "homePlayBtn");
+  ASSERT_NE(play.control, nullptr) << "it still responds: only its reach changes";
+  EXPECT_EQ(play.kind, GetParam().kind);
+  if (GetParam().cover) {
+    ASSERT_NE(play.cover, nullptr);
+    EXPECT_EQ(play.cover->name, GetParam().cover);
+  } else {
+    EXPECT_EQ(play.cover, nullptr);
+  }
+  const bool reached = GetParam().kind == ui::ControlReach::Kind::Reached;
+  EXPECT_EQ(ui::findControl(world, "homePlayBtn") != nullptr, reached);
+  const auto names = ui::controlNames(world);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "homePlayBtn"), reached ? 1 : 0);
+
+  // A real press at the centre agrees with the answer (no finger presses beyond the screen).
+  if (play.kind == ui::ControlReach::Kind::OffScreen) return;
+  tap(ui::windowCentre(world, play.control->object()));
+  EXPECT_EQ(played, reached ? 1 : 0);
+}
+
+using Kind = ui::ControlReach::Kind;
+const Cover kCovers[] = {
+    {"nothing", [](World&, GameObject&) {}, Kind::Reached, nullptr},
+    {"a dialog's shade", [](World&, GameObject& root) {
+       auto& dialog = ui::stretch(root, "dialog");
+       ui::image(dialog, "shade", ui::fill(), Color{0, 0, 0, 0.5f});
+       ui::button(dialog, "okBtn", ui::at(ui::Center, {0, -200}, {200, 100}), {});
+     }, Kind::Covered, "shade"},
+    {"a card over the button, its label on top", [](World&, GameObject& root) {
+       auto& card = ui::image(root, "card", ui::at(ui::Center, {0, 300}, {500, 300}), Color{1, 1, 1, 1}).object();
+       ui::image(card, "ribbon", ui::fill(), Color{1, 0, 0, 1});
+     }, Kind::Covered, "ribbon"},
+    {"an overlay canvas made earlier, sorted above", [](World& w, GameObject&) {
+       auto& overlay = ui::canvas(w, "overlay", 10);
+       w.system<ui::EventSystem>();
+       ui::image(overlay, "ad", ui::fill(), Color{0, 0, 0, 1});
+     }, Kind::Covered, "ad"},
+    {"a shade that lets presses through", [](World&, GameObject& root) {
+       auto& shade = ui::image(root, "shade", ui::fill(), Color{0, 0, 0, 0.5f}).object();
+       ui::group(shade).blocksRaycasts = false;
+     }, Kind::Reached, nullptr},
+    {"a shade faded out", [](World&, GameObject& root) {
+       ui::group(ui::image(root, "shade", ui::fill(), Color{0, 0, 0, 0.5f}).object(), 0);
+     }, Kind::Reached, nullptr},
+    {"the button moved off the screen", [](World& w, GameObject&) {
+       w.find("homePlayBtn")->get<ui::RectTransform>()->anchoredPosition.y += 2000;
+     }, Kind::OffScreen, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CoveredControl, testing::ValuesIn(kCovers),
+                         [](const testing::TestParamInfo<Cover>& i) {
+                           std::string n;
+                           for (const char* c = i.param.what; *c; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) n += *c;
+                           return n;
+                         });
 
 TEST_F(Store, ControlNamesComeInDrawOrderAndOnlyThoseThatRespond) {
   EXPECT_EQ(ui::controlNames(world), (std::vector<std::string>{"homePlayBtn", "buyButton", "buyButton"}));
