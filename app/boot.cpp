@@ -14,6 +14,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/platform/ads/ads_event_pump.h"
 #include "engine/platform/ads/local_ad_network.h"
+#include "engine/platform/data_path.h"
 #include "engine/platform/settings.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
@@ -47,6 +48,7 @@ std::unique_ptr<Session> Session::boot(const Options& options, BootConfig config
     eng::Settings::open(*s->dataDir_);
   else
     eng::Settings::openInMemory();
+  eng::setPersistentDataPath(s->dataDir_);  // downloaded icons are cached beside the settings
 
   eng::Random::setRunSeed(options.seed);
   eng::date::setTodayOverride(options.today);
@@ -83,6 +85,7 @@ Session::~Session() {
   world_.reset();
   eng::ads::AdsSdk::install(nullptr);
   eng::Settings::close();
+  eng::setPersistentDataPath(std::nullopt);
   eng::Device::install(nullptr);
 }
 

@@ -13,4 +13,12 @@ std::string fileHead(const std::string& file, size_t n);
 // end up above zero.
 bool svgSize(const std::string& head, float& w, float& h);
 
+// The pixel size a PNG declares in its header chunk. False when the bytes do
+// not open like a PNG or declare a zero size.
+bool pngSize(const std::string& head, unsigned& w, unsigned& h);
+
+// The pixel size in a JPEG's frame header, found by walking the markers before
+// it. False when the bytes do not open like a JPEG or end before the frame.
+bool jpegSize(const std::string& bytes, unsigned& w, unsigned& h);
+
 }  // namespace eng

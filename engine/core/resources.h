@@ -29,7 +29,10 @@ struct Template {
 
 struct Sprite {
   std::string path;  // resource path, e.g. "Sprite/Car/3"
-  std::string file;  // the SVG on disk
+  std::string file;  // the SVG on disk; for a picture held in memory, a name unique to it
+  // An encoded bitmap (PNG or JPEG) held in memory, such as a downloaded icon;
+  // drawn instead of reading `file` when set.
+  std::shared_ptr<const std::string> bytes;
   float width = 100, height = 100;  // natural size in pixels (from the SVG)
   static constexpr float kPixelsPerUnit = 100;
   Vec2 worldSize() const { return {width / kPixelsPerUnit, height / kPixelsPerUnit}; }

@@ -129,4 +129,18 @@ SurfacePtr loadImage(const std::string& file, RasterSize size, std::string* erro
   return argb;
 }
 
+SurfacePtr loadImage(const Sprite& sprite, RasterSize size, std::string* error) {
+  if (!sprite.bytes) return loadImage(sprite.file, size, error);
+  const std::string& data = *sprite.bytes;
+  SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+  SurfacePtr raw(rw ? IMG_Load_RW(rw, 1) : nullptr);
+  if (!raw || raw->w <= 0 || raw->h <= 0) {
+    if (error) *error = raw ? "empty image" : IMG_GetError();
+    return SurfacePtr();
+  }
+  SurfacePtr argb = convertToArgb(std::move(raw));
+  if (!argb && error) *error = SDL_GetError();
+  return argb;
+}
+
 }  // namespace eng::sdl

@@ -34,6 +34,8 @@ bool isVectorFile(const std::string& file);
 // other format (PNG) at its own size. Null with *error set when the file is
 // missing or cannot be decoded.
 SurfacePtr loadImage(const std::string& file, RasterSize size, std::string* error);
+// The same for a sprite: from its bytes in memory when it holds them, else from its file.
+SurfacePtr loadImage(const Sprite& sprite, RasterSize size, std::string* error);
 
 // The raster size to use for sprite seen at `seen` pixels ({0, 0} for bitmaps,
 // which have one size).

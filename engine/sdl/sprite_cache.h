@@ -27,7 +27,7 @@ class SpriteCache {
     if (Value* v = cache_.find(key)) return v;
     if (failed_.count(sprite.file)) return nullptr;
     std::string error;
-    SurfacePtr surface = loadImage(sprite.file, key.size, &error);
+    SurfacePtr surface = loadImage(sprite, key.size, &error);
     ++rasterisations_;
     Value value{};
     size_t cost = 0;

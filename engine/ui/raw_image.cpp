@@ -9,21 +9,11 @@
 namespace eng::ui {
 namespace {
 
-unsigned readBigEndian32(const unsigned char* p) {
-  return (unsigned(p[0]) << 24) | (unsigned(p[1]) << 16) | (unsigned(p[2]) << 8) | unsigned(p[3]);
-}
-
-// Width and height from the IHDR chunk that opens every PNG.
-bool pngSize(const std::string& bytes, float& w, float& h) {
-  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (bytes.size() < 24 || bytes.compare(0, 8, reinterpret_cast<const char*>(signature), 8) != 0 ||
-      bytes.compare(12, 4, "IHDR") != 0)
-    return false;
-  auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  unsigned width = readBigEndian32(p + 16), height = readBigEndian32(p + 20);
-  if (width == 0 || height == 0) return false;
-  w = static_cast<float>(width);
-  h = static_cast<float>(height);
+bool pngPixels(const std::string& head, float& w, float& h) {
+  unsigned pw = 0, ph = 0;
+  if (!pngSize(head, pw, ph)) return false;
+  w = static_cast<float>(pw);
+  h = static_cast<float>(ph);
   return true;
 }
 
@@ -36,7 +26,7 @@ SpriteRef pictureFile(const std::string& file) {
   s->path = file;
   s->file = file;
   std::string bytes = fileHead(file, 2048);
-  if (!pngSize(bytes, s->width, s->height) && !svgSize(bytes, s->width, s->height)) return nullptr;
+  if (!pngPixels(bytes, s->width, s->height) && !svgSize(bytes, s->width, s->height)) return nullptr;
   return s;
 }
 

@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "sdl_test_support.h"
 
 namespace eng::sdl {
@@ -74,6 +77,16 @@ TEST(ImageLoader, RasterisesSvgAtTheAskedSizeAndLoadsPngAtItsOwn) {
   SurfacePtr p = loadImage(png, {16, 16}, &error);
   ASSERT_TRUE(p) << error;
   EXPECT_EQ(p->w, 80);
+
+  // A picture held in memory (a downloaded icon) loads from its bytes; its file name is only a label.
+  std::ifstream in(png, std::ios::binary);
+  Sprite held;
+  held.file = "memory:1:icon";
+  held.bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  SurfacePtr m = loadImage(held, {}, &error);
+  ASSERT_TRUE(m) << error;
+  EXPECT_EQ(m->w, 80);
+  EXPECT_EQ(sdltest::pixelAt(m.get(), 40, 40), 0xFFFF0000u);
 }
 
 TEST(ImageLoader, MissingOrBrokenFilesFailWithAReason) {
