@@ -16,6 +16,7 @@
 #include "engine/platform/ads/local_ad_network.h"
 #include "engine/platform/data_path.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/settings_saver.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
 
@@ -75,6 +76,7 @@ std::unique_ptr<Session> Session::boot(const Options& options, BootConfig config
   world.system<eng::ui::EventSystem>();
   world.system<eng::AudioSystem>().setBackend(config.audio ? config.audio : std::make_shared<eng::NullAudioBackend>());
   world.system<eng::ads::AdsEventPump>();
+  world.system<eng::SettingsSaver>();
 
   if (config.beforeScene) config.beforeScene(world);
   world.loadSceneNow(config.scene);

@@ -1,5 +1,8 @@
 #include "engine/platform/memory_settings_store.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace eng {
 
 int MemorySettingsStore::getInt(std::string_view key, int defaultValue) const {
@@ -27,6 +30,26 @@ bool MemorySettingsStore::setInt(std::string_view key, int value) {
 bool MemorySettingsStore::setString(std::string_view key, std::string_view value) {
   std::lock_guard lock(mutex_);
   values_.insert_or_assign(std::string(key), std::string(value));
+  return true;
+}
+
+bool MemorySettingsStore::addInts(std::span<const IntChange> changes) {
+  constexpr std::int64_t kBound = std::int64_t(1) << 40;  // no sum of a delta and an int overflows
+  std::lock_guard lock(mutex_);
+  for (const IntChange& c : changes) {
+    auto it = values_.find(c.key);
+    const int* v = it == values_.end() ? nullptr : std::get_if<int>(&it->second);
+    const std::int64_t sum = std::clamp<std::int64_t>(std::int64_t(v ? *v : 0) + std::clamp<std::int64_t>(c.delta, -kBound, kBound), INT_MIN, INT_MAX);
+    values_.insert_or_assign(std::string(c.key), int(sum));
+  }
+  return true;
+}
+
+bool MemorySettingsStore::raiseInt(std::string_view key, int value) {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  const int* v = it == values_.end() ? nullptr : std::get_if<int>(&it->second);
+  if (!v || *v < value) values_.insert_or_assign(std::string(key), value);
   return true;
 }
 

@@ -31,11 +31,12 @@ bool Settings::open(const std::filesystem::path& dataDir) {
     std::lock_guard lock(gMutex);
     gStore.reset();
   }
-  store = SqliteSettingsStore::open(dataDir);
+  std::string why;
+  store = SqliteSettingsStore::open(dataDir, &why);
   bool opened = store != nullptr;
   if (!opened) {
-    log::warn("settings: keeping settings in memory for this run; they will not be saved");
-    store = std::make_unique<MemorySettingsStore>();
+    log::warn("settings: keeping settings in memory for this run; progress cannot be saved: ", why);
+    store = std::make_unique<MemorySettingsStore>(why);
   } else {
     log::info("settings: using ", (dataDir / SqliteSettingsStore::kFileName).string());
   }

@@ -1,35 +1,54 @@
 #pragma once
 // The persistent settings store: string keys holding either a 32-bit signed
 // integer or a text. Reads take a default that absent keys (and keys holding the
-// other type) yield. Every write is committed before it returns.
+// other type) yield.
 //
 // On disk it is `settings.db` in the data directory, an SQLite database in WAL
 // mode with one table:
 //   CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);
-// with exactly one of the two values set per row.
+// with exactly one of the two values set per row. Keys the game adds beyond its
+// fixed key table begin with "skivo.".
 //
-// Durability: journal_mode=WAL with synchronous=NORMAL. A commit has written its
-// WAL frames to the file (the kernel's page cache) before the write call returns,
-// so a killed or crashed process loses nothing. Only an operating-system crash or
-// a power cut can drop the last few commits, and even then the database stays
-// consistent. synchronous=FULL would add an fsync per write (milliseconds on
-// ordinary storage, for every coin picked up), which buys nothing against the
-// failure we guard against.
+// Durability: every write is one committed transaction, in WAL mode with
+// synchronous=NORMAL. A commit has written its WAL frames to the file (the
+// kernel's page cache) before the write call returns, so a killed or crashed
+// process loses nothing. Only an operating-system crash or a power cut can drop
+// the last few commits, and even then the database stays consistent.
+//
+// A file that does not take a write at once (another program holds it, the disk
+// is full, the file or folder is read-only) never holds up a frame: the change
+// is kept in memory, reads see it, and it is written with whatever else waits as
+// soon as the file takes it. saveProblem() says why while it does not.
+//
+// Balance-like values change through addInts() and raiseInt(), whose arithmetic
+// runs inside the store: copies of the game sharing a data directory then never
+// overwrite each other's coins or best score.
 //
 // Integers that someone else stored outside the 32-bit range read clamped to
 // INT_MIN..INT_MAX (a hand-edited balance of 5000000000 reads as the most a
 // balance can hold, not as nothing). A row whose shape is not "integer, no text"
 // or "text, no integer" reads as the default for both kinds of read.
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "engine/platform/pending_writes.h"
+#include "engine/platform/sqlite_handle.h"
 
 namespace eng {
+
+// One integer change of addInts().
+struct IntChange {
+  std::string_view key;
+  std::int64_t delta;
+};
 
 class SettingsStore {
  public:
@@ -37,60 +56,106 @@ class SettingsStore {
 
   virtual int getInt(std::string_view key, int defaultValue = 0) const = 0;
   virtual std::string getString(std::string_view key, std::string_view defaultValue = "") const = 0;
-  // Writes return false when the value could not be stored (logged); the store stays usable.
+  virtual bool hasKey(std::string_view key) const = 0;
+
+  // Writes return true once the change is saved; false when it is kept in
+  // memory for now (reads already see it) until the store takes it.
   virtual bool setInt(std::string_view key, int value) = 0;
   virtual bool setString(std::string_view key, std::string_view value) = 0;
   virtual bool deleteKey(std::string_view key) = 0;
-  virtual bool hasKey(std::string_view key) const = 0;
+  // Adds each delta to its key's integer (an absent key, or one holding text,
+  // counts as 0), sticking at INT_MIN/INT_MAX; all of them as one step.
+  virtual bool addInts(std::span<const IntChange> changes) = 0;
+  bool addInt(std::string_view key, std::int64_t delta) {
+    const IntChange c{key, delta};
+    return addInts({&c, 1});
+  }
+  // Stores value unless the key already holds an integer at least as large.
+  virtual bool raiseInt(std::string_view key, int value) = 0;
 
   // True when values outlive the process.
   virtual bool persistent() const = 0;
+  // Why changes are not being saved right now, in words for the player ("the
+  // disk is full"); empty while they are.
+  virtual std::string saveProblem() const { return {}; }
+  // Offers the changes kept in memory to the file again; cheap when there are
+  // none. Called once a frame.
+  virtual void retryPending() {}
 };
 
 // settings.db in a data directory.
 class SqliteSettingsStore final : public SettingsStore {
  public:
   static constexpr const char* kFileName = "settings.db";
+  // How long a write may wait for another copy of the game holding the file
+  // before it is kept in memory instead; a frame is 16 ms.
+  static constexpr int kWriteWaitMs = 3;
+  // Changes kept in memory are offered to the file at most this often.
+  static constexpr std::chrono::milliseconds kRetryEvery{250};
+  // A file that stays busy this long is reported as not saving.
+  static constexpr std::chrono::milliseconds kBusyPatience{2000};
 
-  // Opens dataDir/settings.db, creating the directory and the file as needed. A
-  // file that is not a settings database (garbage, another schema, corrupt pages)
-  // is renamed to settings.db.damaged-<yyyyMMdd-HHmmss> (with its -wal, -shm and
-  // -journal companions) and a fresh one is started. Returns null, with a log
-  // line, when no database can be had there (unwritable directory, file locked
-  // by another process, I/O error): the file is then left untouched.
-  static std::unique_ptr<SqliteSettingsStore> open(const std::filesystem::path& dataDir);
+  // Opens dataDir/settings.db, creating the directory and the file as needed
+  // (see openSettingsFile for damaged files). A file that can be read but not
+  // written opens read-only: its values show and saveProblem() says why.
+  // Returns null, with a log line and *why set, when no database can be had
+  // there: the file is then left untouched.
+  static std::unique_ptr<SqliteSettingsStore> open(const std::filesystem::path& dataDir, std::string* why = nullptr);
 
+  // Offers what is still kept in memory one last time, waiting longer.
   ~SqliteSettingsStore() override;
   SqliteSettingsStore(const SqliteSettingsStore&) = delete;
   SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
 
   int getInt(std::string_view key, int defaultValue = 0) const override;
   std::string getString(std::string_view key, std::string_view defaultValue = "") const override;
+  bool hasKey(std::string_view key) const override;
   bool setInt(std::string_view key, int value) override;
   bool setString(std::string_view key, std::string_view value) override;
   bool deleteKey(std::string_view key) override;
-  bool hasKey(std::string_view key) const override;
+  bool addInts(std::span<const IntChange> changes) override;
+  bool raiseInt(std::string_view key, int value) override;
   bool persistent() const override { return true; }
+  std::string saveProblem() const override;
+  void retryPending() override;
 
   const std::filesystem::path& file() const { return file_; }
+  bool writable() const { return writable_; }
+  // Keys whose changes wait in memory.
+  size_t pendingCount() const;
 
  private:
-  SqliteSettingsStore(sqlite3* db, std::filesystem::path file);
-  bool prepareStatements();
-  bool runWrite(sqlite3_stmt* stmt, std::string_view key, const char* what);
-  bool bindFailed(std::string_view key);
-  int lookUp(std::string_view key) const;
-  void readFailed(std::string_view key) const;
+  // A row as last read: which value it holds (SQLITE_INTEGER, SQLITE_TEXT, or
+  // SQLITE_NULL for none or an odd shape) and that value.
+  struct Row {
+    int type = 0;
+    std::int64_t number = 0;
+    std::string text;
+  };
 
-  sqlite3* db_ = nullptr;
+  SqliteSettingsStore(SqliteDb db, std::filesystem::path file, bool writable, std::string readOnlyReason);
+  bool prepareStatements();
+  // The stored row of key; when the file cannot be read, the row last read.
+  Row stored(std::string_view key) const;
+  std::optional<std::int64_t> storedInt(std::string_view key) const;
+  // Writes every pending change in one transaction. The caller holds mutex_.
+  bool flushLocked();
+  int writePending();
+  int writeChange(const std::string& key, const PendingChange& change);
+  void noteFailure(int rc);
+
+  SqliteDb db_;
   std::filesystem::path file_;
+  bool writable_;
+  std::string readOnlyReason_;
   mutable std::mutex mutex_;
+  PendingWrites pending_;
+  mutable std::map<std::string, Row, std::less<>> lastRead_;
   mutable bool readFailureLogged_ = false;
-  sqlite3_stmt* select_ = nullptr;
-  sqlite3_stmt* has_ = nullptr;
-  sqlite3_stmt* putInt_ = nullptr;
-  sqlite3_stmt* putText_ = nullptr;
-  sqlite3_stmt* delete_ = nullptr;
+  std::string problem_;
+  std::optional<std::chrono::steady_clock::time_point> busySince_;
+  std::chrono::steady_clock::time_point nextRetry_{};
+  SqliteStatement select_, begin_, commit_, rollback_, putInt_, putText_, delete_, addInt_, raiseInt_;
 };
 
 }  // namespace eng

@@ -3,7 +3,6 @@
 #include "engine/platform/settings.h"
 #include "game/core/coin_labels.h"
 #include "game/core/keys.h"
-#include "game/core/saturating.h"
 
 namespace game {
 namespace {
@@ -21,11 +20,14 @@ void Global::setCoin(int value) {
   CoinLabels::refresh();
 }
 
-void Global::addCoins(int delta) { setCoin(saturatingAdd(coin(), delta)); }
+void Global::addCoins(int delta) {
+  eng::Settings::get().addInt(keys::Coin, delta);
+  CoinLabels::refresh();
+}
 
 int Global::highScore() { return eng::Settings::get().getInt(keys::HighScore, keys::defaults::HighScore); }
 
-void Global::setHighScore(int value) { eng::Settings::get().setInt(keys::HighScore, value); }
+void Global::setHighScore(int value) { eng::Settings::get().raiseInt(keys::HighScore, value); }
 
 bool Global::musicOn() { return switchOn(keys::Music, keys::defaults::Music); }
 

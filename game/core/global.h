@@ -10,12 +10,15 @@ class Global {
   static int coin();
   // Stores the balance, then refreshes the coin labels of the active scene.
   static void setCoin(int value);
-  // setCoin(coin() + delta), sticking at INT_MIN/INT_MAX instead of overflowing.
-  // Use it for every change of the balance (pickups, rewards, purchases).
+  // Adds delta to the balance as one step in the store (so another copy of the
+  // game on the same data loses nothing), sticking at INT_MIN/INT_MAX instead of
+  // overflowing, then refreshes the coin labels. Use it for every change of the
+  // balance (pickups, rewards, purchases).
   static void addCoins(int delta);
 
   // "highScore", default 0.
   static int highScore();
+  // Stores value when it beats the stored best; a best score never falls.
   static void setHighScore(int value);
 
   // On when "Music" (default 1) holds exactly 1.

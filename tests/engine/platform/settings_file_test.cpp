@@ -252,16 +252,34 @@ TEST_F(SettingsFile, NoStoreWhereNoneCanBeMadeAndNothingIsTouched) {
   // The data directory is a file.
   test::writeFile(dir / "notadir", "keep me");
   LogCapture log;
-  EXPECT_EQ(SqliteSettingsStore::open(dir / "notadir"), nullptr);
+  std::string why;
+  EXPECT_EQ(SqliteSettingsStore::open(dir / "notadir", &why), nullptr);
   EXPECT_EQ(test::readFile(dir / "notadir"), "keep me");
-  // settings.db is a directory: not damage we may move, so it stays.
-  test::TempDir other;
-  std::filesystem::create_directory(other / "settings.db");
-  test::writeFile(other / "settings.db/inside", "x");
-  EXPECT_EQ(SqliteSettingsStore::open(other.path()), nullptr);
-  EXPECT_EQ(test::readFile(other / "settings.db/inside"), "x");
-  EXPECT_TRUE(other.entriesStartingWith("settings.db.damaged-").empty());
+  EXPECT_FALSE(why.empty());
   EXPECT_FALSE(log.lines.empty());
+}
+
+// A folder where the file belongs cannot be a store: like any other unreadable
+// store it is moved aside, whole, and a fresh store starts.
+TEST_F(SettingsFile, AFolderOrALinkToOneNamedSettingsDbIsMovedAside) {
+  for (bool link : {false, true}) {
+    SCOPED_TRACE(link ? "a link to a folder" : "a folder");
+    test::TempDir data, elsewhere;
+    const auto folder = link ? elsewhere / "real" : data / "settings.db";
+    std::filesystem::create_directory(folder);
+    test::writeFile(folder / "inside", "x");
+    if (link) std::filesystem::create_directory_symlink(folder, data / "settings.db");
+    LogCapture log;
+    auto s = SqliteSettingsStore::open(data.path());
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->setInt("Coin", 4));
+    EXPECT_TRUE(log.any("moved"));
+    auto moved = data.entriesStartingWith("settings.db.damaged-");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(test::readFile(data / (moved[0] + "/inside")), "x");
+    EXPECT_EQ(std::filesystem::is_symlink(data / moved[0]), link);
+    EXPECT_TRUE(std::filesystem::is_regular_file(data / "settings.db"));
+  }
 }
 
 TEST_F(SettingsFile, ADirectoryNamedLikeAnSqliteUriIsJustADirectory) {

@@ -1,9 +1,12 @@
 // The read/write rules every settings store follows, checked on the file store
 // and on the in-memory fallback alike.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/platform/memory_settings_store.h"
 #include "engine/platform/settings_store.h"
@@ -118,6 +121,103 @@ TYPED_TEST(SettingsStoreSemantics, KeysAndValuesAreStoredLiterally) {
   EXPECT_FALSE(s.hasKey("%"));
   EXPECT_FALSE(s.hasKey("it"));
   EXPECT_FALSE(s.hasKey("line"));
+}
+
+}  // namespace
+
+namespace {
+
+// Arithmetic inside the store, from every kind of starting row. The file store
+// is checked twice: taking the change at once, and keeping it in memory while
+// another connection holds the file (then writing it when released), since the
+// two paths compute it in different places.
+struct Arithmetic {
+  const char* name;
+  std::function<void(eng::SettingsStore&)> start;
+  std::function<void(eng::SettingsStore&)> change;
+  int expected;
+};
+
+const Arithmetic kArithmetic[] = {
+    {"AddToAbsent", [](auto&) {}, [](auto& s) { s.addInt("k", 5); }, 5},
+    {"AddToInt", [](auto& s) { s.setInt("k", 7); }, [](auto& s) { s.addInt("k", -3); }, 4},
+    {"AddToText", [](auto& s) { s.setString("k", "x"); }, [](auto& s) { s.addInt("k", 2); }, 2},
+    {"AddSticksAtTheTop", [](auto& s) { s.setInt("k", INT_MAX - 1); }, [](auto& s) { s.addInt("k", 5); }, INT_MAX},
+    {"AddSticksAtTheBottom", [](auto& s) { s.setInt("k", INT_MIN + 1); }, [](auto& s) { s.addInt("k", -5); },
+     INT_MIN},
+    {"AddsPileUp", [](auto& s) { s.setInt("k", 1); },
+     [](auto& s) {
+       for (int i = 0; i < 10; ++i) s.addInt("k", 1);
+     },
+     11},
+    {"SeveralKeysInOneStep", [](auto& s) { s.setInt("k", 50); },
+     [](auto& s) {
+       const eng::IntChange both[] = {{"k", -20}, {"j", 20}};
+       s.addInts(both);
+     },
+     30},
+    {"RaiseAbsent", [](auto&) {}, [](auto& s) { s.raiseInt("k", -4); }, -4},
+    {"RaiseBelowKeeps", [](auto& s) { s.setInt("k", 90); }, [](auto& s) { s.raiseInt("k", 80); }, 90},
+    {"RaiseAboveStores", [](auto& s) { s.setInt("k", 90); }, [](auto& s) { s.raiseInt("k", 95); }, 95},
+    {"RaiseText", [](auto& s) { s.setString("k", "x"); }, [](auto& s) { s.raiseInt("k", 3); }, 3},
+    {"RaiseThenAdd", [](auto& s) { s.setInt("k", 10); },
+     [](auto& s) {
+       s.raiseInt("k", 20);
+       s.addInt("k", 1);
+     },
+     21},
+    {"AddThenRaise", [](auto& s) { s.setInt("k", 10); },
+     [](auto& s) {
+       s.addInt("k", 5);
+       s.raiseInt("k", 12);
+     },
+     15},
+    {"SetThenAdd", [](auto&) {},
+     [](auto& s) {
+       s.setInt("k", 3);
+       s.addInt("k", 3);
+     },
+     6},
+    {"DeleteThenAdd", [](auto& s) { s.setInt("k", 3); },
+     [](auto& s) {
+       s.deleteKey("k");
+       s.addInt("k", 2);
+     },
+     2},
+};
+
+TEST(SettingsStoreArithmetic, EveryStoreAndPathGivesTheSameValues) {
+  for (const Arithmetic& c : kArithmetic) {
+    SCOPED_TRACE(c.name);
+    eng::MemorySettingsStore memory;
+    c.start(memory);
+    c.change(memory);
+    EXPECT_EQ(memory.getInt("k", -99), c.expected) << "memory";
+
+    for (bool held : {false, true}) {
+      SCOPED_TRACE(held ? "file, held by another connection" : "file");
+      test::TempDir dir;
+      auto file = eng::SqliteSettingsStore::open(dir.path());
+      ASSERT_NE(file, nullptr);
+      c.start(*file);
+      sqlite3* peer = nullptr;
+      ASSERT_EQ(sqlite3_open(file->file().c_str(), &peer), SQLITE_OK);
+      if (held) {
+        ASSERT_EQ(sqlite3_exec(peer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+      }
+      c.change(*file);
+      EXPECT_EQ(file->getInt("k", -99), c.expected) << "read while kept";
+      EXPECT_EQ(file->pendingCount() > 0, held);
+      if (held) sqlite3_exec(peer, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(peer);
+      file.reset();
+      file = eng::SqliteSettingsStore::open(dir.path());
+      EXPECT_EQ(file->getInt("k", -99), c.expected) << "read back from the file";
+      if (std::string(c.name) == "SeveralKeysInOneStep") {
+        EXPECT_EQ(file->getInt("j", -99), 20);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#include "engine/platform/pending_writes.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace eng {
+namespace {
+
+// Deltas pile up in 64 bits and are clamped to the stored range when applied;
+// kept within a bound that no sum of them can overflow.
+std::int64_t boundedSum(std::int64_t a, std::int64_t b) {
+  constexpr std::int64_t kBound = std::int64_t(1) << 40;
+  return std::clamp<std::int64_t>(a + b, -kBound, kBound);
+}
+
+std::int64_t clampInt(std::int64_t v) { return std::clamp<std::int64_t>(v, INT_MIN, INT_MAX); }
+
+}  // namespace
+
+std::optional<std::int64_t> PendingWrites::intAfter(const PendingChange& c, std::optional<std::int64_t> stored) {
+  switch (c.kind) {
+    case PendingChange::Kind::SetInt: return c.number;
+    case PendingChange::Kind::SetText:
+    case PendingChange::Kind::Delete: return std::nullopt;
+    case PendingChange::Kind::Add: return clampInt(stored.value_or(0) + c.number);
+    case PendingChange::Kind::Raise: return stored && *stored >= c.number ? *stored : c.number;
+  }
+  return std::nullopt;
+}
+
+void PendingWrites::put(std::string_view key, PendingChange change) {
+  changes_.insert_or_assign(std::string(key), std::move(change));
+}
+
+void PendingWrites::setInt(std::string_view key, int value) { put(key, {PendingChange::Kind::SetInt, value, {}}); }
+
+void PendingWrites::setText(std::string_view key, std::string_view value) {
+  put(key, {PendingChange::Kind::SetText, 0, std::string(value)});
+}
+
+void PendingWrites::remove(std::string_view key) { put(key, {PendingChange::Kind::Delete, 0, {}}); }
+
+void PendingWrites::add(std::string_view key, std::int64_t delta, const StoredInt& stored) {
+  auto it = changes_.find(key);
+  if (it == changes_.end()) return put(key, {PendingChange::Kind::Add, boundedSum(0, delta), {}});
+  PendingChange& c = it->second;
+  switch (c.kind) {
+    case PendingChange::Kind::Add: c.number = boundedSum(c.number, delta); return;
+    case PendingChange::Kind::SetInt: c.number = clampInt(c.number + delta); return;
+    case PendingChange::Kind::SetText:
+    case PendingChange::Kind::Delete: c = {PendingChange::Kind::SetInt, clampInt(delta), {}}; return;
+    case PendingChange::Kind::Raise:
+      c = {PendingChange::Kind::SetInt, clampInt(*intAfter(c, stored(key)) + delta), {}};
+      return;
+  }
+}
+
+void PendingWrites::raise(std::string_view key, int value, const StoredInt& stored) {
+  auto it = changes_.find(key);
+  if (it == changes_.end()) return put(key, {PendingChange::Kind::Raise, value, {}});
+  PendingChange& c = it->second;
+  switch (c.kind) {
+    case PendingChange::Kind::Raise:
+    case PendingChange::Kind::SetInt: c.number = std::max<std::int64_t>(c.number, value); return;
+    case PendingChange::Kind::SetText:
+    case PendingChange::Kind::Delete: c = {PendingChange::Kind::SetInt, value, {}}; return;
+    case PendingChange::Kind::Add:
+      c = {PendingChange::Kind::SetInt, std::max<std::int64_t>(*intAfter(c, stored(key)), value), {}};
+      return;
+  }
+}
+
+const PendingChange* PendingWrites::find(std::string_view key) const {
+  auto it = changes_.find(key);
+  return it == changes_.end() ? nullptr : &it->second;
+}
+
+}  // namespace eng

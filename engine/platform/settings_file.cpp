@@ -1,0 +1,309 @@
+#include "engine/platform/settings_file.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <cctype>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+
+// IF NOT EXISTS: another copy starting at the same moment may have made it first.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);";
+// Checkpoint the log every 64 pages and cut it back to 256 KB after, so that a
+// store of a few kilobytes never drags a log of megabytes beside it.
+constexpr int kCheckpointPages = 64;
+constexpr int kLogLimitBytes = 256 * 1024;
+
+// Why an attempt to open the file failed. A damaged file is moved aside and
+// replaced; an unavailable one is left alone (it may be fine and merely locked,
+// or the directory may be read-only).
+enum class Failure { None, Damaged, Unavailable };
+
+// How a file is opened: for writing; for reading; or for reading a file on a
+// read-only disk, where SQLite cannot make the shared-memory file its log needs.
+enum class Mode { ReadWrite, ReadOnly, Immutable };
+
+struct Attempt {
+  SqliteDb db;
+  Failure failure = Failure::None;
+  std::string reason;
+  bool busy = false;  // another connection held the file
+};
+
+Failure classify(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+      return Failure::Damaged;
+    default:
+      return Failure::Unavailable;
+  }
+}
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
+
+std::string columnText(sqlite3_stmt* st, int col) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+  return p ? std::string(p, size_t(sqlite3_column_bytes(st, col))) : std::string();
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// Runs a statement to completion, collecting the columns of each row.
+int query(sqlite3* db, const char* sql, Rows* rows = nullptr) {
+  int rc = SQLITE_OK;
+  SqliteStatement st = prepareStatement(db, sql, &rc);
+  if (!st) return rc;
+  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    if (!rows) continue;
+    std::vector<std::string> row;
+    for (int c = 0; c < sqlite3_column_count(st.get()); ++c) row.push_back(columnText(st.get(), c));
+    rows->push_back(std::move(row));
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The prefs table must have exactly our three columns, key being the primary key.
+bool prefsTableMatches(sqlite3* db, int* rc) {
+  Rows cols;  // cid, name, type, notnull, dflt_value, pk
+  *rc = query(db, "PRAGMA table_info(prefs)", &cols);
+  if (*rc != SQLITE_OK || cols.size() != 3) return false;
+  const char* names[] = {"key", "int_value", "text_value"};
+  const char* types[] = {"text", "integer", "text"};
+  for (size_t i = 0; i < 3; ++i) {
+    if (cols[i].size() < 6 || lower(cols[i][1]) != names[i] || lower(cols[i][2]) != types[i]) return false;
+  }
+  return cols[0][5] == "1" && cols[1][5] == "0" && cols[2][5] == "0";
+}
+
+Attempt fail(Attempt a, Failure f, std::string reason) {
+  a.db.reset();
+  a.failure = f;
+  a.reason = std::move(reason);
+  return a;
+}
+
+Attempt failRc(Attempt a, int rc, const std::string& step) {
+  std::string msg = step + ": " + (a.db ? sqlite3_errmsg(a.db.get()) : sqlite3_errstr(rc));
+  a.busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+  return fail(std::move(a), classify(rc), msg);
+}
+
+// Some steps (turning the log on, above all) fail at once instead of waiting
+// when another copy is creating the same file: those are tried again.
+Attempt attemptOpen(const fs::path& file, Mode mode);
+Attempt attemptOpenPatiently(const fs::path& file, Mode mode) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenWaitMs);
+  for (int n = 0;; ++n) {
+    Attempt a = attemptOpen(file, mode);
+    if (!a.busy || std::chrono::steady_clock::now() >= deadline) return a;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(5 + 5 * n, 50)));
+  }
+}
+
+// An SQLite file starts with this header. Checked before SQLite opens the file:
+// on a file without it SQLite would delete or replay whatever journal lies beside
+// it, and that belongs with the damaged file.
+bool lacksSqliteHeader(const fs::path& file) {
+  static constexpr char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) == 0 || ec) return false;  // new, or for SQLite to judge
+  std::ifstream in(file, std::ios::binary);
+  if (!in.is_open()) return false;  // unreadable is not damage: SQLite reports it
+  char head[sizeof kHeader] = {};
+  in.read(head, sizeof head);
+  return in.gcount() < std::streamsize(sizeof head) || !std::equal(head, head + sizeof head, kHeader);
+}
+
+// file: URI of a path, every byte outside the unreserved set percent-encoded,
+// so that no character of a folder name can add a URI option.
+std::string immutableUri(const fs::path& file) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += char(c);
+    } else {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+Attempt attemptOpen(const fs::path& file, Mode mode) {
+  Attempt a;
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) return fail(std::move(a), Failure::Damaged, "it is a folder");
+  if (lacksSqliteHeader(file)) return fail(std::move(a), Failure::Damaged, "not an SQLite file");
+  sqlite3* raw = nullptr;
+  int rc = SQLITE_OK;
+  switch (mode) {
+    case Mode::ReadWrite:
+      rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      break;
+    case Mode::ReadOnly:
+      rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+      break;
+    case Mode::Immutable:
+      rc = sqlite3_open_v2(immutableUri(file).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      break;
+  }
+  a.db.reset(raw);
+  if (rc != SQLITE_OK) return failRc(std::move(a), rc, "open");
+  sqlite3* db = a.db.get();
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kOpenWaitMs);
+
+  // Reading the table list is the first real read of the file: garbage fails here.
+  Rows tables;
+  rc = query(db, "SELECT lower(name) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+             &tables);
+  if (rc != SQLITE_OK) return failRc(std::move(a), rc, "read schema");
+  bool hasPrefs = std::any_of(tables.begin(), tables.end(), [](auto& r) { return !r.empty() && r[0] == "prefs"; });
+  if (hasPrefs) {
+    if (!prefsTableMatches(db, &rc)) {
+      if (rc != SQLITE_OK) return failRc(std::move(a), rc, "read prefs columns");
+      return fail(std::move(a), Failure::Damaged, "prefs table has other columns");
+    }
+  } else if (!tables.empty()) {
+    return fail(std::move(a), Failure::Damaged, "a database of another kind (no prefs table)");
+  }
+
+  Rows check;
+  rc = query(db, "PRAGMA quick_check", &check);
+  if (rc != SQLITE_OK) return failRc(std::move(a), rc, "check");
+  if (check.empty() || check[0].empty() || check[0][0] != "ok")
+    return fail(std::move(a), Failure::Damaged, "integrity check: " + (check.empty() ? "" : check[0][0]));
+
+  if (mode != Mode::ReadWrite || sqlite3_db_readonly(db, "main") == 1) {
+    if (!hasPrefs) return fail(std::move(a), Failure::Unavailable, "no settings in a file that cannot be written");
+    return a;
+  }
+
+  Rows journal;
+  rc = query(db, "PRAGMA journal_mode=WAL", &journal);
+  if (rc != SQLITE_OK) return failRc(std::move(a), rc, "journal mode");
+  if (journal.empty() || journal[0].empty() || lower(journal[0][0]) != "wal")
+    log::warn("settings: ", file.string(), " cannot use a write-ahead log here; using the ",
+              journal.empty() ? "default" : journal[0][0], " journal");
+  for (std::string pragma : {std::string("PRAGMA synchronous=NORMAL"),
+                             "PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages),
+                             "PRAGMA journal_size_limit=" + std::to_string(kLogLimitBytes)}) {
+    rc = query(db, pragma.c_str());
+    if (rc != SQLITE_OK) return failRc(std::move(a), rc, pragma);
+  }
+
+  if (!hasPrefs) {
+    rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failRc(std::move(a), rc, "create prefs");
+    if (!prefsTableMatches(db, &rc)) {
+      if (rc != SQLITE_OK) return failRc(std::move(a), rc, "read prefs columns");
+      return fail(std::move(a), Failure::Damaged, "prefs table has other columns");
+    }
+  }
+  return a;
+}
+
+std::string timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+  return buf;
+}
+
+fs::path withSuffix(const fs::path& p, const std::string& suffix) { return fs::path(p.string() + suffix); }
+
+bool present(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// Renames the database (a file, a folder or a link) and its companion files out
+// of the way; never deletes.
+std::optional<fs::path> moveAside(const fs::path& file) {
+  fs::path target = withSuffix(file, ".damaged-" + timestamp());
+  std::error_code ec;
+  for (int n = 1; present(target) || present(withSuffix(target, "-wal")); ++n)
+    target = withSuffix(file, ".damaged-" + timestamp() + "-" + std::to_string(n));
+  fs::rename(file, target, ec);
+  if (ec) {
+    log::error("settings: cannot move ", file.string(), " aside: ", ec.message());
+    return std::nullopt;
+  }
+  // A stale log beside a fresh file would be replayed into it, or deleted by SQLite.
+  for (const char* companion : {"-wal", "-shm", "-journal"}) {
+    fs::path from = withSuffix(file, companion);
+    if (!present(from)) continue;
+    fs::rename(from, withSuffix(target, companion), ec);
+    if (ec) {
+      log::error("settings: cannot move ", from.string(), " aside: ", ec.message());
+      return std::nullopt;
+    }
+  }
+  return target;
+}
+
+bool writable(const fs::path& p) { return ::access(p.c_str(), W_OK) == 0; }
+
+}  // namespace
+
+std::optional<SettingsFile> openSettingsFile(const fs::path& file, std::string* why) {
+  Attempt a = attemptOpenPatiently(file, Mode::ReadWrite);
+  if (a.failure == Failure::Damaged) {
+    auto moved = moveAside(file);
+    if (!moved) {
+      *why = "it could not be read (" + a.reason + ") nor moved aside";
+      return std::nullopt;
+    }
+    log::warn("settings: ", file.string(), " could not be read (", a.reason, "); moved it to ", moved->string(),
+              " and started a fresh one");
+    a = attemptOpenPatiently(file, Mode::ReadWrite);
+  }
+  if (a.failure == Failure::None) {
+    SettingsFile f{std::move(a.db), true, {}};
+    if (sqlite3_db_readonly(f.db.get(), "main") == 1) {
+      f.writable = false;
+      f.readOnlyReason = "settings.db is read-only";
+    } else {
+      sqlite3_busy_timeout(f.db.get(), 0);  // the store sets the wait it plays with
+    }
+    return f;
+  }
+
+  // Progress on a disk or in a folder that cannot be written is still shown.
+  const bool folderReadOnly = !writable(file.parent_path());
+  if (present(file) && (folderReadOnly || !writable(file))) {
+    for (Mode mode : {Mode::ReadOnly, Mode::Immutable}) {
+      Attempt r = attemptOpenPatiently(file, mode);
+      if (r.failure != Failure::None) continue;
+      return SettingsFile{std::move(r.db), false,
+                          folderReadOnly ? "the data folder is read-only" : "settings.db is read-only"};
+    }
+  }
+  *why = a.reason;
+  if (folderReadOnly) *why = "the data folder is read-only (" + a.reason + ")";
+  return std::nullopt;
+}
+
+}  // namespace eng

@@ -1,0 +1,33 @@
+#pragma once
+// Finding a usable settings.db in a data directory: creating it, checking that
+// it is ours, moving a damaged one aside, and falling back to reading it when
+// it cannot be written.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/platform/sqlite_handle.h"
+
+namespace eng {
+
+struct SettingsFile {
+  SqliteDb db;
+  // False when the file can be read but not written (a read-only file, folder
+  // or disk); readOnlyReason then says which, in words for the player.
+  bool writable = true;
+  std::string readOnlyReason;
+};
+
+// Opens (creating when absent) the settings database at file. A file that is
+// not a settings database (garbage, another schema, corrupt pages, a folder)
+// is renamed to <file>.damaged-<yyyyMMdd-HHmmss> with its -wal, -shm and
+// -journal companions, and a fresh one is started. Copies of the game that
+// create the file at the same moment each end with the same, one store.
+// nullopt, with *why set, when no database can be had there.
+std::optional<SettingsFile> openSettingsFile(const std::filesystem::path& file, std::string* why);
+
+// How long opening may wait for another copy of the game holding the file
+// (it runs once, before the first frame).
+inline constexpr int kOpenWaitMs = 2000;
+
+}  // namespace eng

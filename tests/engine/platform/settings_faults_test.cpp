@@ -1,0 +1,270 @@
+// settings.db when the file does not take writes at once: another copy of the
+// game holds it, copies change the same values at the same moment or create the
+// file together, the disk is full, the file or folder is read-only; and the
+// write-ahead log kept to a bounded size.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <thread>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/platform/settings_store.h"
+#include "small_disk.h"
+#include "temp_dir.h"
+
+namespace {
+
+using eng::SqliteSettingsStore;
+namespace fs = std::filesystem;
+
+// A second connection to the file, as another copy of the game has.
+class Peer {
+ public:
+  explicit Peer(const fs::path& file) { EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK); }
+  ~Peer() { sqlite3_close(db_); }
+  void exec(const std::string& sql) {
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+  }
+  long long intOf(const std::string& key) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db_, "SELECT int_value FROM prefs WHERE key = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    long long v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : LLONG_MIN;
+    sqlite3_finalize(st);
+    return v;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+class LogLines {
+ public:
+  LogLines() {
+    eng::log::setSink([this](eng::log::Level level, const std::string& line) {
+      if (level >= eng::log::Level::Warn) lines.push_back(line);
+    });
+  }
+  ~LogLines() { eng::log::setSink(nullptr); }
+  int count(const std::string& part) const {
+    int n = 0;
+    for (auto& l : lines) n += l.find(part) != std::string::npos;
+    return n;
+  }
+  std::vector<std::string> lines;
+};
+
+// Waits out the pause between offers of kept changes, then offers them.
+void retryLater(SqliteSettingsStore& s) {
+  std::this_thread::sleep_for(SqliteSettingsStore::kRetryEvery + std::chrono::milliseconds(20));
+  s.retryPending();
+}
+
+// Runs body in n child processes that start together; each child's exit code
+// is 0 when body returned true. Returns how many failed.
+template <class Body>
+int inChildrenAtOnce(int n, Body body) {
+  int go[2];
+  if (pipe(go) != 0) return n;
+  std::vector<pid_t> kids;
+  for (int i = 0; i < n; ++i) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(go[1]);
+      char c;
+      if (read(go[0], &c, 1) < 0) _exit(3);
+      _exit(body(i) ? 0 : 1);
+    }
+    kids.push_back(pid);
+  }
+  close(go[0]);
+  close(go[1]);  // every child's read returns at once
+  int failed = 0;
+  for (pid_t k : kids) {
+    int status = 0;
+    waitpid(k, &status, 0);
+    failed += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  return failed;
+}
+
+TEST(SettingsCopies, CoinsAddedByCopiesAtOnceAreAllKeptAndTheBestOnlyRises) {
+  test::TempDir dir;
+  ASSERT_NE(SqliteSettingsStore::open(dir.path()), nullptr);
+  constexpr int kCopies = 4, kCoins = 400;
+  int failed = inChildrenAtOnce(kCopies, [&](int copy) {
+    auto s = SqliteSettingsStore::open(dir.path());
+    if (!s) return false;
+    for (int i = 1; i <= kCoins; ++i) {
+      s->addInt("Coin", 1);
+      s->raiseInt("highScore", copy == 0 ? 10 * i : i);  // copy 0 sets the best; the others trail it
+      if (i % 50 == 0) s->retryPending();
+    }
+    return true;  // the store offers what it kept once more as it closes
+  });
+  EXPECT_EQ(failed, 0);
+  auto s = SqliteSettingsStore::open(dir.path());
+  EXPECT_EQ(s->getInt("Coin"), kCopies * kCoins);
+  EXPECT_EQ(s->getInt("highScore"), 10 * kCoins);
+}
+
+TEST(SettingsCopies, CopiesCreatingTheFileTogetherAllGetTheOneStore) {
+  for (int round = 0; round < 12; ++round) {
+    test::TempDir dir;
+    constexpr int kCopies = 6;
+    int failed = inChildrenAtOnce(kCopies, [&](int copy) {
+      auto s = SqliteSettingsStore::open(dir.path());
+      if (!s) return false;
+      s->setInt("copy" + std::to_string(copy), copy);  // may wait in memory for a peer; written by the close
+      s->addInt("Coin", 1);
+      return true;
+    });
+    ASSERT_EQ(failed, 0) << "round " << round;
+    auto s = SqliteSettingsStore::open(dir.path());
+    EXPECT_EQ(s->getInt("Coin"), kCopies);
+    EXPECT_EQ(s->getInt("copy5", -1), 5);
+    EXPECT_TRUE(dir.entriesStartingWith("settings.db.damaged-").empty());
+  }
+}
+
+TEST(SettingsBusy, AHeldFileKeepsChangesInMemoryAndTakesThemWhenReleased) {
+  test::TempDir dir;
+  auto s = SqliteSettingsStore::open(dir.path());
+  ASSERT_NE(s, nullptr);
+  s->setInt("Coin", 10);
+  LogLines log;
+  Peer peer(s->file());
+  peer.exec("BEGIN IMMEDIATE");
+  peer.exec("UPDATE prefs SET int_value = 100 WHERE key = 'Coin'");  // another copy's coins, not yet committed
+
+  EXPECT_FALSE(s->addInt("Coin", 1));
+  EXPECT_FALSE(s->addInt("Coin", 2));
+  EXPECT_FALSE(s->raiseInt("highScore", 591));
+  EXPECT_FALSE(s->setString("OpenDate", "01/02/2026"));
+  EXPECT_EQ(s->getInt("Coin"), 13);  // what this copy knows
+  EXPECT_EQ(s->getInt("highScore"), 591);
+  EXPECT_EQ(s->getString("OpenDate"), "01/02/2026");
+  EXPECT_EQ(s->saveProblem(), "") << "a moment's wait is not yet a problem";
+
+  std::this_thread::sleep_for(SqliteSettingsStore::kBusyPatience);
+  retryLater(*s);
+  EXPECT_EQ(s->saveProblem(), "another program keeps settings.db busy");
+  EXPECT_EQ(log.count("progress cannot be saved"), 1);
+  retryLater(*s);
+  EXPECT_EQ(log.count("progress cannot be saved"), 1) << "said once";
+
+  peer.exec("COMMIT");
+  EXPECT_EQ(s->getInt("Coin"), 103);  // the other copy's 100 and our 3
+  retryLater(*s);
+  EXPECT_EQ(s->pendingCount(), 0u);
+  EXPECT_EQ(s->saveProblem(), "");
+  EXPECT_EQ(peer.intOf("Coin"), 103);
+  EXPECT_EQ(peer.intOf("highScore"), 591);
+}
+
+TEST(SettingsBusy, ChangesKeptWhenTheGameEndsAreWrittenAsTheStoreCloses) {
+  test::TempDir dir;
+  auto s = SqliteSettingsStore::open(dir.path());
+  ASSERT_NE(s, nullptr);
+  Peer peer(s->file());
+  peer.exec("BEGIN IMMEDIATE");
+  EXPECT_FALSE(s->addInt("Coin", 7));
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    peer.exec("COMMIT");
+  });
+  s.reset();  // waits a little longer for the file than a frame may
+  release.join();
+  EXPECT_EQ(peer.intOf("Coin"), 7);
+}
+
+TEST(SettingsLog, TheWriteAheadLogStaysSmall) {
+  test::TempDir dir;
+  auto s = SqliteSettingsStore::open(dir.path());
+  ASSERT_NE(s, nullptr);
+  s->setString("JsonDataString", std::string(6000, 'j'));
+  uintmax_t largest = 0;
+  for (int i = 0; i < 5000; ++i) {
+    ASSERT_TRUE(s->addInt("Coin", 1));
+    if (i % 100 == 0) largest = std::max(largest, fs::file_size(dir / "settings.db-wal"));
+  }
+  EXPECT_EQ(s->getInt("Coin"), 5000);
+  EXPECT_LE(largest, 512u * 1024) << "the log grew to " << largest << " bytes";
+}
+
+TEST(SettingsDisk, AFullDiskKeepsTheValuesAndSaysSoOnceThenSavesThemWhenThereIsRoom) {
+  test::SmallDisk disk(1 << 20);
+  SKIP_UNLESS_MOUNTED(disk);
+  auto s = SqliteSettingsStore::open(disk.path());
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(s->setInt("Coin", 5));
+  LogLines log;
+  disk.fill();
+  // Enough writes that some must reach the disk (the log has pages to spare).
+  int kept = 0;
+  for (int i = 0; i < 300; ++i) kept += !s->addInt("Coin", 1);
+  s->setString("JsonDataString", std::string(200000, 'x'));
+  EXPECT_GT(kept, 0);
+  EXPECT_EQ(s->getInt("Coin"), 305);
+  EXPECT_EQ(s->saveProblem(), "the disk is full");
+  EXPECT_EQ(log.count("progress cannot be saved"), 1);
+
+  disk.freeUp();
+  retryLater(*s);
+  EXPECT_EQ(s->saveProblem(), "");
+  s.reset();
+  s = SqliteSettingsStore::open(disk.path());
+  EXPECT_EQ(s->getInt("Coin"), 305);
+  EXPECT_EQ(s->getString("JsonDataString").size(), 200000u);
+}
+
+TEST(SettingsDisk, AReadOnlyDiskShowsTheStoredProgressAndSaysItCannotBeSaved) {
+  test::SmallDisk disk(1 << 20);
+  SKIP_UNLESS_MOUNTED(disk);
+  {
+    auto s = SqliteSettingsStore::open(disk.path());
+    ASSERT_NE(s, nullptr);
+    s->setInt("Coin", 13);
+    s->setInt("highScore", 591);
+  }
+  ASSERT_TRUE(disk.remount(true));
+  LogLines log;
+  auto s = SqliteSettingsStore::open(disk.path());
+  ASSERT_NE(s, nullptr);
+  EXPECT_FALSE(s->writable());
+  EXPECT_EQ(s->getInt("Coin"), 13);
+  EXPECT_EQ(s->getInt("highScore"), 591);
+  EXPECT_EQ(s->saveProblem(), "the data folder is read-only");
+  EXPECT_EQ(log.count("cannot be saved"), 1);
+  // Play goes on with the true values in memory.
+  EXPECT_FALSE(s->addInt("Coin", 2));
+  EXPECT_EQ(s->getInt("Coin"), 15);
+  s.reset();
+  EXPECT_TRUE(disk.remount(false));
+}
+
+TEST(SettingsDisk, AReadOnlyFileShowsTheStoredProgressAndSaysItCannotBeSaved) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes to read-only files; the read-only disk test covers this as root";
+  test::TempDir dir;
+  {
+    auto s = SqliteSettingsStore::open(dir.path());
+    ASSERT_NE(s, nullptr);
+    s->setInt("Coin", 13);
+  }
+  fs::permissions(dir / "settings.db", fs::perms::owner_read | fs::perms::group_read);
+  auto s = SqliteSettingsStore::open(dir.path());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->getInt("Coin"), 13);
+  EXPECT_EQ(s->saveProblem(), "settings.db is read-only");
+  EXPECT_FALSE(s->addInt("Coin", 1));
+  EXPECT_EQ(s->getInt("Coin"), 14);
+}
+
+}  // namespace
