@@ -4,15 +4,17 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/core/tags.h"
 #include "game/endless/ui_manager.h"
+#include "game/level/level_mnager.h"
 
 namespace game {
 
 void CoinHandler::onUpdate() {
   if (!coinMoving) return;
   eng::GameObject* target = nullptr;
-  // The level scene's counter joins here when level mode is built.
   if (world().activeSceneIndex() == 0)
     if (auto* ui = UIManager::inst.get()) target = ui->coinTarget.get();
+  if (world().activeSceneIndex() == 1)
+    if (auto* level = LevelMnager::inst.get()) target = level->coinTarget.get();
   if (!target) return;
   float t = 6.0f * static_cast<float>(world().clock.deltaTime);
   object().setPosition(eng::lerp(object().position(), target->position(), t));

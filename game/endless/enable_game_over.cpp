@@ -6,6 +6,8 @@
 #include "game/core/global.h"
 #include "game/endless/player_manager.h"
 #include "game/endless/ui_manager.h"
+#include "game/level/level_mnager.h"
+#include "game/level/level_player_manager.h"
 #include "game/ui/audio_and_vibrate_manager.h"
 
 namespace game {
@@ -18,7 +20,11 @@ bool EnableGameOver::lastOneTimeContinue() { return gLastOneTimeContinue; }
 void EnableGameOver::rememberOneTimeContinue(bool used) { gLastOneTimeContinue = used; }
 
 void EnableGameOver::onEnable() {
-  if (world().activeSceneIndex() != 0) return;  // the level scene's panel joins with level mode
+  if (world().activeSceneIndex() == 0) fillEndless();
+  if (world().activeSceneIndex() == 1) fillLevel();
+}
+
+void EnableGameOver::fillEndless() {
   auto* u = UIManager::inst.get();
   if (!u) return;
   if (auto* t = u->goHighScoreText.get()) t->text = std::to_string(Global::highScore());
@@ -40,6 +46,30 @@ void EnableGameOver::onEnable() {
   // All three are evaluated in order; the video check also starts a load when none is ready.
   bool offer = ads::loadRewardVideo() && u->score >= 50 && !u->oneTimeContinue;
   setShown(u->gameOverContinue, offer);
+}
+
+void EnableGameOver::fillLevel() {
+  auto* l = LevelMnager::inst.get();
+  if (!l) return;
+  if (auto* t = l->lgoHighScoreText.get()) t->text = std::to_string(Global::highScore());
+  if (auto* t = l->lgoScoreText.get())
+    if (auto* s = l->lScoreText.get()) t->text = s->text;
+  if (auto* t = l->lgoCoinText.get()) t->text = std::to_string(Global::coin());
+  // A failure that beat the best score: the completed block is not on show.
+  auto* goScore = l->lgoScoreText.get();
+  if (goScore && !goScore->object().activeSelf() && !isShown(l->lCompleteMain)) {
+    if (auto* audio = AudioAndVibrateManager::inst.get()) audio->PlayHighScoreSound();
+    if (auto* best = l->lgoHighScoreText.get()) {
+      eng::Vec3 at = eng::ui::worldPointOf(best->object());
+      auto* car = LevelPlayerManager::inst.get();
+      world().instantiate(l->lHighScorePartical, {at.x, at.y, 0},
+                          car ? car->object().rotation() : eng::Quat::identity(), nullptr);
+    }
+  }
+  // The level scene has no endless controller: the flag is the one its last instance left.
+  auto* u = UIManager::inst.get();
+  bool continued = u ? u->oneTimeContinue : lastOneTimeContinue();
+  setShown(l->levelCompleteCoinDouble, ads::loadRewardVideo() && !continued);
 }
 
 }  // namespace game

@@ -13,6 +13,10 @@ class EnableGameOver : public eng::Component {
   // the level scene, which has no controller of its own.
   static bool lastOneTimeContinue();
   static void rememberOneTimeContinue(bool used);
+
+ private:
+  void fillEndless();
+  void fillLevel();
 };
 
 }  // namespace game

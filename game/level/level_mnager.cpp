@@ -1,0 +1,273 @@
+#include "game/level/level_mnager.h"
+
+#include "engine/platform/settings.h"
+#include "engine/render/animator.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "game/ads/ad_targets.h"
+#include "game/ads/ads.h"
+#include "game/core/coin_labels.h"
+#include "game/core/global.h"
+#include "game/core/keys.h"
+#include "game/core/purposes.h"
+#include "game/level/level_player_manager.h"
+#include "game/level/road_joint_handler.h"
+#include "game/ui/audio_and_vibrate_manager.h"
+
+namespace game {
+
+eng::Ref<LevelMnager> LevelMnager::inst;
+
+namespace {
+constexpr int kEndlessScene = 0;
+constexpr char kLevelScene[] = "Level";
+
+void playMusic(bool on) {
+  if (auto* audio = AudioAndVibrateManager::inst.get()) audio->PlayBGSound(on);
+}
+void show(const eng::Ref<eng::GameObject>& o, bool shown) {
+  if (auto* p = o.get()) p->setActive(shown);
+}
+void setText(const eng::Ref<eng::ui::Text>& label, const std::string& text) {
+  if (auto* t = label.get()) t->text = text;
+}
+std::string collected(int coins) { return std::to_string(coins) + " COLLECTED"; }
+}  // namespace
+
+std::string LevelMnager::roadPath(int t) { return "Level/Prefab/NewRoad/Road" + std::to_string(t); }
+
+void LevelMnager::onCreate() {
+  inst = eng::Ref<LevelMnager>(this);
+  CoinLabels::add(CoinLabels::kLevelScene, lCoinText);
+  CoinLabels::add(CoinLabels::kLevelScene, lgoCoinText);
+  // The ad manager lives on from scene 0; its level purposes reach this scene here.
+  auto& targets = AdTargets::get();
+  eng::Ref<LevelMnager> self(this);
+  targets.levelRestart = [self] {
+    if (auto* m = self.get()) m->Restart();
+  };
+  targets.levelNext = [self] {
+    if (auto* m = self.get()) m->NextLevel();
+  };
+  targets.levelDoubleReward = [self] {
+    if (auto* m = self.get()) m->GetDoubleRewardToUser();
+  };
+  targets.hideLevelDoubleRewardOffer = [self] {
+    if (auto* m = self.get()) show(m->levelCompleteCoinDouble, false);
+  };
+}
+
+void LevelMnager::onDestroy() {
+  if (inst.get() == this) inst.reset();
+  auto& targets = AdTargets::get();
+  targets.levelRestart = targets.levelNext = targets.levelDoubleReward = targets.hideLevelDoubleRewardOffer = nullptr;
+}
+
+void LevelMnager::onEnable() {
+  if (auto* audio = AudioAndVibrateManager::inst.get()) audio->CheckAudioAndVibrateStatus();
+}
+
+void LevelMnager::onStart() {
+  auto& store = eng::Settings::get();
+  currentLevel = store.getInt(keys::CurrentLevel, defaults::CurrentLevel);
+  setText(lgoCoinText, std::to_string(Global::coin()));
+  GenerateStartPlatform();
+  UpdateLevelText();
+  score = store.getInt(keys::PreviousScore, defaults::PreviousScore);
+  if (auto* t = lScoreText.get()) {
+    t->text = std::to_string(score);
+    t->object().setActive(false);
+  }
+  world().clock.timeScale = 1;
+}
+
+int LevelMnager::LevelLength(int levelNO) {
+  if (levelNO <= 15) return 3;
+  if (levelNO <= 25) return 2;
+  if (levelNO <= 30) return 1;
+  if (levelNO <= 40) return 0;
+  if (levelNO <= 50) return -1;
+  return 0;
+}
+
+void LevelMnager::GenerateStartPlatform() {
+  myLength = currentLevel + LevelLength(currentLevel);
+  auto& rng = eng::Random::engine();
+  for (int i = 0; i < myLength; ++i) {
+    int t = rng.range(1, std::min(myLength, roadPrefabCount));
+    randomBlockIndex.push_back(t);
+    if (t >= 0 && static_cast<size_t>(t) < roadClerScore.size()) sliderMaxValue += roadClerScore[static_cast<size_t>(t)];
+  }
+  if (auto* bar = progressSlider.get()) bar->setRange(0, static_cast<float>(sliderMaxValue));
+  if (!startPlatformPrefab.empty()) {
+    auto* platform = world().instantiate(startPlatformPrefab[0]);
+    currentRoad = eng::Ref<eng::GameObject>(platform);
+    instiatedRoads.push_back(currentRoad);
+  }
+  GenerateRoad();
+}
+
+eng::GameObject* LevelMnager::layRoad(int t) {
+  auto templ = eng::Resources::get().templ(roadPath(t));
+  return templ ? world().instantiate(templ) : nullptr;
+}
+
+void LevelMnager::GenerateRoad() {
+  if (spawnCount < myLength) {
+    int t = randomBlockIndex[static_cast<size_t>(spawnCount)];
+    auto* road = layRoad(t);
+    if (road)
+      if (auto* joint = road->get<RoadJointHandler>()) GenerateCoin(*joint);
+    instiatedRoads.push_back(eng::Ref<eng::GameObject>(road));
+    if (instiatedRoads.size() >= 4) {
+      if (auto* oldest = instiatedRoads.front().get()) world().destroy(oldest);
+      instiatedRoads.erase(instiatedRoads.begin());
+    }
+    spawnCount += 1;
+  } else if (!levelCompleteDetact) {
+    layRoad(1);
+    if (levelCompletePrefab) world().instantiate(levelCompletePrefab);
+    levelCompleteDetact = true;
+    for (int i = 0; i < 3; ++i) layRoad(1);
+  }
+}
+
+void LevelMnager::GenerateCoin(RoadJointHandler& roadJoint) {
+  const int n = static_cast<int>(roadJoint.points.size());
+  const int half = n / 2;
+  eng::Random rng = eng::Random::fromClock();
+  std::vector<bool> used(static_cast<size_t>(n), false);
+  // One drawn point stays empty. With fewer than 2 points the draw (1) names no point.
+  if (int empty = rng.range(1, half + 1); empty < n) used[static_cast<size_t>(empty)] = true;
+  for (int i = 0; i < 10 * half + 1; ++i) {
+    int index = rng.range(1, half + 1);
+    if (index >= n || used[static_cast<size_t>(index)]) continue;
+    used[static_cast<size_t>(index)] = true;
+    eng::log::error(index);
+    if (auto* point = roadJoint.points[static_cast<size_t>(index)].get()) world().instantiate(coinPrefab, point);
+  }
+}
+
+void LevelMnager::UpdateLevelText() {
+  setText(currentLevelText, std::to_string(currentLevel));
+  setText(nextLevelText, std::to_string(currentLevel + 1));
+}
+
+void LevelMnager::StartGame() {
+  world().clock.timeScale = 1;
+  auto* car = LevelPlayerManager::inst.get();
+  if (car) car->setVibration(true);
+  if (auto* t = lScoreText.get()) t->object().setActive(true);
+  show(lPlayBtn, false);
+  show(lHomeBtn, false);
+  if (auto* bar = progressSlider.get()) bar->object().setActive(true);
+  if (car) car->isGameOver = false;
+  isPause = false;
+  invokeRepeating("UpdateScore", 0.9, 0.1, [this] { UpdateScore(); });
+  if (car) car->showTrails(true);
+  playMusic(true);
+}
+
+void LevelMnager::UpdateScore() {
+  if (levelHalted()) return;
+  score += 1;
+  setText(lScoreText, std::to_string(score));
+  scoreForProgress += 1;
+  if (auto* bar = progressSlider.get()) bar->setValue(static_cast<float>(scoreForProgress));
+  if (score > Global::highScore()) {
+    if (auto* t = lScoreText.get())
+      if (auto* marker = t->object().child(0); marker && !marker->activeSelf()) marker->setActive(true);
+    if (auto* t = lgoScoreText.get()) t->object().setActive(false);
+    if (auto* t = lgoHighScoreText.get()) t->object().setActive(true);
+    Global::setHighScore(score);
+  }
+}
+
+void LevelMnager::onUpdate() {
+  setText(lCoinText, std::to_string(Global::coin()));
+  ChangeBgColor();
+  if (world().input.pressed(eng::Key::Back)) backKey();
+}
+
+void LevelMnager::ChangeBgColor() {
+  if (levelHalted() || bgColor.empty()) return;
+  auto* cam = world().system<eng::RenderSystem>().mainCamera();
+  if (!cam) return;
+  if (!colorChanged && score >= bgChangeScore) {
+    colorChanged = true;
+    colorNo += 1;
+    if (colorNo > 5) colorNo = 0;
+    bgChangeScore = score + 10;
+  }
+  const eng::Color target = bgColor[static_cast<size_t>(colorNo) % bgColor.size()];
+  if (eng::colorsMatch(cam->backgroundColor, target)) {
+    colorChanged = false;
+    return;
+  }
+  cam->backgroundColor = eng::lerp(cam->backgroundColor, target, static_cast<float>(eng::Clock::kFixedStep));
+}
+
+void LevelMnager::backKey() {
+  if (auto* store = storeScreen.get(); store && store->activeInHierarchy()) {
+    world().destroy(store);
+    return;
+  }
+  show(lExitScreen, true);
+  playMusic(false);
+  isPause = true;
+  world().clock.timeScale = 0;
+}
+
+void LevelMnager::ExitNO() {
+  playMusic(true);
+  show(lExitScreen, false);
+  isPause = false;
+  world().clock.timeScale = 1;
+}
+
+void LevelMnager::LevelCompleted() {
+  auto& store = eng::Settings::get();
+  store.setInt(keys::PreviousScore, score);
+  setText(lLevelCompleteCollectedCoinText, collected(collectedCoin));
+  if (auto* bar = progressSlider.get()) bar->setValue(static_cast<float>(sliderMaxValue));
+  setText(lThisLevelCompleteText, std::to_string(currentLevel));
+  store.setInt(keys::CurrentLevel, currentLevel + 1);
+}
+
+void LevelMnager::DoubleRewardBtn() { ads::showRewardVideo(purposes::GetDoubleReward); }
+
+void LevelMnager::GetDoubleRewardToUser() {
+  setText(lLevelCompleteCollectedCoinText, collected(2 * collectedCoin));
+  Global::addCoins(collectedCoin);
+  if (auto* button = levelCompleteCoinDouble.get()) {
+    if (auto* image = button->get<eng::ui::Image>()) image->setEnabled(false);
+    if (auto* first = button->child(0)) first->setActive(false);
+  }
+}
+
+void LevelMnager::RestartLevelBtn() { ads::ShowInterstitial(purposes::LevelRetry); }
+
+void LevelMnager::Restart() {
+  if (auto* car = LevelPlayerManager::inst.get()) car->isGameOver = true;
+  isPause = false;
+  world().loadScene(kLevelScene);
+}
+
+void LevelMnager::NextLevelBtn() { ads::ShowInterstitial(purposes::NextLevel); }
+
+void LevelMnager::NextLevel() {
+  world().loadScene(kLevelScene);
+  show(levelCompleteScreen, false);
+}
+
+void LevelMnager::Home() { world().loadScene(kEndlessScene); }
+
+void LevelMnager::StoreActive() {
+  // A store not built yet opens nothing (and logs), as on the home screen.
+  auto t = eng::Resources::get().templ("Prefab/Screen/StoreScreen");
+  auto* screen = t ? world().instantiate(t, lMainCanvas.get()) : nullptr;
+  if (screen) screen->name = "storeScreen";
+  storeScreen = eng::Ref<eng::GameObject>(screen);
+}
+
+}  // namespace game

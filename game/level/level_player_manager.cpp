@@ -1,0 +1,192 @@
+#include "game/level/level_player_manager.h"
+
+#include "engine/physics/collider.h"
+#include "engine/platform/device.h"
+#include "engine/platform/settings.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/ui/event_system.h"
+#include "game/core/global.h"
+#include "game/core/keys.h"
+#include "game/core/tags.h"
+#include "game/endless/coin_handler.h"
+#include "game/level/level_mnager.h"
+#include "game/ui/audio_and_vibrate_manager.h"
+
+namespace game {
+
+eng::Ref<LevelPlayerManager> LevelPlayerManager::inst;
+
+namespace {
+constexpr char kDriving[] = "CarVibrateStart";
+constexpr float kFinishGlide = 4;      // world units the car glides on past the finish
+constexpr double kFinishGlideTime = 4;  // seconds
+constexpr double kFinishTurnTime = 1;   // seconds
+
+AudioAndVibrateManager* audio() { return AudioAndVibrateManager::inst.get(); }
+void show(const eng::Ref<eng::GameObject>& o, bool shown) {
+  if (auto* p = o.get()) p->setActive(shown);
+}
+}  // namespace
+
+bool levelHalted() {
+  auto* car = LevelPlayerManager::inst.get();
+  auto* level = LevelMnager::inst.get();
+  return (car && car->isGameOver) || (level && level->isPause);
+}
+
+void LevelPlayerManager::onCreate() { inst = eng::Ref<LevelPlayerManager>(this); }
+
+void LevelPlayerManager::onDestroy() {
+  if (inst.get() == this) inst.reset();
+}
+
+void LevelPlayerManager::onEnable() { dress(); }
+
+void LevelPlayerManager::dress() {
+  int n = eng::Settings::get().getInt(keys::MasterSelectItem, defaults::MasterSelectItem);
+  // A stored number the car table does not cover (written by another build, or
+  // edited) would index past it: such a car reads as car 0.
+  if (n < 0 || static_cast<size_t>(n) >= carTrailColor.size()) n = 0;
+  if (auto* sr = object().get<eng::SpriteRenderer>())
+    sr->sprite = eng::Resources::get().sprite("Sprite/Car/" + std::to_string(n));
+  if (carTrailColor.empty()) return;
+  for (size_t c : {1u, 2u}) {
+    auto* child = object().child(c);
+    if (auto* trail = child ? child->get<eng::TrailRenderer>() : nullptr)
+      trail->colorGradient = carTrailColor[static_cast<size_t>(n)];
+  }
+}
+
+void LevelPlayerManager::onStart() {
+  carVibrateAnim = eng::Ref<eng::Animator>(object().get<eng::Animator>());
+  isGameOver = true;
+  if (auto* anchor = object().child(0); anchor && bgPartical) world().instantiate(bgPartical, anchor);
+}
+
+void LevelPlayerManager::onUpdate() {
+  auto* level = LevelMnager::inst.get();
+  if (isGameOver || (level && level->isPause) || isLevelComplete) return;
+  // Forward by speed x the fixed step once per rendered frame.
+  object().translateLocal({0, speed * static_cast<float>(eng::Clock::kFixedStep), 0});
+  steer();
+}
+
+void LevelPlayerManager::steer() {
+  auto& w = world();
+  const auto& in = w.input;
+  const float growth = turnGrowth * static_cast<float>(eng::Clock::kFixedStep);  // per frame
+  const float dt = static_cast<float>(w.clock.deltaTime);
+  if (in.pointerHeld && !w.system<eng::ui::EventSystem>().selected()) {
+    if (turnSpeed <= touchTurnLimit) turnSpeed += growth;
+    const int half = in.screenWidth / 2;
+    if (in.pointer.x >= static_cast<float>(half)) {
+      if (!isRotateRight) {
+        turnSpeed = pressTurnSpeed;
+        isRotateRight = true;
+        isRotateLeft = false;
+      }
+      object().rotateZ(-turnSpeed * dt);
+    } else {
+      if (!isRotateLeft) {
+        turnSpeed = pressTurnSpeed;
+        isRotateLeft = true;
+        isRotateRight = false;
+      }
+      object().rotateZ(turnSpeed * dt);
+    }
+  }
+  if (in.pointerPressed || in.pointerReleased) turnSpeed = pressTurnSpeed;
+  const eng::Vec3 viewAxis{0, 0, 1};
+  if (in.held(eng::Key::Left)) {
+    turnSpeed += growth;
+    object().rotateAround(object().position(), viewAxis, turnSpeed * dt);
+  }
+  if (in.held(eng::Key::Right)) {
+    turnSpeed += growth;
+    object().rotateAround(object().position(), viewAxis, -turnSpeed * dt);
+  }
+  if (in.released(eng::Key::Left) || in.released(eng::Key::Right)) turnSpeed = pressTurnSpeed;
+}
+
+void LevelPlayerManager::onTrigger(eng::Collider& other) {
+  const std::string& tag = other.object().tag;
+  if (tag == tags::Border || tag == tags::Stone || tag == tags::Platform) {
+    crash();
+  } else if (tag == tags::Coin) {
+    collect(other.object());
+  } else if (tag == tags::Enter) {
+    if (auto* level = LevelMnager::inst.get()) level->GenerateRoad();
+  } else if (tag == tags::LevelComplete) {
+    finish(other.object());
+  }
+}
+
+void LevelPlayerManager::setVibration(bool on) {
+  if (auto* a = carVibrateAnim.get()) a->setBool(kDriving, on);
+}
+
+void LevelPlayerManager::showTrails(bool shown) {
+  for (size_t i : {1u, 2u})
+    if (auto* c = object().child(i)) c->setActive(shown);
+}
+
+void LevelPlayerManager::crash() {
+  if (Global::vibrateOn()) eng::Device::get().vibrate();
+  world().instantiate(playerExplosion, object().position(), eng::Quat::identity(), nullptr);
+  if (auto* a = audio()) a->PlayGameOverSound();
+  startRoutine(GameOver());
+  isGameOver = true;
+  if (auto* level = LevelMnager::inst.get()) level->isPause = true;
+  showTrails(false);
+  if (auto* a = audio()) a->PlayBGSound(false);
+}
+
+void LevelPlayerManager::collect(eng::GameObject& coin) {
+  if (auto* a = audio()) a->PlayCoinSound();
+  Global::addCoins(1);
+  if (auto* level = LevelMnager::inst.get()) level->collectedCoin += 1;
+  if (auto* h = coin.get<CoinHandler>()) h->coinMoving = true;
+}
+
+void LevelPlayerManager::finish(eng::GameObject& line) {
+  isLevelComplete = true;
+  auto& w = world();
+  const eng::Vec3 at = object().position();
+  w.tweens.move(object(), {at.x, at.y + kFinishGlide, 0}, kFinishGlideTime);
+  // Straighten up to the finish's own heading about the view axis.
+  w.tweens.rotate(object(), {0, 0, line.eulerAngles().z}, kFinishTurnTime);
+  auto* level = LevelMnager::inst.get();
+  if (level) w.instantiate(level->levelCompletePartical, line.position(), eng::Quat::identity(), nullptr);
+  startRoutine(LevelCompleteRoutine());
+  if (level) level->LevelCompleted();
+  if (auto* box = object().get<eng::BoxCollider>()) box->setEnabled(false);
+  if (auto* a = audio()) a->PlayBGSound(false);
+}
+
+eng::Routine LevelPlayerManager::GameOver() {
+  setVibration(false);
+  eng::Settings::get().setInt(keys::PreviousScore, 0);
+  co_await eng::wait(0.6);
+  if (auto* level = LevelMnager::inst.get()) {
+    show(level->lMainGameScreen, false);
+    // The panel's own block first: the result panel fills itself in as it is shown.
+    show(level->lgoMainObj, true);
+    show(level->lGameOverScreen, true);
+    show(level->lGameOverAndLevelComplteScreen, true);
+  }
+}
+
+eng::Routine LevelPlayerManager::LevelCompleteRoutine() {
+  setVibration(false);
+  co_await eng::wait(0.8);
+  if (auto* level = LevelMnager::inst.get()) {
+    show(level->lMainGameScreen, false);
+    show(level->levelCompleteScreen, true);
+    show(level->lGameOverAndLevelComplteScreen, true);
+  }
+  co_await eng::wait(1.0);
+  isGameOver = true;
+}
+
+}  // namespace game
