@@ -3,6 +3,8 @@
 #include "content/endless_scene.h"
 #include "content/endless_templates.h"
 #include "content/gallery.h"
+#include "content/level_scene.h"
+#include "content/level_templates.h"
 #include "engine/core/world.h"
 
 namespace content {
@@ -12,7 +14,9 @@ void registerCountdownTemplate();
 void registerContent() {
   registerEndlessTemplates();
   registerCountdownTemplate();
+  registerLevelTemplates();
   eng::World::registerScene(0, "Endless", buildEndlessScene);
+  eng::World::registerScene(kLevelSceneIndex, kLevelSceneName, buildLevelScene);
   eng::World::registerScene(kGalleryScene, kGallerySceneName, buildGalleryScene);
 }
 
