@@ -43,6 +43,9 @@ struct Input {
     if (keyHeld[idx(k)]) keyReleased[idx(k)] = true;
     keyHeld[idx(k)] = false;
   }
+  // A press that the platform kept for itself (the back key on a full-screen ad):
+  // whoever reads the keys later in the frame sees no press.
+  void takePress(Key k) { keyPressed[idx(k)] = false; }
 
  private:
   static constexpr size_t idx(Key k) { return static_cast<size_t>(k); }

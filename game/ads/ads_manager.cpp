@@ -185,6 +185,7 @@ bool AdsManager::showRewardVideo(const std::string& RewardType) {
     loadRewardVideo();
     return false;
   }
+  runToContinue_ = RewardType == purposes::ForContinue ? PlayerManager::inst : eng::Ref<PlayerManager>();
   setListenerVolume(0);
   rewardBasedVideo->show();
   return true;
@@ -220,8 +221,8 @@ void AdsManager::RewardCallback() {
   int scene = world().activeSceneIndex();
   // A balance near the top of the range fills up to the most it can hold.
   if (rewardType == purposes::ForCoin) startRoutine(CoinUpdater(saturatingAdd(Global::coin(), kCoinsForVideo)));
-  if (scene == kEndlessScene && rewardType == purposes::ForContinue)
-    if (auto* car = PlayerManager::inst.get()) car->Continue();
+  if (rewardType == purposes::ForContinue)
+    if (auto* car = runToContinue_.get()) car->Continue();
   if (scene == kLevelScene && rewardType == purposes::GetDoubleReward)
     AdTargets::call(AdTargets::get().levelDoubleReward);
 }

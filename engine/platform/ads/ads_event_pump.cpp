@@ -5,7 +5,10 @@
 namespace eng::ads {
 
 void AdsEventPump::platformEvents() {
-  AdsSdk::get().dispatchEvents();
+  auto& sdk = AdsSdk::get();
+  sdk.dispatchEvents();
+  // After the events: an ad that closed itself this frame leaves the key to the game.
+  if (world_.input.pressed(Key::Back) && sdk.takeBackKey()) world_.input.takePress(Key::Back);
 }
 
 }  // namespace eng::ads

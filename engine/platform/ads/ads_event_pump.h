@@ -9,8 +9,12 @@ namespace eng::ads {
 
 class AdsEventPump : public System {
  public:
-  explicit AdsEventPump(World&) {}
+  explicit AdsEventPump(World& world) : world_(world) {}
+  // The events, then the back key: a full-screen ad up keeps it from the game.
   void platformEvents() override;
+
+ private:
+  World& world_;
 };
 
 }  // namespace eng::ads

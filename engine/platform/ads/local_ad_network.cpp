@@ -320,6 +320,13 @@ void LocalAdNetwork::dispatchEvents() {
   AdsSdk::dispatchEvents();
 }
 
+bool LocalAdNetwork::takeBackKey() {
+  if (!core_->fullScreen) return false;
+  // A copy: closing dismisses the ad, and the record with it.
+  if (auto close = core_->fullScreen->close) close();
+  return true;
+}
+
 const LocalAdConfig& LocalAdNetwork::config() const { return core_->config; }
 const std::string& LocalAdNetwork::appId() const { return core_->appId; }
 std::thread::id LocalAdNetwork::reportingThread() const { return core_->worker->threadId(); }

@@ -2,7 +2,8 @@
 // The desktop's ad network: our own house ads, served locally. A request fills
 // after `latency` seconds with probability `fill` (a seeded draw, so runs
 // repeat); a rewarded video pays once it has played `reward` seconds and pays
-// nothing when closed earlier, and then closes by itself. Like a real SDK it
+// nothing when closed earlier, and then closes by itself; while a full-screen ad
+// is up, the back key is its close control. Like a real SDK it
 // decides and reports everything from a thread of its own: the main thread's
 // calls become commands for that thread, its answers wait in the SDK's event
 // queue. Time is the real time the game has run (frames, not the wall clock,
@@ -41,6 +42,7 @@ class LocalAdNetwork : public AdsSdk {
   std::shared_ptr<InterstitialAd> createInterstitial(const std::string& unitId) override;
   std::shared_ptr<RewardBasedVideoAd> rewardBasedVideo() override;
   void dispatchEvents() override;
+  bool takeBackKey() override;
 
   const LocalAdConfig& config() const;
   const std::string& appId() const;

@@ -313,6 +313,30 @@ TEST_F(AdsFixture, ForContinueContinuesTheCrashedRunOnce) {
   EXPECT_TRUE(car->isGameOver);
 }
 
+TEST_F(AdsFixture, AContinueVideoThatPaysAfterItsRunIsGoneContinuesNothing) {
+  frames(1);
+  game::setShown(ui()->splashScreen, false);
+  ui()->StartGame();
+  ui()->StartGamePlay();
+  frames(30);
+  game::PlayerManager::inst.get()->isGameOver = true;  // crashed
+  ui()->isPause = true;
+  game::setShown(ui()->gameOverPanel, true);
+  video().loaded = true;
+  ASSERT_TRUE(game::ads::showRewardVideo("ForContinue"));
+  world().loadScene(0);  // the run's scene is left while the video plays
+  frames(2);
+  auto* home = ui();
+  ASSERT_TRUE(game::isShown(home->HomeScreen));
+  postAndRun([&] { video().onAdRewarded.raise({"", 0}); });
+  frames(5);
+  EXPECT_FALSE(home->oneTimeContinue);
+  EXPECT_TRUE(game::isShown(home->HomeScreen));
+  EXPECT_FALSE(game::isShown(home->endlessGamePanel)) << "no run controls over the home screen";
+  EXPECT_TRUE(game::PlayerManager::inst.get()->isGameOver) << "the home screen has no run going";
+  for (auto* o : world().liveObjects()) EXPECT_NE(o->name, "CountDownText");
+}
+
 TEST_F(AdsFixture, DoubleRewardDoesNothingInTheEndlessScene) {
   frames(1);
   int doubles = 0;

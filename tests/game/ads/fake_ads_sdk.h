@@ -57,6 +57,14 @@ class FakeAdsSdk : public eng::ads::AdsSdk {
   std::vector<std::shared_ptr<FakeBanner>> banners;
   std::vector<std::shared_ptr<FakeInterstitial>> interstitials;
   std::shared_ptr<FakeVideo> video = std::make_shared<FakeVideo>();
+  bool fullScreenUp = false;  // a test's stand-in for an ad on the screen
+  int backKeysTaken = 0;
+
+  bool takeBackKey() override {
+    if (!fullScreenUp) return false;
+    ++backKeysTaken;
+    return true;
+  }
 
   void initialize(const std::string& appId) override { initialized.push_back(appId); }
   std::shared_ptr<eng::ads::BannerView> createBanner(const std::string& unit, eng::ads::AdSize size,

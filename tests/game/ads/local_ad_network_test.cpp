@@ -188,6 +188,29 @@ TEST_F(LocalNetwork, ClosingAVideoEarlyPaysNothing) {
   EXPECT_EQ(log, (Log{"loaded", "opening", "started", "closed"}));
 }
 
+TEST_F(LocalNetwork, TheBackKeyClosesTheAdOnTheScreenAndOnlyThen) {
+  make(cfg(0, 1, 5));
+  auto v = network->rewardBasedVideo();
+  auto ad = network->createInterstitial("unit");
+  listen(*v);
+  EXPECT_FALSE(network->takeBackKey()) << "no ad up: the key is the game's";
+  v->loadAd({}, "unit");
+  ad->loadAd({});
+  at(0);
+  v->show();
+  at(2);
+  EXPECT_TRUE(network->takeBackKey());
+  EXPECT_FALSE(network->fullScreenAd());
+  at(5);
+  at(20);
+  EXPECT_EQ(log, (Log{"loaded", "opening", "started", "closed"})) << "closed early: no reward";
+  ad->show();
+  EXPECT_TRUE(network->takeBackKey());
+  EXPECT_FALSE(network->fullScreenAd());
+  EXPECT_FALSE(network->takeBackKey());
+  EXPECT_EQ(presenter->calls, (Log{"show video", "hide", "show interstitial", "hide"}));
+}
+
 TEST_F(LocalNetwork, AnInterstitialStaysUntilClosedAndReportsAClickThrough) {
   make(cfg(0));
   auto ad = network->createInterstitial("unit");

@@ -166,6 +166,31 @@ TEST_P(BackKey, ActsOnTheFirstMatchingRowAndSwitchesTheMusicOff) {
 INSTANTIATE_TEST_SUITE_P(Rows, BackKey, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<BackCase>& i) { return std::string(i.param.name); });
 
+// A full-screen ad keeps the key from the game: it is the ad's close control, and
+// neither a screen of the game nor the music hears it.
+TEST(BackKeyOverAnAd, GoesToTheAdAndToNothingElse) {
+  for (bool gameOver : {false, true}) {
+    SCOPED_TRACE(gameOver ? "over the game-over panel" : "over the home screen");
+    UiScene s;
+    openStore(s);
+    if (gameOver) showGameOver(s);
+    s.step(1);
+    s.audio().PlayBGSound(true);
+    auto* bg = s.audio().audioSourceBg.get();
+    const Before before = look(s);
+    s.sdk->fullScreenUp = true;
+    s.pressBack();
+    EXPECT_EQ(s.sdk->backKeysTaken, 1);
+    EXPECT_EQ(effects(s, before, CountingWheel::closes), std::set<int>{});
+    EXPECT_TRUE(bg->isPlaying()) << "the music goes on";
+    // Once the ad is gone, the key is the game's again.
+    s.sdk->fullScreenUp = false;
+    s.pressBack();
+    EXPECT_EQ(s.sdk->backKeysTaken, 1);
+    EXPECT_EQ(effects(s, before, CountingWheel::closes), std::set<int>{CloseStore});
+  }
+}
+
 TEST(BackKeySequence, TheStoreClosesFirstAndTheNextPressAsksToExit) {
   UiScene s;
   openStore(s);
