@@ -130,6 +130,33 @@ TEST_F(Drawing, TextSizeIsFontSizeTimesTheLetterboxScale) {
   EXPECT_TRUE(small.calls.empty());
 }
 
+TEST_F(Drawing, AShrinkToFitLabelKeepsToOneLineInItsRect) {
+  // The fixture's back end measures half the font size per character.
+  auto& label = ui::text(*root, "best", ui::at(ui::TopLeft, {0, 0}, {200, 60}), "12", 40,
+                         ui::TextLook{.outline = {0, 0, 0, 1}, .outlineWidth = 4});
+  label.shrinkToFit = true;
+  struct Case {
+    const char* text;
+    float widestSize;  // the largest font whose line fits 200 px
+  };
+  for (const Case& c : {Case{"12", 40}, Case{"1234567890", 40}, Case{"2147483647", 40}, Case{"2147483647999", 30.77f}}) {
+    SCOPED_TRACE(c.text);
+    label.text = c.text;
+    draw();
+    ASSERT_EQ(backend.calls.size(), 1u);
+    const auto& style = backend.calls[0].style;
+    const float width = static_cast<float>(std::string(c.text).size()) * style.sizePx * 0.5f;
+    EXPECT_LE(width, 200.5f) << "wider than its rect: it would wrap";
+    EXPECT_LE(style.sizePx, c.widestSize + 1e-3f);
+    EXPECT_GE(style.sizePx, c.widestSize * 0.97f - 1e-3f) << "shrunk more than the rect needs";
+    EXPECT_NEAR(style.outlinePx / style.sizePx, 4.0f / 40, 1e-4f) << "the outline shrinks with the font";
+  }
+  label.text = "2147483647999";
+  label.shrinkToFit = false;
+  draw();
+  EXPECT_FLOAT_EQ(backend.calls[0].style.sizePx, 40) << "a plain label keeps its font and wraps";
+}
+
 TEST_F(Drawing, PressedButtonDarkensAndShrinksDisabledOneGreys) {
   int clicks = 0;
   auto& btn = counter(*root, "ok", {360, 640}, {300, 100}, clicks);
