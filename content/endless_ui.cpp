@@ -30,6 +30,7 @@ void buildRunPanel(World& w, GameObject& canvas, game::UIManager& ui) {
 
   auto& score = node(w, panel, "scoreText", anchor::Top, {0, 120}, {420, 130});
   ui.scoreText = Ref<Text>(&label(score, "0", 112));
+  ui.scoreText->shrinkToFit = true;
   auto& best = node(w, score, "NewBest", anchor::Bottom, {0, 22}, {220, 48});
   card(best, palette::Red, 24, false);
   label(fill(w, best, "Caption", 4), "NEW BEST!", 28);
@@ -47,7 +48,7 @@ void buildRunPanel(World& w, GameObject& canvas, game::UIManager& ui) {
   pause.setActive(false);
 
   // Above the car, which waits in the lower third of the view.
-  auto& play = textButton(w, panel, "playBtn", anchor::Bottom, {0, -700}, {420, 150}, "Sprite/UI/button",
+  auto& play = textButton(w, panel, "playBtn", anchor::Bottom, {0, -700}, {540, 150}, "Sprite/UI/button",
                           "TAP TO START", [&ui] { ui.StartGamePlay(); });
   ui.playBtn = play.ref();
   auto& hint = node(w, play, "Hint", anchor::Bottom, {0, 70}, {640, 50});
@@ -84,6 +85,7 @@ void buildHomeScreen(World& w, GameObject& canvas, game::UIManager& ui) {
   bestText.get<RectTransform>()->pivot = {0, 0.5f};
   auto& bt = label(bestText, "0", 44, palette::Gold);
   bt.align = TextAlign::Left;
+  bt.shrinkToFit = true;
   ui.homeHighscoreText = Ref<Text>(&bt);
 
   auto& garage = node(w, main, "CarBadge", anchor::Center, {0, -90}, {240, 240});
@@ -122,8 +124,10 @@ void buildGameOverPanel(World& w, GameObject& canvas, game::UIManager& ui) {
   label(scoreCaption, "SCORE", 34, palette::Ink, false);
   auto& goScore = node(w, box, "goScoreText", anchor::Top, {0, 180}, {500, 110});
   ui.goScoreText = Ref<Text>(&label(goScore, "0", 96, palette::Blue));
+  ui.goScoreText->shrinkToFit = true;
   auto& goBest = node(w, box, "goHighScoreText", anchor::Top, {0, 180}, {500, 110});
   ui.goHighScoreText = Ref<Text>(&label(goBest, "0", 96, palette::Gold));
+  ui.goHighScoreText->shrinkToFit = true;
   auto& crown = node(w, goBest, "NewBestCaption", anchor::Bottom, {0, 42}, {420, 40});
   label(crown, "NEW BEST SCORE!", 32, palette::Red, false);
   goBest.setActive(false);
@@ -135,6 +139,7 @@ void buildGameOverPanel(World& w, GameObject& canvas, game::UIManager& ui) {
   coinValue.get<RectTransform>()->pivot = {0, 0.5f};
   auto& ct = label(coinValue, "0", 44, palette::Ink, false);
   ct.align = TextAlign::Left;
+  ct.shrinkToFit = true;
   ui.goCoinText = Ref<Text>(&ct);
 
   // The offer hangs under the card, so the card reads complete without it.
@@ -152,8 +157,13 @@ void buildGameOverPanel(World& w, GameObject& canvas, game::UIManager& ui) {
              [&ui] { ui.BtnWithCallBack("Retry"); });
   auto& forCoin = iconButton(w, box, "forCoinBtn", anchor::Bottom, {170, -40}, 110, palette::Gold, "earnCoins",
                              [&ui] { ui.BtnWithCallBack("ForCoin"); });
-  auto& plus = node(w, forCoin, "Plus50", anchor::Bottom, {0, 34}, {140, 44});
-  label(plus, "+50", 34, palette::Gold);
+  // What the video pays, on a badge at the button's shoulder.
+  auto& plus = node(w, forCoin, "Plus50", anchor::TopRight, {26, -14}, {86, 44});
+  auto& badge = card(plus, palette::Red, 22, false);
+  badge.outlineColor = Color(1, 1, 1, 0.95f);
+  badge.outlineWidth = 3;
+  badge.raycastTarget = false;
+  label(fill(w, plus, "Caption", 4), "+50", 28).shrinkToFit = true;
 
   panel.add<game::EnableGameOver>();
   panel.setActive(false);
@@ -182,11 +192,11 @@ void buildSettings(World& w, GameObject& canvas, game::UIManager& ui) {
 }
 
 void buildExitDialog(World& w, GameObject& canvas, game::UIManager& ui) {
-  auto& box = modalCard(w, canvas, "exitScreen", {560, 420}, "");
+  auto& box = modalCard(w, canvas, "exitScreen", {560, 420}, "EXIT");
   auto& screen = *box.parent();
   ui.exitScreen = screen.ref();
-  label(node(w, box, "Question", anchor::Top, {0, 110}, {500, 90}), "Leave the game?", 50, palette::Ink, false);
-  label(node(w, box, "Note", anchor::Top, {0, 180}, {500, 60}), "Your best score is saved.", 30,
+  label(node(w, box, "Question", anchor::Top, {0, 118}, {500, 80}), "Leave the game?", 50, palette::Ink, false);
+  label(node(w, box, "Note", anchor::Top, {0, 198}, {500, 50}), "Your best score is saved.", 30,
         Color::hex(0x6B7080), false);
   textButton(w, box, "exitNoBtn", anchor::Bottom, {-128, -50}, {220, 100}, "Sprite/UI/button", "NO",
              [&ui] { ui.ExitNo(); });

@@ -67,7 +67,7 @@ GameObject& textButton(World& w, GameObject& parent, const std::string& name, Ve
   b.add<Button>(std::move(onClick));
   auto& cap = w.create("Caption", &b);
   cap.add<RectTransform>().stretch(10, 4, 10, size.y * 0.16f);  // the face sits above the button's lip
-  label(cap, caption, size.y * 0.36f);
+  label(cap, caption, size.y * 0.36f).shrinkToFit = true;  // a caption never wraps off the face
   return b;
 }
 
@@ -96,6 +96,7 @@ Text& coinCounter(World& w, GameObject& parent, const std::string& name, const s
   value.get<RectTransform>()->pivot = {0, 0.5f};
   auto& t = label(value, "0", 40, palette::Gold);
   t.align = TextAlign::Left;
+  t.shrinkToFit = true;  // a balance of ten digits stays on the pill
   if (counterObject) *counterObject = &pill;
   return t;
 }
