@@ -4,6 +4,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "game/endless/player_manager.h"
 #include "game/endless/ui_manager.h"
 #include "game/trail/trail_renderer_with_2d_collider.h"
@@ -123,8 +124,13 @@ void GameManager::PausePlay() {
   clock.timeScale = clock.timeScale == 0 ? 1 : 0;
 }
 
+void OnDestroy::onCreate() {
+  for (auto* r : object().getAll<eng::Renderer>()) r->setEnabled(false);
+}
+
 void OnDestroy::onStart() {
   if (auto* gm = GameManager::inst.get()) gm->ChangeRoadBlockSize(object());
+  for (auto* r : object().getAll<eng::Renderer>()) r->setEnabled(true);
 }
 
 }  // namespace game

@@ -42,10 +42,13 @@ class GameManager : public eng::Component {
   void place(const eng::Template& t, int point, bool obstacle);
 };
 
-// On road-block templates: asks for the current road-block size when the block first runs.
+// On road-block templates: asks for the current road-block size when the block
+// first runs, and keeps the block's art hidden until then, so that a block is
+// never drawn at its template's size.
 class OnDestroy : public eng::Component {
  public:
-  void onStart() override;
+  void onCreate() override;  // hides the block's renderers
+  void onStart() override;   // sizes the block, then shows them
 };
 
 }  // namespace game

@@ -2,7 +2,11 @@
 // doublings of the score, and the time-scale switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "endless_run.h"
+#include "engine/render/recording_backend.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 
@@ -154,6 +158,45 @@ TEST(RoadBlockSize, BlocksGrowByATenthAtEachDoublingOfTheScore) {
     EXPECT_NEAR(block->localScale().x, b.scale, 1e-5f);
     EXPECT_NEAR(block->localScale().y, b.scale, 1e-5f);
     EXPECT_EQ(gm.sizeChangeScore, b.sizeChangeScore);
+    run.world().destroy(block);
+  }
+}
+
+TEST(RoadBlockSize, ABlockIsNeverDrawnAtItsTemplatesSize) {
+  EndlessRun run;
+  run.start();
+  run.carIgnoresContacts();
+  auto& render = run.world().system<eng::RenderSystem>();
+  struct Template {
+    const char* path;
+    const char* art;
+  };
+  for (const Template& t : {Template{"Prefab/RoadBlock1", "Sprite/Block/0"}, Template{"Prefab/RoadBlock2", "Sprite/Block/1"}}) {
+    SCOPED_TRACE(t.path);
+    // How wide, in pixels, the frame draws the block's art; nothing when it is not drawn.
+    auto drawnWidth = [&]() -> std::optional<float> {
+      rendertest::RecordingBackend frame;
+      render.draw(frame);
+      std::optional<float> width;
+      for (const auto& call : frame.calls) {
+        if (!call.texture || call.texture->path != t.art) continue;
+        float lo = call.vertices.front().pos.x, hi = lo;
+        for (const auto& v : call.vertices) lo = std::min(lo, v.pos.x), hi = std::max(hi, v.pos.x);
+        width = hi - lo;
+      }
+      return width;
+    };
+    // Placed as the obstacle generator places it, during a frame: the rest of that frame draws it.
+    auto* block = run.spawnAtCar(t.path);
+    ASSERT_NE(block, nullptr);
+    block->setPosition(block->position() + eng::Vec3{0, 2, 0});
+    const std::optional<float> first = drawnWidth();
+    run.step();
+    ASSERT_NEAR(block->localScale().x, 0.5f, 1e-5f) << "sized when it first ran";
+    const std::optional<float> sized = drawnWidth();
+    ASSERT_TRUE(sized) << "shown once it has its size";
+    EXPECT_FALSE(first && *first > *sized + 0.5f)
+        << "drawn " << *first << " px wide in its first frame, then " << *sized << " px";
     run.world().destroy(block);
   }
 }
