@@ -21,6 +21,10 @@ inline constexpr float kRoadWidth = 3.4f;
 inline constexpr float kBorderWidth = 0.3f;
 // The road head starts this far ahead of the car; a straight start leads up to it.
 inline constexpr float kRoadStart = 3.0f;
+// The straight runs on this far past the road start, under the road's first
+// pair: the head lays that pair only once it has moved farther than the road's
+// vertex spacing (0.12), 0.18 ahead at the start speed.
+inline constexpr float kStartStraightOverlap = 0.25f;
 inline const std::vector<float> kRoadHeadings = {-38, -24, -12, 0, 12, 24, 38};
 inline constexpr float kBorderPointWidth = 0.24f, kBorderPointLength = 0.55f;
 

@@ -9,7 +9,7 @@ namespace trail_test {
 
 class TrailRun : public test::EndlessScene {
  public:
-  TrailRun() {
+  explicit TrailRun(uint64_t seed = 1) : EndlessScene(withSeed(seed)) {
     h.frames(1);
     endSplash();
   }
@@ -26,6 +26,13 @@ class TrailRun : public test::EndlessScene {
   void start() {
     prepare();
     if (!h.tap("playBtn")) throw std::runtime_error("no start control");
+  }
+
+ private:
+  static test::Harness::Config withSeed(uint64_t seed) {
+    test::Harness::Config c;
+    c.seed = seed;
+    return c;
   }
 };
 
