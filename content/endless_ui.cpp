@@ -2,6 +2,7 @@
 // exit dialog and input blocker, all wired to UIManager.
 #include "content/endless_scene.h"
 #include "content/ui_kit.h"
+#include "content/values.h"
 #include "engine/ui/canvas.h"
 #include "game/endless/enable_game_over.h"
 #include "game/endless/ui_manager.h"
@@ -212,6 +213,7 @@ void buildEndlessUi(World& w, const EndlessWorld&) {
   canvas.add<Canvas>(0);
   canvas.add<RectTransform>().stretch(0, 0, 0, 0);
   auto& ui = canvas.add<game::UIManager>();
+  ui.carCount = values::kCarCount;
   ui.highScorePartical = Resources::get().templ("Prefab/HighScoreParticle");
   ui.bgPartical = Resources::get().templ("Prefab/BgParticle");
 

@@ -3,6 +3,7 @@
 #include "content/endless_scene.h"
 
 #include "content/camera_follow.h"
+#include "content/car_trails.h"
 #include "content/values.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
@@ -27,13 +28,6 @@ namespace {
 
 SpriteRef sprite(const char* path) { return Resources::get().sprite(path); }
 
-Gradient trailGradient(const std::vector<Color>& keys) {
-  Gradient g;
-  for (size_t i = 0; i < keys.size(); ++i)
-    g.keys.push_back({keys.size() > 1 ? static_cast<float>(i) / static_cast<float>(keys.size() - 1) : 0.0f, keys[i]});
-  return g;
-}
-
 GameObject& buildCar(World& w) {
   auto& car = w.create("Player");
   car.tag = game::tags::Player;
@@ -56,7 +50,7 @@ GameObject& buildCar(World& w) {
     trail.startWidth = 0.13f;
     trail.endWidth = 0.02f;
     trail.minVertexDistance = 0.06f;
-    trail.colorGradient = trailGradient(v::kCarTrails[0]);
+    trail.colorGradient = carTrailGradients()[0];
     trail.sortingOrder = 8;
     t.setActive(false);
   }
@@ -97,7 +91,7 @@ GameObject& buildCar(World& w) {
   pm.speed = v::kCarSpeed;
   pm.playerExplosion = Resources::get().templ("Prefab/CarBlast");
   pm.countDownText = Resources::get().templ("Prefab/CountDownText");
-  for (auto& keys : v::kCarTrails) pm.carTrailColor.push_back(trailGradient(keys));
+  pm.carTrailColor = carTrailGradients();
   return car;
 }
 

@@ -1,14 +1,11 @@
 #include "game/endless/player_manager.h"
 
 #include "engine/platform/device.h"
-#include "engine/platform/settings.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/render/trail_renderer.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "game/ads/ads.h"
+#include "game/core/cars.h"
 #include "game/core/global.h"
-#include "game/core/keys.h"
 #include "game/core/tags.h"
 #include "game/endless/coin_handler.h"
 #include "game/endless/game_manager.h"
@@ -36,20 +33,11 @@ void PlayerManager::onStart() {
 void PlayerManager::onEnable() { dress(); }
 
 void PlayerManager::dress() {
-  auto& store = eng::Settings::get();
-  int n = store.getInt(keys::MasterSelectItem, 0);
-  if (auto* sr = object().get<eng::SpriteRenderer>())
-    sr->sprite = eng::Resources::get().sprite("Sprite/Car/" + std::to_string(n));
+  // carTrailColor holds one gradient per car on offer.
+  int n = selectedCar(static_cast<int>(carTrailColor.size()));
+  dressCar(object(), n, carTrailColor);
   if (auto* ui = UIManager::inst.get())
-    if (auto* img = ui->homePlayerImage.get())
-      img->sprite = eng::Resources::get().sprite("Sprite/Car/" + std::to_string(n) + "-thum");
-  for (size_t c : {1u, 2u}) {
-    auto* child = object().child(c);
-    auto* trail = child ? child->get<eng::TrailRenderer>() : nullptr;
-    // A stored index the layout has no gradient for keeps the trail's own colours.
-    if (trail && n >= 0 && static_cast<size_t>(n) < carTrailColor.size())
-      trail->colorGradient = carTrailColor[static_cast<size_t>(n)];
-  }
+    if (auto* img = ui->homePlayerImage.get()) img->sprite = eng::Resources::get().sprite(carThumbnailPath(n));
 }
 
 void PlayerManager::onUpdate() {

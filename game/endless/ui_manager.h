@@ -50,6 +50,7 @@ class UIManager : public eng::Component {
   bool oneTimeContinue = false;
   bool isPlaying = false;
   eng::Ref<eng::GameObject> notEnoughCoinScreen;
+  int carCount = 6;  // cars on offer in the store; set by content/endless_ui.cpp
 
   // Hooks (menu half).
   void onCreate() override;

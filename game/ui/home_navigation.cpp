@@ -4,6 +4,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/settings.h"
 #include "game/ads/ads.h"
+#include "game/core/cars.h"
 #include "game/core/coin_labels.h"
 #include "game/core/global.h"
 #include "game/core/keys.h"
@@ -26,9 +27,7 @@ void hideIfShown(const eng::Ref<eng::GameObject>& o) {
 
 void UIManager::onCreate() {
   if (!inst) inst = eng::Ref<UIManager>(this);
-  int car = eng::Settings::get().getInt(keys::MasterSelectItem, defaults::MasterSelectItem);
-  if (auto* img = homePlayerImage.get())
-    img->sprite = eng::Resources::get().sprite("Sprite/Car/" + std::to_string(car) + "-thum");
+  if (auto* img = homePlayerImage.get()) img->sprite = eng::Resources::get().sprite(carThumbnailPath(selectedCar(carCount)));
   CoinLabels::add(CoinLabels::kEndlessScene, goCoinText);
   CoinLabels::add(CoinLabels::kEndlessScene, coinText);
   CoinLabels::add(CoinLabels::kEndlessScene, homeCoinText);
