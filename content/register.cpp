@@ -1,5 +1,6 @@
 #include "content/register.h"
 
+#include "content/economy_screens.h"
 #include "content/endless_scene.h"
 #include "content/endless_templates.h"
 #include "content/gallery.h"
@@ -15,6 +16,8 @@ void registerContent() {
   registerEndlessTemplates();
   registerCountdownTemplate();
   registerLevelTemplates();
+  registerStoreScreen();
+  registerNotEnoughCoinDialog();
   eng::World::registerScene(0, "Endless", buildEndlessScene);
   eng::World::registerScene(kLevelSceneIndex, kLevelSceneName, buildLevelScene);
   eng::World::registerScene(kGalleryScene, kGallerySceneName, buildGalleryScene);

@@ -1,0 +1,22 @@
+#pragma once
+// The small dialog that offers a rewarded video for coins: from the home
+// screen's earn-coins button, and from the car store when a car costs more than
+// the balance. The coins come from the ad manager once the video has paid.
+#include "engine/core/engine.h"
+
+namespace game {
+
+class NotEnoughCoinDilog : public eng::Component {
+ public:
+  static constexpr double kCloseAfterWatch = 0.6;  // seconds of game time
+
+  // Each time the dialog is shown: the watch-video button (the panel's child 3)
+  // can be pressed exactly when a video is loaded already; asking also starts a load.
+  void onEnable() override;
+
+  void CloseDialog();
+  // Plays the coin video and closes the dialog shortly after.
+  void WatchVideoAd();
+};
+
+}  // namespace game

@@ -1,0 +1,175 @@
+#include "game/economy/store_manager.h"
+
+#include <algorithm>
+
+#include "engine/platform/settings.h"
+#include "game/ads/ad_targets.h"
+#include "game/core/cars.h"
+#include "game/core/coin_labels.h"
+#include "game/core/global.h"
+#include "game/core/keys.h"
+#include "game/economy/store_item_handler.h"
+#include "game/endless/player_manager.h"
+#include "game/endless/ui_manager.h"
+
+namespace game {
+
+eng::Ref<StoreManager> StoreManager::inst;
+
+namespace {
+
+constexpr char kNotEnoughCoinPath[] = "Prefab/Screen/NotEnoughCoin";
+
+StoreItemHandler* cardOf(const eng::Ref<eng::GameObject>& container, int car) {
+  auto* parent = container.get();
+  auto* card = parent ? parent->child(static_cast<size_t>(car)) : nullptr;
+  return card ? card->get<StoreItemHandler>() : nullptr;
+}
+
+void setText(eng::GameObject* o, const std::string& text) {
+  if (auto* t = o ? o->get<eng::ui::Text>() : nullptr) t->text = text;
+}
+
+}  // namespace
+
+void StoreManager::onCreate() {
+  inst = eng::Ref<StoreManager>(this);
+  // The ad manager's coin count-up refreshes whichever store is open.
+  AdTargets::get().storeCheckStatus = [] {
+    if (auto* store = inst.get()) store->CheckStatus();
+  };
+  CoinLabels::add(world().activeSceneIndex(), balanceText);
+  if (auto* t = balanceText.get()) t->text = std::to_string(Global::coin());
+}
+
+void StoreManager::onDestroy() {
+  if (!inst) AdTargets::get().storeCheckStatus = nullptr;  // no other store is open
+}
+
+void StoreManager::onStart() {
+  currentSelectedCar = selectedCar(carsOnOffer());
+  readOwnedCars();
+  UserCarSelection();
+  if (eng::Settings::get().getInt(keys::FirstTime, defaults::FirstTime) == 1) convertOlderKeys();
+  SetUpStoreScreen();
+}
+
+int StoreManager::carsOnOffer() const {
+  return std::max(0, std::min({itemCount, kMostCars, static_cast<int>(coinValue.size())}));
+}
+
+void StoreManager::readOwnedCars() {
+  std::string stored = eng::Settings::get().getString(keys::MasterBuyItem, defaults::MasterBuyItem);
+  // One entry per character; anything but a car digit (a damaged value) owns nothing and is dropped.
+  for (char c : stored)
+    if (c >= '0' && c <= '9') userFreeCar.emplace_back(1, c);
+}
+
+void StoreManager::convertOlderKeys() {
+  auto& store = eng::Settings::get();
+  store.setInt(keys::FirstTime, 2);
+  store.setInt(keys::buyItem(0), 1);  // car 0 is always owned, so the loop below always finds it
+  store.deleteKey(keys::SelectItem);
+  for (int n = 0; n < keys::kLegacyCarCount; ++n) {
+    if (store.getInt(keys::buyItem(n), defaults::BuyItem) != 1) continue;
+    store.deleteKey(keys::buyItem(n));
+    userFreeCar.push_back(std::to_string(n));
+  }
+  // Car 0 now shows twice in the list: ownership is a membership test, so that is harmless.
+  store.setString(keys::MasterBuyItem, ConvertStringArrayToString(userFreeCar));
+}
+
+void StoreManager::SetUpStoreScreen() {
+  auto* parent = storeItemParent.get();
+  if (!parent || !storeItem) return;
+  auto& res = eng::Resources::get();
+  for (int i = 0; i < carsOnOffer(); ++i) {
+    auto* card = world().instantiate(storeItem, parent);
+    if (!card) continue;
+    card->name = std::to_string(i);
+    auto* item = card->get<StoreItemHandler>();
+    if (!item) continue;
+    item->GetReferance();
+    if (auto* img = item->carImage.get()) img->sprite = res.sprite(carThumbnailPath(i));
+    if (auto* price = item->coinValueText.get()) price->text = std::to_string(coinValue[size_t(i)]);
+    item->myNumber = i;
+  }
+  CheckStatus();
+}
+
+bool StoreManager::owns(int car) const {
+  return std::find(userFreeCar.begin(), userFreeCar.end(), std::to_string(car)) != userFreeCar.end();
+}
+
+void StoreManager::CheckStatus() {
+  for (int i = 0; i < carsOnOffer(); ++i) {
+    auto* card = cardOf(storeItemParent, i);
+    if (!card) continue;
+    setShown(card->currentUsing, false);
+    setShown(card->buyButton, false);
+    setShown(card->selectBtn, false);
+    if (owns(i))
+      setShown(card->selectBtn, true);
+    else
+      setShown(card->buyButton, true);
+    if (i == currentSelectedCar) {
+      setShown(card->selectBtn, false);
+      setShown(card->buyButton, false);
+      setShown(card->currentUsing, true);
+    }
+  }
+}
+
+void StoreManager::OnBuyButton() {
+  int c = clickedNo;
+  if (c < 0 || c >= carsOnOffer()) return;  // no such card
+  int price = coinValue[size_t(c)];
+  if (Global::coin() < price) {
+    openNotEnoughCoins();
+  } else {
+    Global::addCoins(-price);
+    userFreeCar.push_back(std::to_string(c));
+    eng::Settings::get().setString(keys::MasterBuyItem, ConvertStringArrayToString(userFreeCar));
+  }
+  CheckStatus();
+}
+
+void StoreManager::openNotEnoughCoins() {
+  auto t = eng::Resources::get().templ(kNotEnoughCoinPath);
+  auto* dialog = t ? world().instantiate(t, &object()) : nullptr;
+  if (!dialog) return;
+  dialog->name = "notEnoughCoinScreen";
+  auto* panel = dialog->child(0);
+  if (!panel) return;
+  setText(panel->child(0), "NOT ENOUGH COINS!");
+  setText(panel->child(1), "YOU DO NOT HAVE SUFFICIENT COINS TO BUY THIS CAR");
+  if (auto* dismiss = panel->child(2)) setText(dismiss->child(0), "OK");
+}
+
+void StoreManager::OnSelectButton() {
+  int c = clickedNo;
+  if (c < 0 || c >= carsOnOffer()) return;  // no such card
+  currentSelectedCar = c;
+  eng::Settings::get().setInt(keys::MasterSelectItem, c);
+  UserCarSelection();
+  CheckStatus();
+}
+
+void StoreManager::UserCarSelection() {
+  int n = currentSelectedCar;
+  if (world().activeSceneIndex() == CoinLabels::kEndlessScene) {
+    if (auto* ui = UIManager::inst.get())
+      if (auto* img = ui->homePlayerImage.get()) img->sprite = eng::Resources::get().sprite(carThumbnailPath(n));
+    if (auto* car = PlayerManager::inst.get()) dressCar(car->object(), n, carTrailColor);
+  }
+}
+
+void StoreManager::CloseStore() { world().destroy(&object()); }
+
+std::string StoreManager::ConvertStringArrayToString(const std::vector<std::string>& list) {
+  std::string out;
+  for (const auto& entry : list) out += entry;
+  return out;
+}
+
+}  // namespace game
