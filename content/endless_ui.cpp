@@ -68,8 +68,9 @@ void buildHomeScreen(World& w, GameObject& canvas, game::UIManager& ui) {
   auto& main = fill(w, home, "goMainObj");
   ui.goMainObj = main.ref();
 
+  // The coin counter stays in view while the daily wheel hides the main block, to count its prize up.
   GameObject* pill = nullptr;
-  ui.homeCoinText = Ref<Text>(&coinCounter(w, main, "homeCoinObj", "homeCoinText", anchor::TopLeft, {24, 28}, &pill));
+  ui.homeCoinText = Ref<Text>(&coinCounter(w, home, "homeCoinObj", "homeCoinText", anchor::TopLeft, {24, 28}, &pill));
   ui.homeCoinObj = pill->ref();
   auto& settings = iconButton(w, main, "settingsBtn", anchor::TopRight, {-24, 24}, 84, palette::Purple, "settings",
                               [&ui] { game::setShown(ui.settingScreen, true); });

@@ -18,6 +18,7 @@ void registerContent() {
   registerLevelTemplates();
   registerStoreScreen();
   registerNotEnoughCoinDialog();
+  registerDailySpin();
   eng::World::registerScene(0, "Endless", buildEndlessScene);
   eng::World::registerScene(kLevelSceneIndex, kLevelSceneName, buildLevelScene);
   eng::World::registerScene(kGalleryScene, kGallerySceneName, buildGalleryScene);

@@ -1,0 +1,84 @@
+// The daily wheel: a panel under a ribbon title with the wheel, its pointer and
+// hub, a spin button and a close button. The twelve sectors carry the coins of
+// values::kWheelSectorCoins as labels that turn with the wheel.
+#include <cmath>
+#include <numbers>
+
+#include "content/economy_screens.h"
+#include "content/economy_values.h"
+#include "content/ui_kit.h"
+#include "game/economy/fortune_wheel_manager.h"
+
+namespace content {
+
+using namespace eng;
+using namespace eng::ui;
+using namespace kit;
+
+namespace {
+constexpr float kWheelSize = 540;
+constexpr float kLabelRadius = 168;  // canvas units from the wheel's centre
+
+// The coins of sector i, upright, where the sector lies on the wheel at rest.
+void sectorLabel(World& w, GameObject& wheel, size_t i, int coins) {
+  float deg = 30.0f * static_cast<float>(i);  // clockwise from 12 o'clock
+  float rad = deg * std::numbers::pi_v<float> / 180.0f;
+  Vec2 at{kLabelRadius * std::sin(rad), -kLabelRadius * std::cos(rad)};  // canvas y grows downward
+  auto& o = node(w, wheel, "Prize" + std::to_string(i), anchor::Center, at, {120, 60});
+  label(o, std::to_string(coins), 42);
+}
+}  // namespace
+
+void registerDailySpin() {
+  Resources::get().registerTemplate("Prefab/Screen/DailySpin", [](World& w) {
+    auto& panelRoot = root(w, "DailySpin");
+    auto& wheelManager = panelRoot.add<game::FortuneWheelManager>();
+    wheelManager.prizes = values::kWheelPrizes;
+    wheelManager.defaultPrize = values::kWheelDefaultPrize;
+    Ref<game::FortuneWheelManager> self(&wheelManager);
+    auto spin = [self] {
+      if (auto* m = self.get()) m->TurnWheel();
+    };
+
+    auto& panel = node(w, panelRoot, "Panel", anchor::Top, {0, 150}, {660, 1000});
+    card(panel, palette::Card, 48);
+    auto& ribbon = node(w, panel, "Ribbon", anchor::Top, {0, -34}, {600, 128});
+    picture(ribbon, "Sprite/UI/ribbon", false);
+    label(fill(w, ribbon, "Title", 20), "DAILY SPIN", 52);
+    label(node(w, panel, "Hint", anchor::Top, {0, 110}, {600, 50}), "One free spin every day!", 32, palette::Ink, false);
+
+    // Turned about its centre.
+    auto& wheel = node(w, panel, "Circle", anchor::Top, {0, 180 + kWheelSize / 2}, {kWheelSize, kWheelSize});
+    wheel.get<RectTransform>()->pivot = {0.5f, 0.5f};
+    picture(wheel, "Sprite/Wheel/wheel");
+    for (size_t i = 0; i < values::kWheelSectorCoins.size(); ++i) sectorLabel(w, wheel, i, values::kWheelSectorCoins[i]);
+    wheelManager.Circle = wheel.ref();
+
+    // The pointer and the hub stay still over the turning wheel.
+    auto& pointer = node(w, panel, "Pointer", anchor::Top, {0, 150}, {72, 96});
+    picture(pointer, "Sprite/Wheel/pointer");
+    auto& hub = node(w, panel, "Hub", anchor::Top, {0, 180 + kWheelSize / 2 - 64}, {128, 128});
+    picture(hub, "Sprite/Wheel/center");
+    // The hub is the second spin button; its caption goes with the button once the wheel turns.
+    auto& hubButton = fill(w, hub, "TurnButton2");
+    hubButton.add<Image>(Color(1, 1, 1, 0));
+    hubButton.add<Button>(spin);
+    label(fill(w, hubButton, "Caption", 22), "SPIN", 28);
+    wheelManager.TurnButton2 = hubButton.ref();
+
+    // Behind the spin button, so it reads once the button has gone with the spin.
+    label(node(w, panel, "ComeBack", anchor::Bottom, {0, -80}, {380, 80}), "Next free spin tomorrow!", 34,
+          palette::Ink, false);
+    auto& turn = textButton(w, panel, "TurnButton1", anchor::Bottom, {0, -50}, {400, 140}, "Sprite/UI/button", "SPIN",
+                            spin);
+    wheelManager.TurnButton1 = turn.ref();
+    auto& back = iconButton(w, panel, "backButton", anchor::TopRight, {16, -16}, 88, palette::Red, "close", [self] {
+      if (auto* m = self.get()) m->CloseDailySpin();
+    });
+    back.get<RectTransform>()->pivot = {1, 0};
+    wheelManager.backButton = back.ref();
+    return &panelRoot;
+  });
+}
+
+}  // namespace content

@@ -1,0 +1,93 @@
+#include "game/economy/fortune_wheel_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/settings.h"
+#include "game/core/global.h"
+#include "game/core/keys.h"
+#include "game/core/saturating.h"
+#include "game/endless/ui_manager.h"
+
+namespace game {
+
+namespace {
+constexpr double kCoinStep = 0.001;  // seconds of game time: in practice one coin per frame
+constexpr float kPulseScale = 1.4f;  // the home coin counter while coins come in
+
+void setScale(const eng::Ref<eng::GameObject>& o, float s) {
+  if (auto* p = o.get()) p->setLocalScale(s);
+}
+}  // namespace
+
+void FortuneWheelManager::TurnWheel() {
+  _currentLerpRotationTime = 0;
+  for (int i = 0; i < kStops; ++i) _sectorsAngles[size_t(i)] = 30.0f * float(i + 1);
+  float a = _sectorsAngles[size_t(eng::Random::engine().range(0, kStops))];
+  _isStarted = true;
+  _finalAngle = -(a + kExtraTurns);  // clockwise: a negative turn about z
+}
+
+void FortuneWheelManager::onUpdate() {
+  if (!_isStarted) return;
+  setShown(TurnButton1, false);
+  setShown(TurnButton2, false);
+  setShown(backButton, false);
+  // Eased over game time; the frame time step moves it.
+  _currentLerpRotationTime += static_cast<float>(world().clock.deltaTime);
+  if (_currentLerpRotationTime > kSpinSeconds) {
+    _isStarted = false;
+    _currentLerpRotationTime = kSpinSeconds;
+    _startAngle = std::fmod(_finalAngle, 360.0f);  // -330 .. 0: also picks the prize
+    GiveAwardByAngle();
+  }
+  float u = _currentLerpRotationTime / kSpinSeconds;
+  float e = std::clamp(u * u * u * (u * (6 * u - 15) + 10), 0.0f, 1.0f);  // quintic smoother-step
+  float z = _startAngle + (_finalAngle - _startAngle) * e;
+  if (auto* wheel = Circle.get()) wheel->setLocalEulerAngles({0, 0, z});
+}
+
+int FortuneWheelManager::prizeFor(int k) const {
+  for (const auto& p : prizes)
+    if (p.k == k) return p.coins;
+  return defaultPrize;
+}
+
+void FortuneWheelManager::GiveAwardByAngle() { RewardCoins(prizeFor(static_cast<int>(_startAngle))); }
+
+void FortuneWheelManager::RewardCoins(int awardCoins) {
+  eng::Settings::get().setString(keys::OpenDate, eng::date::today());
+  auto* ui = UIManager::inst.get();
+  if (ui) ui->CheckDailySpin();
+  startRoutine(CoinUpdater(saturatingAdd(Global::coin(), awardCoins)));
+  if (ui && ui->highScorePartical) world().instantiate(ui->highScorePartical);
+}
+
+eng::Routine FortuneWheelManager::CoinUpdater(int value) {
+  auto* ui = UIManager::inst.get();
+  eng::Ref<eng::GameObject> counter = ui ? ui->homeCoinObj : eng::Ref<eng::GameObject>();
+  int count = Global::coin();
+  while (count < value) {
+    setScale(counter, kPulseScale);
+    ++count;
+    Global::addCoins(1);  // stored at once: closing the panel keeps what has been counted
+    co_await eng::wait(kCoinStep);
+  }
+  setScale(counter, 1);
+  setShown(backButton, true);
+}
+
+void FortuneWheelManager::CloseDailySpin() {
+  auto* ui = UIManager::inst.get();
+  if (!ui) {
+    world().destroy(&object());
+    return;
+  }
+  if (auto* panel = ui->dailySpinPanel.get()) world().destroy(panel);
+  setShown(ui->goMainObj, true);
+  setShown(ui->noClickPanel, false);
+  // A count-up cut short would leave the coin counter at its pulse size.
+  setScale(ui->homeCoinObj, 1);
+}
+
+}  // namespace game

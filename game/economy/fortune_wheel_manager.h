@@ -1,0 +1,51 @@
+#pragma once
+// The daily prize wheel: once a day the player spins it, it turns clockwise
+// five times and a bit over four seconds, stops on one of twelve sectors and
+// counts that sector's coins onto the balance, pulsing the home coin counter.
+#include <array>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "game/ui/closable_screen.h"
+
+namespace game {
+
+// What a stop pays: the wheel's rest angle k (degrees, truncated) and its coins.
+struct WheelPrize {
+  int k;
+  int coins;
+};
+
+class FortuneWheelManager : public ClosableScreen {
+ public:
+  static constexpr int kStops = 12;
+  static constexpr float kSpinSeconds = 4;
+  static constexpr float kExtraTurns = 1800;  // five full turns before the stop, degrees
+
+  bool _isStarted = false;                      // a spin is running
+  std::array<float, kStops> _sectorsAngles{};  // the stop angles 30 .. 360, filled at each spin
+  float _finalAngle = 0;                        // rotation about z where the spin ends, degrees
+  float _startAngle = 0;                        // rotation it starts from; after a spin, the rest angle
+  float _currentLerpRotationTime = 0;           // seconds since the spin started, held at 4 at the end
+  eng::Ref<eng::GameObject> TurnButton1, TurnButton2;  // the spin buttons
+  eng::Ref<eng::GameObject> backButton;                // closes the panel
+  eng::Ref<eng::GameObject> Circle;                    // the wheel that turns
+  // The coins of each rest angle, and what any other angle pays; set by content/daily_spin.cpp.
+  std::vector<WheelPrize> prizes;
+  int defaultPrize = 60;
+
+  void onUpdate() override;
+
+  void TurnWheel();
+  void CloseDailySpin() override;
+
+  // The coins a rest angle pays, by the table.
+  int prizeFor(int k) const;
+
+ private:
+  void GiveAwardByAngle();
+  void RewardCoins(int awardCoins);
+  eng::Routine CoinUpdater(int value);
+};
+
+}  // namespace game
