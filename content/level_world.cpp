@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/camera_follow.h"
+#include "content/car_trails.h"
 #include "content/level_scene.h"
 #include "content/level_values.h"
 #include "content/values.h"
@@ -25,13 +26,6 @@ namespace {
 
 SpriteRef sprite(const char* path) { return Resources::get().sprite(path); }
 
-Gradient trailGradient(const std::vector<Color>& keys) {
-  Gradient g;
-  for (size_t i = 0; i < keys.size(); ++i)
-    g.keys.push_back({keys.size() > 1 ? static_cast<float>(i) / static_cast<float>(keys.size() - 1) : 0.0f, keys[i]});
-  return g;
-}
-
 }  // namespace
 
 GameObject& buildLevelWorld(World& w) {
@@ -51,7 +45,7 @@ GameObject& buildLevelWorld(World& w) {
     trail.startWidth = 0.13f;
     trail.endWidth = 0.02f;
     trail.minVertexDistance = 0.06f;
-    trail.colorGradient = trailGradient(v::kCarTrails[0]);
+    trail.colorGradient = carTrailGradients()[0];
     trail.sortingOrder = 8;
     t.setActive(false);
   }
@@ -78,7 +72,7 @@ GameObject& buildLevelWorld(World& w) {
   pm.touchTurnLimit = lv::kTouchTurnLimit;
   pm.playerExplosion = Resources::get().templ("Prefab/CarBlast");
   pm.bgPartical = Resources::get().templ("Prefab/BgParticle");
-  for (auto& keys : v::kCarTrails) pm.carTrailColor.push_back(trailGradient(keys));
+  pm.carTrailColor = carTrailGradients();
 
   auto& cam = w.create("Main Camera");
   cam.tag = "MainCamera";

@@ -11,6 +11,7 @@
 #include "game/economy/store_item_handler.h"
 #include "game/endless/player_manager.h"
 #include "game/endless/ui_manager.h"
+#include "game/level/level_player_manager.h"
 
 namespace game {
 
@@ -162,6 +163,8 @@ void StoreManager::UserCarSelection() {
       if (auto* img = ui->homePlayerImage.get()) img->sprite = eng::Resources::get().sprite(carThumbnailPath(n));
     if (auto* car = PlayerManager::inst.get()) dressCar(car->object(), n, carTrailColor);
   }
+  if (world().activeSceneIndex() == CoinLabels::kLevelScene)
+    if (auto* car = LevelPlayerManager::inst.get()) dressCar(car->object(), n, carTrailColor);
 }
 
 void StoreManager::CloseStore() { world().destroy(&object()); }

@@ -3,9 +3,8 @@
 #include "engine/physics/collider.h"
 #include "engine/platform/device.h"
 #include "engine/platform/settings.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/render/trail_renderer.h"
 #include "engine/ui/event_system.h"
+#include "game/core/cars.h"
 #include "game/core/global.h"
 #include "game/core/keys.h"
 #include "game/core/tags.h"
@@ -44,18 +43,8 @@ void LevelPlayerManager::onDestroy() {
 void LevelPlayerManager::onEnable() { dress(); }
 
 void LevelPlayerManager::dress() {
-  int n = eng::Settings::get().getInt(keys::MasterSelectItem, defaults::MasterSelectItem);
-  // A stored number the car table does not cover (written by another build, or
-  // edited) would index past it: such a car reads as car 0.
-  if (n < 0 || static_cast<size_t>(n) >= carTrailColor.size()) n = 0;
-  if (auto* sr = object().get<eng::SpriteRenderer>())
-    sr->sprite = eng::Resources::get().sprite("Sprite/Car/" + std::to_string(n));
-  if (carTrailColor.empty()) return;
-  for (size_t c : {1u, 2u}) {
-    auto* child = object().child(c);
-    if (auto* trail = child ? child->get<eng::TrailRenderer>() : nullptr)
-      trail->colorGradient = carTrailColor[static_cast<size_t>(n)];
-  }
+  // carTrailColor holds one gradient per car on offer.
+  dressCar(object(), selectedCar(static_cast<int>(carTrailColor.size())), carTrailColor);
 }
 
 void LevelPlayerManager::onStart() {

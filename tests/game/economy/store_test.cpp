@@ -7,11 +7,14 @@
 #include <climits>
 
 #include "engine/platform/settings.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ads/ads_manager.h"
 #include "game/core/global.h"
 #include "game/core/keys.h"
+#include "game/level/level_mnager.h"
+#include "game/level/level_player_manager.h"
 #include "store_scene.h"
 
 namespace economy_test {
@@ -256,6 +259,42 @@ TEST(StoreLayout, TheScreenKeepsItsPartsWhereTheCodeLooksForThem) {
   auto controls = s.h.controls();
   EXPECT_EQ(std::count(controls.begin(), controls.end(), "buyButton"), 5) << "every price can be pressed";
   EXPECT_EQ(std::count(controls.begin(), controls.end(), "closeStoreBtn"), 1);
+}
+
+}  // namespace
+}  // namespace economy_test
+
+namespace economy_test {
+namespace {
+
+TEST(StoreInLevels, ChoosingACarInTheLevelSceneDressesTheLevelCarAndItsTrails) {
+  StoreScene s;
+  game::Global::setCoin(5000);
+  s.world().loadScene("Level");
+  s.step(2);
+  auto* level = game::LevelMnager::inst.get();
+  ASSERT_NE(level, nullptr);
+  level->StoreActive();
+  s.step();
+  auto* store = s.store();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->balanceText->text, "5000");
+  s.buy(4);
+  s.select(4);
+  EXPECT_EQ(game::Global::coin(), 5000 - store->coinValue[4]);
+  EXPECT_EQ(store->balanceText->text, std::to_string(game::Global::coin())) << "the level scene's labels refresh";
+  auto& car = game::LevelPlayerManager::inst->object();
+  EXPECT_EQ(car.get<eng::SpriteRenderer>()->sprite->path, "Sprite/Car/4");
+  EXPECT_TRUE(sameGradient(trailOf(car, 1), store->carTrailColor[4]));
+  EXPECT_TRUE(sameGradient(trailOf(car, 2), store->carTrailColor[4]));
+  ASSERT_TRUE(s.h.tap("closeStoreBtn"));
+  EXPECT_FALSE(s.store());
+
+  // Back home, the home picture and the endless car follow the same choice.
+  s.world().loadScene(0);
+  s.step(2);
+  EXPECT_EQ(s.homePicture(), "Sprite/Car/4-thum");
+  EXPECT_EQ(s.carSprite(), "Sprite/Car/4");
 }
 
 }  // namespace
