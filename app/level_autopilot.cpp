@@ -1,0 +1,237 @@
+#include "app/level_autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/endless_autopilot.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/query.h"
+#include "game/core/tags.h"
+#include "game/level/level_player_manager.h"
+
+namespace app {
+
+using eng::Vec3;
+
+namespace {
+
+constexpr float kLookAhead = 1.1f;   // how far along the road it reads the road's direction
+constexpr float kCarHalfWidth = 0.3f;
+constexpr float kClearance = 0.2f;
+constexpr float kKerbMargin = 0.12f;  // kept from the inner edge of a kerb
+constexpr int kLongestPress = 18;     // frames a key is held before it is let go once
+constexpr int kLookAtResult = 60;     // frames it looks at a result panel before going on
+
+// One row of the drawn road: its middle and how far the free asphalt reaches either side.
+struct Row {
+  Vec3 centre;
+  float leftFree, rightFree;  // along `across` (to the right of the way the road runs): -left .. +right
+};
+
+struct Obstacle {
+  Vec3 position;
+  float halfWidth;
+};
+
+bool inView(const eng::Camera& cam, Vec3 p, float margin = 0.05f) {
+  Vec3 vp = cam.worldToViewport(p);
+  return vp.x > -margin && vp.x < 1 + margin && vp.y > -margin && vp.y < 1 + margin;
+}
+
+const std::vector<Vec3>* meshOf(const eng::GameObject* o) {
+  auto* f = o ? o->get<eng::MeshFilter>() : nullptr;
+  return f && f->mesh ? &f->mesh->vertices() : nullptr;
+}
+
+// The drawn pieces of road, oldest first: each has an asphalt strip and a kerb either side.
+std::vector<Row> visibleRoad(eng::World& w) {
+  std::vector<Row> rows;
+  for (auto* root : w.roots()) {
+    auto* surface = root->findChild("Surface");
+    if (!surface || !root->activeInHierarchy()) continue;
+    auto* asphalt = surface->findChild("Asphalt");
+    auto* kerbL = surface->findChild("KerbL");
+    auto* kerbR = surface->findChild("KerbR");
+    auto *road = meshOf(asphalt), *l = meshOf(kerbL), *r = meshOf(kerbR);
+    if (!road || !l || !r || l->size() != road->size() || r->size() != road->size()) continue;
+    for (size_t i = 0; i + 1 < road->size(); i += 2) {
+      Vec3 a = asphalt->transformPoint((*road)[i]), b = asphalt->transformPoint((*road)[i + 1]);
+      Vec3 mid = (a + b) * 0.5f;
+      // Inner edges of the kerbs: the second vertex of each of their rows.
+      Vec3 li = kerbL->transformPoint((*l)[i + 1]), ri = kerbR->transformPoint((*r)[i + 1]);
+      rows.push_back({mid, 0, 0});
+      rows.back().leftFree = eng::distance(li, mid);
+      rows.back().rightFree = eng::distance(ri, mid);
+    }
+  }
+  return rows;
+}
+
+std::vector<Obstacle> visibleObstacles(eng::World& w, const eng::Camera& cam) {
+  std::vector<Obstacle> out;
+  for (auto* root : w.roots()) {
+    auto* props = root->findChild("Props");
+    if (!props || !props->activeInHierarchy()) continue;
+    for (auto* o : props->children()) {
+      if (o->tag != game::tags::Stone && o->tag != game::tags::Platform) continue;
+      if (!o->activeInHierarchy() || !inView(cam, o->position())) continue;
+      float half = 0.35f;
+      if (auto* sr = o->get<eng::SpriteRenderer>()) half = sr->drawSize().x * 0.5f;
+      out.push_back({o->position(), half});
+    }
+  }
+  return out;
+}
+
+float wrap180(float deg) {
+  while (deg > 180) deg -= 360;
+  while (deg < -180) deg += 360;
+  return deg;
+}
+
+}  // namespace
+
+int LevelAutopilot::steer(eng::World& w) {
+  auto* car = game::LevelPlayerManager::inst.get();
+  auto* cam = w.system<eng::RenderSystem>().mainCamera();
+  if (!car || !cam || car->isGameOver || car->isLevelComplete) return 0;
+  std::vector<Row> rows = visibleRoad(w);
+  if (rows.size() < 2) return 0;
+  const Vec3 carPos = car->object().position();
+  size_t nearest = 0;
+  float best = 1e9f;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    float d = (rows[i].centre - carPos).sqrMagnitude();
+    if (d < best) best = d, nearest = i;
+  }
+  size_t aim = nearest;
+  float walked = 0;
+  while (aim + 1 < rows.size() && walked < kLookAhead) {
+    walked += eng::distance(rows[aim].centre, rows[aim + 1].centre);
+    ++aim;
+  }
+  const Vec3 carUp = car->object().up();
+  Vec3 along = (aim > nearest ? rows[aim].centre - rows[nearest].centre : carUp).normalized();
+  Vec3 across{along.y, -along.x, 0};  // to the right of the road
+  float slant = std::fabs(eng::dot(carUp, across));
+  float carHalf = 0.5f * (0.46f * std::sqrt(std::max(0.0f, 1 - slant * slant)) + 0.9f * slant);
+  const Row& here = rows[nearest];
+  // The free road where the car is, less the car and a margin: -leftRoom .. +rightRoom.
+  float leftRoom = std::max(0.05f, here.leftFree - carHalf - kKerbMargin);
+  float rightRoom = std::max(0.05f, here.rightFree - carHalf - kKerbMargin);
+  float carSide = eng::dot(carPos - here.centre, across);
+
+  float want = 0;
+  float nearestAhead = 1e9f;
+  for (auto& ob : visibleObstacles(w, *cam)) {
+    Vec3 rel = ob.position - carPos;
+    float ahead = eng::dot(rel, along);
+    if (ahead < -0.8f || ahead > 5.5f || ahead > nearestAhead) continue;
+    float side = eng::dot(rel, across) + carSide;
+    bool chosen = false;
+    for (float clearance : {kClearance, 0.05f}) {
+      float gap = ob.halfWidth + kCarHalfWidth + clearance;
+      float left = side - gap, right = side + gap;
+      bool leftFits = left >= -leftRoom, rightFits = right <= rightRoom;
+      if (!leftFits && !rightFits) continue;
+      if (leftFits && (!rightFits || std::fabs(carSide - left) <= std::fabs(carSide - right)))
+        want = std::min(left, std::max(-leftRoom, carSide));
+      else
+        want = std::max(right, std::min(rightRoom, carSide));
+      chosen = true;
+      break;
+    }
+    if (!chosen) want = side > 0 ? -leftRoom : rightRoom;
+    nearestAhead = ahead;
+  }
+  want = std::clamp(want, -leftRoom, rightRoom);
+
+  float roadHeading = std::atan2(-along.x, along.y) * eng::kRad2Deg;
+  float heading = std::atan2(-carUp.x, carUp.y) * eng::kRad2Deg;
+  float desired = roadHeading + std::atan(1.6f * (carSide - want)) * eng::kRad2Deg;
+  float error = wrap180(desired - heading);  // positive: turn left
+  if (error > 2.5f) return 1;
+  if (error < -2.5f) return -1;
+  return 0;
+}
+
+void LevelAutopilot::holdKeys(eng::Input& input, int direction) {
+  // A long press turns faster and faster: let go for a frame now and then.
+  if (direction != 0 && direction == held_ && ++heldFrames_ >= kLongestPress) direction = 0;
+  if (direction == held_) return;
+  if (held_ > 0) input.keyUp(eng::Key::Left);
+  if (held_ < 0) input.keyUp(eng::Key::Right);
+  if (direction > 0) input.keyDown(eng::Key::Left);
+  if (direction < 0) input.keyDown(eng::Key::Right);
+  held_ = direction;
+  heldFrames_ = 0;
+}
+
+bool LevelAutopilot::tapIfShown(eng::World& w, eng::Input& input, const char* control) {
+  auto* c = eng::ui::findControl(w, control);
+  if (!c) return false;
+  releaseAt_ = eng::ui::windowCentre(w, c->object());
+  input.pointerDown(releaseAt_);
+  releasePending_ = true;
+  return true;
+}
+
+void LevelAutopilot::frame(eng::World& w, eng::Input& input) {
+  if (releasePending_) {
+    input.pointerUp(releaseAt_);
+    releasePending_ = false;
+    cooldown_ = 12;
+    return;
+  }
+  holdKeys(input, steer(w));
+  if (cooldown_ > 0) {
+    --cooldown_;
+    return;
+  }
+  cooldown_ = 6;
+  for (const char* control : {"adCloseBtn", "lPlayBtn"})
+    if (tapIfShown(w, input, control)) return;
+  // A result panel is read for a moment before its button is pressed.
+  bool result = eng::ui::findControl(w, "nextLevelBtn") || eng::ui::findControl(w, "levelRetryBtn");
+  if (!result) {
+    resultSeenAt_ = 0;
+    return;
+  }
+  if (resultSeenAt_ == 0) resultSeenAt_ = w.clock.frame;
+  if (w.clock.frame - resultSeenAt_ < kLookAtResult) return;
+  for (const char* control : {"nextLevelBtn", "levelRetryBtn"})
+    if (tapIfShown(w, input, control)) return;
+}
+
+void LevelAutopilot::stop(eng::Input& input) {
+  holdKeys(input, 0);
+  if (releasePending_) input.pointerUp(releaseAt_);
+  releasePending_ = false;
+}
+
+GameAutopilot::GameAutopilot()
+    : endless_(std::make_unique<EndlessAutopilot>()), level_(std::make_unique<LevelAutopilot>()) {}
+
+GameAutopilot::~GameAutopilot() = default;
+
+void GameAutopilot::frame(eng::World& world, eng::Input& input) {
+  int scene = world.activeSceneIndex();
+  if (scene != scene_) {
+    // What the other player held belongs to a scene that is gone.
+    if (scene_ == 1) level_->stop(input);
+    else if (scene_ >= 0) endless_->stop(input);
+    scene_ = scene;
+  }
+  (scene == 1 ? level_ : endless_)->frame(world, input);
+}
+
+void GameAutopilot::stop(eng::Input& input) {
+  endless_->stop(input);
+  level_->stop(input);
+}
+
+}  // namespace app
