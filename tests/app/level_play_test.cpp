@@ -1,0 +1,109 @@
+// The level mode end to end: the built `skivo` binary, headless, from a fresh
+// install with a seed, reaches the level scene from the home screen's LEVELS
+// button and is played by the built-in player or by hand through scripts.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "support/child_process.h"
+#include "support/harness.h"
+
+namespace {
+
+using nlohmann::json;
+
+class LevelPlay : public testing::Test {
+ protected:
+  void SetUp() override { dir_ = test::makeTempDir("skivo-level-"); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // Runs the game on a script from a fresh data directory; one JSON line per dump or probe.
+  std::vector<json> play(const std::string& script) {
+    test::ChildRun child;
+    child.args = {SKIVO_BIN, "--headless", "--data-dir", (dir_ / "data").string(), "--seed", "5", "--ads", "none",
+                  "--today", "24/12/2026", "--offline", "--script", "-"};
+    child.stdinText = script;
+    child.dropEnv = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER="};
+    test::ChildResult r = test::runChild(child, dir_);
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::vector<json> out;
+    for (auto& line : r.lines()) out.push_back(json::parse(line));
+    return out;
+  }
+
+  static constexpr const char* kToLevels = "wait 8\ntap levelModeBtn\nframes 2\n";
+  std::filesystem::path dir_;
+};
+
+// Every half second: the state, and whether the level-complete panel is up.
+TEST_F(LevelPlay, TheAutopilotCompletesLevelsOneTwoAndThreeInARow) {
+  std::ostringstream script;
+  script << kToLevels << "dump\nautopilot on\n";
+  for (int i = 0; i < 240; ++i) script << "wait 0.5\ndump\nprobe levelCompleteScreen\nprobe lGameOverScreen\n";
+  auto lines = play(script.str());
+  ASSERT_EQ(lines.size(), 1u + 3 * 240);
+  EXPECT_EQ(lines[0]["scene"], 1) << "LEVELS opens the level scene";
+  EXPECT_EQ(lines[0]["level"], 1) << "a fresh install starts at level 1";
+  EXPECT_EQ(lines[0]["progress"], 0);
+
+  int level = 1;
+  bool panelSeen = false;
+  std::vector<int> completed;
+  double lastProgress = 0, progressMax = 0;
+  for (size_t i = 1; i + 2 < lines.size(); i += 3) {
+    const json& d = lines[i];
+    const json& panel = lines[i + 1];
+    ASSERT_EQ(d["scene"], 1);
+    ASSERT_FALSE(lines[i + 2]["active"]) << "crashed in level " << level << " at " << d["time"];
+    if (d["progressMax"] == 0) continue;  // a level scene just loaded, before its first frame
+    int now = d["level"];
+    if (now == level) {
+      panelSeen = panelSeen || panel["active"] == true;
+      lastProgress = d["progress"];
+      progressMax = d["progressMax"];
+      continue;
+    }
+    ASSERT_EQ(now, level + 1) << "the next level follows the last one";
+    EXPECT_TRUE(panelSeen) << "level " << level << " ended on the level-complete panel";
+    EXPECT_EQ(lastProgress, progressMax) << "the bar was full at the finish of level " << level;
+    EXPECT_GT(progressMax, 0);
+    EXPECT_GT(d["score"].get<int>(), 0) << "the score carries into level " << now;
+    completed.push_back(level);
+    level = now;
+    panelSeen = false;
+  }
+  ASSERT_GE(completed.size(), 3u) << "reached level " << level;
+  EXPECT_EQ(completed[0], 1);
+  EXPECT_EQ(completed[2], 3);
+}
+
+TEST_F(LevelPlay, ACrashedLevelShowsTheGameOverPanelAndRetryReplaysItFromZero) {
+  // The built-in player finishes level 1 and starts level 2; then a hand holds
+  // the right half until the car meets the kerb.
+  std::string script = std::string(kToLevels) +
+                       "autopilot on\nwait 32\nautopilot off\ndump\n"
+                       "hold right\nwait 2\nrelease\nwait 1\n"
+                       "dump\nprobe lGameOverScreen\nprobe levelCompleteScreen\n"
+                       "tap levelRetryBtn\nframes 3\ndump\nprobe lPlayBtn\n";
+  auto lines = play(script);
+  ASSERT_EQ(lines.size(), 6u);
+  const json& before = lines[0];
+  ASSERT_EQ(before["level"], 2) << "level 1 was completed";
+  ASSERT_GT(before["score"].get<int>(), 100) << "with a score carried in";
+  const json& crashed = lines[1];
+  EXPECT_TRUE(crashed["car"]["isGameOver"]);
+  EXPECT_EQ(crashed["level"], 2);
+  EXPECT_EQ(lines[2]["active"], true) << "the level's game-over panel";
+  EXPECT_EQ(lines[3]["active"], false);
+  const json& retried = lines[4];
+  EXPECT_EQ(retried["scene"], 1);
+  EXPECT_EQ(retried["level"], 2) << "the same level again";
+  EXPECT_EQ(retried["score"], 0) << "the carried score is lost with the crash";
+  EXPECT_EQ(retried["progress"], 0);
+  EXPECT_TRUE(retried["car"]["isGameOver"]) << "waiting for play";
+  EXPECT_EQ(lines[5]["active"], true);
+}
+
+}  // namespace
