@@ -1,0 +1,205 @@
+// The economy end to end: the built `skivo` binary run headless on scripts as a
+// player would play them. Coins from the built-in player and coin videos buy a
+// car that then shows at home and on the road; the daily wheel pays once per
+// date; a car the balance cannot reach brings up the coin-video dialog.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "shot_image.h"
+#include "support/child_process.h"
+#include "support/harness.h"
+
+namespace {
+
+using nlohmann::json;
+
+class EconomyScripts : public testing::Test {
+ protected:
+  void SetUp() override { dir_ = test::makeTempDir("skivo-economy-"); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // Runs the game on a script with the given flags and the test's own data directory.
+  std::vector<json> play(const std::string& script, std::vector<std::string> flags) {
+    test::ChildRun child;
+    child.args = {SKIVO_BIN, "--headless", "--data-dir", (dir_ / "data").string(), "--script", "-"};
+    child.args.insert(child.args.end(), flags.begin(), flags.end());
+    child.stdinText = script;
+    child.dropEnv = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER="};
+    test::ChildResult r = test::runChild(child, dir_);
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::vector<json> out;
+    for (auto& line : r.lines()) out.push_back(json::parse(line));
+    return out;
+  }
+  std::string shot(const std::string& name) { return (dir_ / name).string(); }
+
+  std::filesystem::path dir_;
+};
+
+// Pixels of a box of a screenshot that are the cab's yellow, and the hatchback's red.
+struct Paint {
+  int yellow = 0, red = 0;
+};
+Paint paintIn(const std::string& file, int x, int y, int w, int h) {
+  test::ShotImage img(file);
+  EXPECT_TRUE(img.ok()) << file;
+  Paint p;
+  for (int j = y; img.ok() && j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) {
+      uint32_t c = img.at(i, j);
+      int r = int(c >> 24), g = int(c >> 16 & 0xff), b = int(c >> 8 & 0xff);
+      if (r > 225 && g > 165 && g < 220 && b < 100) ++p.yellow;  // #FFC62E
+      if (r > 190 && g < 100 && b < 100) ++p.red;                 // #E8423F
+    }
+  return p;
+}
+// Where the home screen's car badge and the waiting car of a run are on a shot.
+Paint homeBadge(const std::string& file) { return paintIn(file, 270, 460, 180, 180); }
+Paint carOnTheRoad(const std::string& file) { return paintIn(file, 325, 820, 70, 120); }
+
+constexpr char kHomeAndRoadShots[] = R"(
+shot @HOME
+tap homePlayBtn
+tap playBtn
+wait 0.5
+shot @ROAD
+dump
+)";
+
+std::string withShots(std::string script, const std::string& home, const std::string& road) {
+  script.replace(script.find("@HOME"), 5, home);
+  script.replace(script.find("@ROAD"), 5, road);
+  return script;
+}
+
+TEST_F(EconomyScripts, CoinsFromRunsAndVideosBuyTheCabWhichThenShowsAtHomeAndOnTheRoad) {
+  // Before: car 0, red, in both places.
+  auto before = play(withShots("wait 7.5\n" + std::string(kHomeAndRoadShots), shot("home0.png"), shot("road0.png")),
+                     {"--seed", "3", "--ads", "none"});
+  ASSERT_EQ(before.size(), 1u);
+  EXPECT_GT(homeBadge(shot("home0.png")).red, 800);
+  EXPECT_GT(carOnTheRoad(shot("road0.png")).red, 800);
+  std::filesystem::remove_all(dir_ / "data");
+
+  std::string script = R"(# the launch ad comes up over the splash
+wait 2
+tap adCloseBtn
+wait 6
+# a minute of runs with the built-in player at the wheel
+tap homePlayBtn
+autopilot on
+wait 60
+autopilot off
+hold left
+wait 4
+release
+wait 1.5
+tap goHomeBtn
+wait 1
+dump
+)";
+  for (int i = 0; i < 5; ++i) script += "# a coin video from the earn-coins offer\ntap earnCoinsBtn\ntap watchVideoBtn\nwait 7\n";
+  script += R"(dump
+tap storeBtn
+frames 1
+tap 2/buyButton
+probe 2/selectBtn
+dump
+tap 2/selectBtn
+probe 2/currentUsing
+tap closeStoreBtn
+frames 1
+)" + withShots(kHomeAndRoadShots, shot("home2.png"), shot("road2.png"));
+  auto out = play(script, {"--seed", "3", "--ads", "fill=1,latency=0.5,reward=5"});
+  ASSERT_EQ(out.size(), 6u);
+  int fromRuns = out[0]["coins"];
+  EXPECT_GT(fromRuns, 0) << "the built-in player picked up coins";
+  EXPECT_EQ(out[1]["coins"], fromRuns + 5 * 50) << "five videos at 50 coins each";
+  EXPECT_TRUE(out[2]["active"]) << "bought: the card offers to choose it";
+  EXPECT_EQ(out[3]["coins"], fromRuns) << "the cab costs the five videos' 250";
+  EXPECT_EQ(out[4]["text"], "IN USE");
+  EXPECT_FALSE(out[5]["car"]["isGameOver"]) << "the run is under way";
+
+  Paint home = homeBadge(shot("home2.png")), road = carOnTheRoad(shot("road2.png"));
+  EXPECT_GT(home.yellow, 800);
+  EXPECT_LT(home.red, home.yellow / 20);
+  EXPECT_GT(road.yellow, 800);
+  EXPECT_LT(road.red, road.yellow / 20);
+}
+
+constexpr char kSpin[] = R"(wait 7.5
+probe dailySpinBtn
+tap dailySpinBtn
+frames 1
+tap TurnButton1
+wait 8
+dump
+probe backButton
+tap backButton
+frames 1
+probe dailySpinBtn
+)";
+
+TEST_F(EconomyScripts, TheWheelPaysOnTwoDaysInARowAndNotTwiceOnTheSameDay) {
+  auto first = play(kSpin, {"--seed", "8", "--ads", "none", "--today", "30/04/2026"});
+  ASSERT_EQ(first.size(), 4u);
+  EXPECT_TRUE(first[0]["active"]);
+  int paid = first[1]["coins"];
+  EXPECT_GE(paid, 20);
+  EXPECT_LE(paid, 200);
+  EXPECT_TRUE(first[2]["active"]) << "the count-up is over";
+  EXPECT_FALSE(first[3]["active"]) << "no second spin today";
+
+  // The next day, across a month's end.
+  auto second = play(kSpin, {"--seed", "9", "--ads", "none", "--today", "01/05/2026"});
+  ASSERT_EQ(second.size(), 4u);
+  EXPECT_TRUE(second[0]["active"]);
+  EXPECT_GE(second[1]["coins"].get<int>(), paid + 20);
+  EXPECT_LE(second[1]["coins"].get<int>(), paid + 200);
+  EXPECT_FALSE(second[3]["active"]);
+
+  // The same day again, in a new session: the button stays away.
+  auto again = play("wait 7.5\nprobe dailySpinBtn\ncontrols\ndump\n",
+                    {"--seed", "9", "--ads", "none", "--today", "01/05/2026"});
+  ASSERT_EQ(again.size(), 3u);
+  EXPECT_FALSE(again[0]["active"]);
+  auto controls = again[1].get<std::vector<std::string>>();
+  EXPECT_EQ(std::count(controls.begin(), controls.end(), "dailySpinBtn"), 0);
+  EXPECT_EQ(again[2]["coins"], second[1]["coins"]);
+}
+
+TEST_F(EconomyScripts, ACarTheBalanceCannotReachBringsUpTheDialogOverTheStore) {
+  auto out = play(R"(wait 7.5
+tap storeBtn
+frames 1
+tap 5/buyButton
+frames 1
+probe notEnoughCoinScreen
+probe notEnoughCoinScreen/Title
+probe notEnoughCoinScreen/Message
+probe closeDialogBtn
+probe watchVideoBtn
+dump
+tap closeDialogBtn
+frames 1
+probe notEnoughCoinScreen
+probe storeScreen
+probe 5/buyButton
+)",
+                  {"--seed", "2", "--ads", "none"});
+  ASSERT_EQ(out.size(), 9u);
+  EXPECT_TRUE(out[0]["active"]);
+  EXPECT_EQ(out[1]["text"], "NOT ENOUGH COINS!");
+  EXPECT_EQ(out[2]["text"], "YOU DO NOT HAVE SUFFICIENT COINS TO BUY THIS CAR");
+  EXPECT_EQ(out[3]["text"], "OK");
+  EXPECT_FALSE(out[4]["interactable"]) << "no video to offer without an ad network";
+  EXPECT_EQ(out[5]["coins"], 0);
+  EXPECT_FALSE(out[6]["exists"]);
+  EXPECT_TRUE(out[7]["active"]) << "the store stays open";
+  EXPECT_TRUE(out[8]["active"]) << "the car is still for sale";
+}
+
+}  // namespace
