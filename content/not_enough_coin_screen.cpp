@@ -26,7 +26,7 @@ void registerNotEnoughCoinDialog() {
     // 0: the title, on the ribbon.
     auto& title = node(w, panel, "Title", anchor::Top, {0, -34}, {560, 128});
     picture(title, "Sprite/UI/ribbon", false);
-    auto& titleText = label(title, "FREE COINS", 40);
+    auto& titleText = label(title, "FREE COINS", 34);  // small enough for the store's longer title to sit on the band
     titleText.outlineWidth = 3;
     // 1: the message.
     auto& message = node(w, panel, "Message", anchor::Top, {0, 124}, {500, 120});
