@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "app/boot.h"
 #include "app/options.h"
@@ -16,33 +17,39 @@
 namespace app {
 namespace {
 
-// Reads and checks the whole script before the game boots, so that a bad line
-// is reported at once. Prints the error and returns nullopt on failure.
-std::optional<script::Script> loadScript(const std::string& source, std::istream& in, std::ostream& err) {
-  std::variant<script::Script, script::ParseError> parsed;
-  if (source == "-") {
-    parsed = script::parse(in);
-  } else {
-    std::error_code ec;
-    if (std::filesystem::is_directory(source, ec)) {
-      err << "skivo: cannot read the script " << source << ": it is a directory\n";
-      return std::nullopt;
-    }
-    std::ifstream file(source, std::ios::binary);
-    if (!file) {
-      err << "skivo: cannot read the script " << source << ": " << std::strerror(errno) << '\n';
-      return std::nullopt;
-    }
-    parsed = script::parse(file);
+// Opens the script. A file is checked whole first (a line at a time), so that a
+// typo at its end is reported before the game boots; standard input is read
+// only as the game runs, since a pipe may be driving it. Prints the error and
+// returns null on failure; for "-" the stream returned is in.
+std::unique_ptr<std::istream> openScript(const std::string& source, std::istream& in, std::ostream& err) {
+  struct Borrowed : std::istream {
+    explicit Borrowed(std::istream& from) : std::istream(from.rdbuf()) {}
+  };
+  if (source == "-") return std::make_unique<Borrowed>(in);
+  std::error_code ec;
+  if (std::filesystem::is_directory(source, ec)) {
+    err << "skivo: cannot read the script " << source << ": it is a directory\n";
+    return nullptr;
   }
-  if (auto* e = std::get_if<script::ParseError>(&parsed)) {
-    err << "line " << e->line << ": " << e->message << '\n';
-    return std::nullopt;
+  auto file = std::make_unique<std::ifstream>(source, std::ios::binary);
+  if (!*file) {
+    err << "skivo: cannot read the script " << source << ": " << std::strerror(errno) << '\n';
+    return nullptr;
   }
-  return std::get<script::Script>(std::move(parsed));
+  if (!std::filesystem::is_regular_file(source, ec)) return file;  // a pipe by name: read as it comes
+  script::Reader check(*file);
+  for (auto next = check.next(); !std::holds_alternative<script::Reader::End>(next); next = check.next()) {
+    if (auto* e = std::get_if<script::ParseError>(&next)) {
+      err << "line " << e->line << ": " << e->message << '\n';
+      return nullptr;
+    }
+  }
+  file->clear();
+  file->seekg(0);
+  return file;
 }
 
-int runHeadless(const Options& options, std::optional<script::Script> script, std::ostream& out, std::ostream& err) {
+int runHeadless(const Options& options, std::istream* script, std::ostream& out, std::ostream& err) {
   std::string why;
   auto session = Session::boot(options, BootConfig{}, &why);
   if (!session) {
@@ -53,7 +60,7 @@ int runHeadless(const Options& options, std::optional<script::Script> script, st
     eng::log::info("runner: no --script given; the game booted and there is nothing to run");
     return kExitOk;
   }
-  ScriptRunner runner(std::move(*script), session->world(), out, session->headlessDevice());
+  ScriptRunner runner(*script, session->world(), out, session->headlessDevice());
   if (runner.runHeadless() == ScriptRunner::Status::Failed) {
     err << runner.error() << '\n';
     return kExitFailure;
@@ -79,13 +86,13 @@ int runApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
       break;
   }
   const Options& options = cl.options;
-  std::optional<script::Script> script;
+  std::unique_ptr<std::istream> script;
   if (options.script) {
-    script = loadScript(*options.script, in, err);
+    script = openScript(*options.script, in, err);
     if (!script) return kExitFailure;
   }
-  if (options.headless) return runHeadless(options, std::move(script), out, err);
-  return runWindowed(options, std::move(script), out, err);
+  if (options.headless) return runHeadless(options, script.get(), out, err);
+  return runWindowed(options, script.get(), out, err);
 }
 
 }  // namespace app

@@ -124,16 +124,43 @@ std::variant<std::monostate, Command, ParseError> parseLine(const std::string& r
   return error("unknown command \"" + name + "\"");
 }
 
+std::variant<Reader::End, Command, ParseError> Reader::next() {
+  if (failed_) return *failed_;
+  std::streambuf* buf = in_.rdbuf();
+  for (;;) {
+    if (!buf || in_.bad()) return *(failed_ = ParseError{line_ + 1, "the script could not be read"});
+    std::string text;
+    bool sawAny = false, ended = false;
+    for (;;) {
+      int c = buf->sbumpc();
+      if (c == std::char_traits<char>::eof()) {
+        ended = true;
+        break;
+      }
+      sawAny = true;
+      if (c == '\n') break;
+      if (text.size() == kMaxLineLength)
+        return *(failed_ = ParseError{line_ + 1, "the line is longer than " + std::to_string(kMaxLineLength) +
+                                                     " characters"});
+      text.push_back(char(c));
+    }
+    if (ended && !sawAny) return End{};
+    auto parsed = parseLine(text, ++line_);
+    if (auto* e = std::get_if<ParseError>(&parsed)) return *(failed_ = *e);
+    if (auto* c = std::get_if<Command>(&parsed)) return std::move(*c);
+    if (ended) return End{};
+  }
+}
+
 std::variant<Script, ParseError> parse(std::istream& in) {
   Script script;
-  int line = 0;
-  for (std::string text; std::getline(in, text);) {
-    auto parsed = parseLine(text, ++line);
-    if (auto* e = std::get_if<ParseError>(&parsed)) return *e;
-    if (auto* c = std::get_if<Command>(&parsed)) script.commands.push_back(std::move(*c));
+  Reader reader(in);
+  for (;;) {
+    auto next = reader.next();
+    if (auto* e = std::get_if<ParseError>(&next)) return *e;
+    if (std::holds_alternative<Reader::End>(next)) return script;
+    script.commands.push_back(std::get<Command>(std::move(next)));
   }
-  if (in.bad()) return ParseError{line + 1, "the script could not be read"};
-  return script;
 }
 
 std::variant<Script, ParseError> parse(const std::string& text) {

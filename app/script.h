@@ -1,7 +1,8 @@
 #pragma once
 // Runner scripts: one command a line, `#` to the end of a line is a comment,
-// blank lines are ignored. Parsing checks every line before anything runs, so
-// a typo at the end of a long script is reported at once.
+// blank lines are ignored. A script is read as the game runs, a line at a time,
+// so a pipe can drive the game as it plays and an endless script plays on; a
+// line longer than kMaxLineLength is an error, so reading it never holds more.
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -50,6 +51,26 @@ struct Script {
 // Parses one line: monostate for a blank or comment-only line, a ParseError for
 // a bad one.
 std::variant<std::monostate, Command, ParseError> parseLine(const std::string& text, int line);
+
+inline constexpr size_t kMaxLineLength = 4096;
+
+// Reads commands from a stream one line at a time, skipping blank and comment
+// lines, and waiting on the stream (a pipe) for the next line when it has none.
+class Reader {
+ public:
+  struct End {};
+  explicit Reader(std::istream& in) : in_(in) {}
+  // The next command; End after the last line; a ParseError for a bad, over-long
+  // or unreadable line (and for every call after it).
+  std::variant<End, Command, ParseError> next();
+  // The number of the last line read.
+  int line() const { return line_; }
+
+ private:
+  std::istream& in_;
+  int line_ = 0;
+  std::optional<ParseError> failed_;
+};
 
 // Parses a whole script; the first bad line stops it.
 std::variant<Script, ParseError> parse(std::istream& in);

@@ -25,8 +25,8 @@ std::string toLine(const nlohmann::json& j) {
 }
 }  // namespace
 
-ScriptRunner::ScriptRunner(script::Script script, eng::World& world, std::ostream& out, eng::HeadlessDevice* device)
-    : script_(std::move(script)), world_(world), out_(out), device_(device) {}
+ScriptRunner::ScriptRunner(std::istream& script, eng::World& world, std::ostream& out, eng::HeadlessDevice* device)
+    : script_(script), world_(world), out_(out), device_(device) {}
 
 ScriptRunner::~ScriptRunner() = default;
 
@@ -40,12 +40,17 @@ void ScriptRunner::print(const std::string& line) { out_ << line << '\n' << std:
 ScriptRunner::Status ScriptRunner::beforeFrame() {
   if (status_ != Status::NeedFrame) return status_;
   while (steps_.empty()) {
-    if (next_ >= script_.commands.size()) {
+    auto next = script_.next();
+    if (std::holds_alternative<script::Reader::End>(next)) {
       if (autopilot_) autopilot_->stop(world_.input);
       status_ = Status::Finished;
       return status_;
     }
-    const script::Command& c = script_.commands[next_++];
+    if (auto* e = std::get_if<script::ParseError>(&next)) {
+      fail(e->line, e->message);
+      return status_;
+    }
+    const script::Command& c = std::get<script::Command>(next);
     line_ = c.line;
     bool ok = false;
     try {

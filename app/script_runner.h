@@ -1,11 +1,12 @@
 #pragma once
-// Runs a parsed script against a world, one frame at a time: before each frame
-// the runner sets the input for it (and runs the commands that take no time);
-// the caller then runs the frame. The headless runner loops over frames of
+// Runs a script against a world, one frame at a time, reading its lines as it
+// goes: before each frame the runner sets the input for it (and runs the
+// commands that take no time); the caller then runs the frame. The headless runner loops over frames of
 // 1/60 s itself; the window calls beforeFrame() from its frame hook.
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <istream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -23,7 +24,8 @@ class ScriptRunner {
 
   // out receives command output (dump, probe, controls), one line each. The
   // device, when given, answers `network` and reports opened URLs.
-  ScriptRunner(script::Script script, eng::World& world, std::ostream& out, eng::HeadlessDevice* device);
+  // script is read as the run needs its next command, and must outlive the runner.
+  ScriptRunner(std::istream& script, eng::World& world, std::ostream& out, eng::HeadlessDevice* device);
   ~ScriptRunner();
 
   // Call before each frame. NeedFrame: run one frame, then call again.
@@ -52,11 +54,10 @@ class ScriptRunner {
   void fail(int line, const std::string& message);
   void print(const std::string& line);
 
-  script::Script script_;
+  script::Reader script_;
   eng::World& world_;
   std::ostream& out_;
   eng::HeadlessDevice* device_;
-  size_t next_ = 0;                 // the next command to execute
   int line_ = 0;                    // the line of the command whose frames run now
   std::deque<Step> steps_;          // frames still owed by the last command
   std::unique_ptr<Autopilot> autopilot_;

@@ -10,7 +10,7 @@
 
 namespace app {
 
-int runWindowed(const Options& options, std::optional<script::Script> script, std::ostream& out, std::ostream& err) {
+int runWindowed(const Options& options, std::istream* script, std::ostream& out, std::ostream& err) {
   std::string why;
   auto window = eng::sdl::Window::open(eng::sdl::WindowOptions{}, &why);
   if (!window) {
@@ -41,7 +41,7 @@ int runWindowed(const Options& options, std::optional<script::Script> script, st
     return kExitOk;
   }
 
-  ScriptRunner runner(std::move(*script), world, out, session->headlessDevice());
+  ScriptRunner runner(*script, world, out, session->headlessDevice());
   eng::sdl::LoopOptions loop;
   loop.fixedStep = true;
   loop.beforeFrame = [&runner](eng::World&) { return runner.beforeFrame() == ScriptRunner::Status::NeedFrame; };

@@ -11,6 +11,6 @@ namespace app {
 
 // Opens the window and runs until it is closed, the game quits or the script
 // ends. Returns the exit code.
-int runWindowed(const Options& options, std::optional<script::Script> script, std::ostream& out, std::ostream& err);
+int runWindowed(const Options& options, std::istream* script, std::ostream& out, std::ostream& err);
 
 }  // namespace app

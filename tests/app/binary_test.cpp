@@ -77,7 +77,8 @@ TEST_F(Binary, AScriptErrorExitsOneWithTheLine) {
                  "frames 2\ndump\nkey tap space\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("line 3: key: \"space\" is not left, right or escape"), std::string::npos) << r.err;
-  EXPECT_TRUE(r.out.empty());
+  ASSERT_EQ(r.lines().size(), 1u) << "the lines before the bad one run as they are read";
+  EXPECT_EQ(nlohmann::json::parse(r.lines()[0])["frame"], 2);
 }
 
 TEST_F(Binary, AScriptDrivesTheWindowWithFramesOfOneSixtieth) {

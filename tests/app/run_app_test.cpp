@@ -2,10 +2,12 @@
 // stream gets help, version, errors and command output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "app/run.h"
+#include "app/script.h"
 #include "support/harness.h"
 
 namespace {
@@ -40,11 +42,43 @@ TEST(RunApp, ABadOptionIsAUsageErrorOnStderr) {
   EXPECT_NE(o.err.find("usage: skivo"), std::string::npos);
 }
 
-TEST(RunApp, AScriptWithABadLineFailsBeforeTheGameRuns) {
-  Outcome o = run({"--headless", "--script", "-"}, "wait 1\ndump\n\nteleport home\n");
+TEST(RunApp, AScriptFileWithABadLineFailsBeforeTheGameRuns) {
+  auto dir = test::makeTempDir();
+  std::ofstream(dir / "bad.txt") << "wait 1\ndump\n\nteleport home\n";
+  Outcome o = run({"--headless", "--data-dir", dir.string(), "--script", (dir / "bad.txt").string()});
+  std::filesystem::remove_all(dir);
   EXPECT_EQ(o.code, app::kExitFailure);
   EXPECT_EQ(o.err, "line 4: unknown command \"teleport\"\n");
   EXPECT_TRUE(o.out.empty()) << "the dump on line 2 ran before the check";
+}
+
+// Standard input may be a pipe that a player or a test writes as the game runs:
+// it is read a line at a time, so the lines before a bad one have run.
+TEST(RunApp, AScriptOnStandardInputRunsUpToItsFirstBadLine) {
+  auto dir = test::makeTempDir();
+  Outcome o = run({"--headless", "--data-dir", dir.string(), "--script", "-"}, "wait 1\ndump\n\nteleport home\ndump\n");
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(o.code, app::kExitFailure);
+  EXPECT_EQ(o.err, "line 4: unknown command \"teleport\"\n");
+  EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1) << o.out;
+}
+
+TEST(RunApp, ALineLongerThanTheBoundIsAnErrorOfItsLine) {
+  auto dir = test::makeTempDir();
+  for (const std::string& name : {std::string("-"), (dir / "long.txt").string()}) {
+    SCOPED_TRACE(name);
+    const std::string text = "frames 1\n# " + std::string(app::script::kMaxLineLength, 'x') + "\ndump\n";
+    std::ofstream(dir / "long.txt") << text;
+    Outcome o = run({"--headless", "--data-dir", dir.string(), "--script", name}, name == "-" ? text : "");
+    EXPECT_EQ(o.code, app::kExitFailure);
+    EXPECT_EQ(o.err, "line 2: the line is longer than 4096 characters\n");
+    EXPECT_TRUE(o.out.empty());
+  }
+  // A line of exactly the bound is fine.
+  Outcome o = run({"--headless", "--data-dir", dir.string(), "--script", "-"},
+                  "# " + std::string(app::script::kMaxLineLength - 2, 'x') + "\ndump\n");
+  EXPECT_EQ(o.code, app::kExitOk) << o.err;
+  std::filesystem::remove_all(dir);
 }
 
 TEST(RunApp, AMissingScriptFileIsAFailure) {

@@ -62,8 +62,8 @@ Harness::RunResult Harness::run(const std::string& text) {
     return result;
   }
   std::ostringstream out;
-  app::ScriptRunner runner(std::get<app::script::Script>(std::move(parsed)), world(), out,
-                           session_->headlessDevice());
+  std::istringstream script(text);
+  app::ScriptRunner runner(script, world(), out, session_->headlessDevice());
   result.ok = runner.runHeadless() != app::ScriptRunner::Status::Failed;
   result.out = out.str();
   result.error = runner.error();
