@@ -1,6 +1,15 @@
 #include "engine/sdl/software_target.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -11,6 +20,58 @@ SurfacePtr makeFrame(int w, int h) {
   SurfacePtr s = makeArgbSurface(w, h);
   if (s) SDL_FillRect(s.get(), nullptr, 0xFF000000u);
   return s;
+}
+// The PNG encoded into memory, so that writing the file is one checked step.
+std::optional<std::vector<unsigned char>> encodePng(SDL_Surface* surface) {
+  std::vector<unsigned char> bytes;
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return std::nullopt;
+  rw->hidden.unknown.data1 = &bytes;
+  rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+  rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
+    auto* out = static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1);
+    const auto* p = static_cast<const unsigned char*>(data);
+    out->insert(out->end(), p, p + size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* ctx) -> int {
+    SDL_FreeRW(ctx);
+    return 0;
+  };
+  if (IMG_SavePNG_RW(surface, rw, 1) != 0) return std::nullopt;
+  return bytes;
+}
+
+// Writes bytes to a file beside path and renames it into place: a disk that
+// fills up or fails leaves no truncated picture under the name, and says so.
+bool writeWhole(const std::string& path, const std::vector<unsigned char>& bytes, std::string* why) {
+  const std::string part = path + ".part";
+  int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  int error = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += size_t(n);
+  }
+  if (::close(fd) != 0 && !error) error = errno;
+  if (!error && std::rename(part.c_str(), path.c_str()) != 0) error = errno;
+  if (error) {
+    std::remove(part.c_str());
+    *why = std::strerror(error);
+    return false;
+  }
+  return true;
 }
 }  // namespace
 
@@ -25,8 +86,16 @@ bool SoftwareTarget::savePng(const std::string& path) {
     return false;
   }
   endFrame();
-  if (IMG_SavePNG(own_.get(), path.c_str()) != 0) {
-    log::error("shot: cannot write ", path, ": ", IMG_GetError());
+  auto png = encodePng(own_.get());
+  if (!png) {
+    SDL_SetError("cannot encode the PNG: %s", IMG_GetError());
+    log::error("shot: cannot encode ", path, ": ", SDL_GetError());
+    return false;
+  }
+  std::string why;
+  if (!writeWhole(path, *png, &why)) {
+    SDL_SetError("%s", why.c_str());
+    log::error("shot: cannot write ", path, ": ", why);
     return false;
   }
   return true;
