@@ -1,6 +1,7 @@
 #include "content/endless_scene.h"
 
 #include "content/ads_content.h"
+#include "content/save_notice.h"
 #include "content/splash_ui.h"
 
 namespace content {
@@ -10,6 +11,7 @@ void buildEndlessScene(eng::World& w) {
   buildEndlessUi(w, world);
   if (auto* canvas = w.find("Canvas")) buildSplash(w, *canvas);
   buildAdsManager(w);
+  buildSaveNotice(w);
 }
 
 }  // namespace content

@@ -54,4 +54,7 @@ inline constexpr int kCarCount = 6;
 // Background music rotation: "Audio/" + name.
 inline const std::vector<const char*> kTracks = {"BgDrive", "BgSunset", "BgNeon"};
 
+// How long the strip saying that progress cannot be saved stays up, in seconds.
+inline constexpr double kSaveNoticeSeconds = 6;
+
 }  // namespace content::values
