@@ -5,6 +5,7 @@
 #include "engine/platform/settings.h"
 #include "game/ads/ad_targets.h"
 #include "game/core/global.h"
+#include "game/core/owed_coins.h"
 #include "game/core/keys.h"
 #include "game/core/purposes.h"
 #include "game/core/saturating.h"
@@ -39,6 +40,7 @@ void AdsManager::onCreate() {
   inst = eng::Ref<AdsManager>(this);
   primary_ = true;
   world().keepAcrossLoads(&object());
+  OwedCoins::payAll();  // a count-up the last run did not finish
   world().system<eng::ads::AdsEventPump>();
 
   if (useTestID) {
@@ -220,7 +222,13 @@ void AdsManager::RewardVideo_OnAdLeavingApplication() {}
 void AdsManager::RewardCallback() {
   int scene = world().activeSceneIndex();
   // A balance near the top of the range fills up to the most it can hold.
-  if (rewardType == purposes::ForCoin) startRoutine(CoinUpdater(saturatingAdd(Global::coin(), kCoinsForVideo)));
+  if (rewardType == purposes::ForCoin) {
+    // Granted now and kept in the store; the count-up moves it into the balance.
+    const int coins = Global::coin();
+    const int target = saturatingAdd(coins, kCoinsForVideo);
+    OwedCoins::grant(target - coins);
+    startRoutine(CoinUpdater(target));
+  }
   if (rewardType == purposes::ForContinue)
     if (auto* car = runToContinue_.get()) car->Continue();
   if (scene == kLevelScene && rewardType == purposes::GetDoubleReward)
@@ -231,7 +239,7 @@ eng::Routine AdsManager::CoinUpdater(int value) {
   int count = Global::coin();
   while (count < value) {
     ++count;
-    Global::addCoins(1);  // re-reads the balance: coins spent or earned meanwhile stay counted
+    OwedCoins::countOne();  // adds to the balance: coins spent or earned meanwhile stay counted
     AdTargets::call(AdTargets::get().storeCheckStatus);
     co_await eng::wait(kCoinStep);
   }

@@ -21,6 +21,9 @@ inline constexpr char SelectItem[] = "SelectItem";              // legacy select
 inline constexpr char CurrentLevel[] = "CurrentLevel";          // int, next level to play
 inline constexpr char PreviousScore[] = "PreviousScore";        // int, score carried into the next level
 
+// Keys the game adds beyond the fixed table above; all begin with "skivo.".
+inline constexpr char OwedCoins[] = "skivo.coinsToCount";  // int, reward coins granted, not yet counted in
+
 inline constexpr int kLegacyCarCount = 6;  // "BuyItem0" .. "BuyItem5"
 
 // "BuyItem" followed by the car index in decimal.

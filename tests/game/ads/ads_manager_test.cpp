@@ -275,6 +275,32 @@ TEST_F(AdsFixture, ForCoinCountsUpExactlyFiftyOnePerStepAcrossASceneLoad) {
   game::AdTargets::get() = {};
 }
 
+// A quit (or a kill) during the count-up: the coins the video granted and the
+// count-up had not reached yet are kept in the store and paid at the next launch.
+TEST_F(AdsFixture, ForCoinCoinsNotYetCountedWhenTheGameEndsArePaidAtTheNextLaunch) {
+  frames(1);
+  game::Global::setCoin(7);
+  video().loaded = true;
+  manager()->showRewardVideo("ForCoin");
+  postAndRun([&] { video().onAdRewarded.raise({"coins", 10}); });
+  frames(10);
+  const int counted = game::Global::coin() - 7;
+  ASSERT_GT(counted, 0);
+  ASSERT_LT(counted, 50);
+  EXPECT_EQ(eng::Settings::get().getInt(game::keys::OwedCoins, 0), 50 - counted);
+
+  // The game ends here; the next launch makes its ad manager afresh.
+  world().destroy(&manager()->object());
+  frames(1);
+  EXPECT_EQ(game::Global::coin(), 7 + counted) << "the count-up ended with the game";
+  world().build([&](eng::World& w) { return &content::buildAdsManager(w); });
+  frames(1);
+  EXPECT_EQ(game::Global::coin(), 7 + 50);
+  EXPECT_EQ(eng::Settings::get().getInt(game::keys::OwedCoins, 0), 0);
+  frames(70);
+  EXPECT_EQ(game::Global::coin(), 7 + 50) << "paid once";
+}
+
 TEST_F(AdsFixture, ForCoinNearTheTopOfTheRangeFillsTheBalanceUpToItsMost) {
   frames(1);
   game::Global::setCoin(INT_MAX - 10);
