@@ -14,7 +14,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
-#include "small_disk.h"
+#include "support/small_disk.h"
 #include "temp_dir.h"
 
 namespace {
