@@ -1,6 +1,7 @@
 #include "engine/platform/settings_file.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +42,7 @@ struct Attempt {
   Failure failure = Failure::None;
   std::string reason;
   bool busy = false;  // another connection held the file
+  int rc = SQLITE_OK;
 };
 
 Failure classify(int rc) {
@@ -103,6 +105,7 @@ Attempt fail(Attempt a, Failure f, std::string reason) {
 Attempt failRc(Attempt a, int rc, const std::string& step) {
   std::string msg = step + ": " + (a.db ? sqlite3_errmsg(a.db.get()) : sqlite3_errstr(rc));
   a.busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+  a.rc = rc;
   return fail(std::move(a), classify(rc), msg);
 }
 
@@ -266,6 +269,15 @@ std::optional<fs::path> moveAside(const fs::path& file) {
 
 bool writable(const fs::path& p) { return ::access(p.c_str(), W_OK) == 0; }
 
+// What keeps a writable file from opening, in words for the player.
+std::string describeWriteFailure(const fs::path& file, int rc, const std::string& detail) {
+  struct statvfs disk{};
+  if ((rc & 0xff) == SQLITE_FULL || (::statvfs(file.parent_path().c_str(), &disk) == 0 && disk.f_bavail == 0))
+    return "the disk is full";
+  if ((rc & 0xff) == SQLITE_IOERR) return "the disk reports an error (" + detail + ")";
+  return detail;
+}
+
 }  // namespace
 
 std::optional<SettingsFile> openSettingsFile(const fs::path& file, std::string* why) {
@@ -291,18 +303,19 @@ std::optional<SettingsFile> openSettingsFile(const fs::path& file, std::string* 
     return f;
   }
 
-  // Progress on a disk or in a folder that cannot be written is still shown.
+  // Progress on a disk that is full or failing, or in a folder or file that
+  // cannot be written, is still shown.
   const bool folderReadOnly = !writable(file.parent_path());
-  if (present(file) && (folderReadOnly || !writable(file))) {
+  const std::string reason = folderReadOnly   ? "the data folder is read-only"
+                             : !writable(file) ? "settings.db is read-only"
+                                               : describeWriteFailure(file, a.rc, a.reason);
+  if (present(file)) {
     for (Mode mode : {Mode::ReadOnly, Mode::Immutable}) {
       Attempt r = attemptOpenPatiently(file, mode);
-      if (r.failure != Failure::None) continue;
-      return SettingsFile{std::move(r.db), false,
-                          folderReadOnly ? "the data folder is read-only" : "settings.db is read-only"};
+      if (r.failure == Failure::None) return SettingsFile{std::move(r.db), false, reason};
     }
   }
-  *why = a.reason;
-  if (folderReadOnly) *why = "the data folder is read-only (" + a.reason + ")";
+  *why = folderReadOnly ? reason + " (" + a.reason + ")" : reason;
   return std::nullopt;
 }
 

@@ -102,7 +102,11 @@ SqliteSettingsStore::SqliteSettingsStore(SqliteDb db, fs::path file, bool writab
 
 SqliteSettingsStore::~SqliteSettingsStore() {
   std::lock_guard lock(mutex_);
-  if (pending_.empty() || !writable_) return;
+  if (pending_.empty()) return;
+  if (!writable_ && !reopenForWriting()) {
+    log::error("settings: ", pending_.size(), " changed values could not be saved (", problem_, ")");
+    return;
+  }
   sqlite3_busy_timeout(db_.get(), kOpenWaitMs);  // no frame waits any more
   if (!flushLocked())
     log::error("settings: ", pending_.size(), " changed values could not be saved (", problem_, ")");
@@ -128,6 +132,10 @@ bool SqliteSettingsStore::prepareStatements() {
 
 // The caller holds mutex_.
 SqliteSettingsStore::Row SqliteSettingsStore::stored(std::string_view key) const {
+  if (!select_) {  // a reopen that failed half-way: what was read stands
+    auto it = lastRead_.find(key);
+    return it == lastRead_.end() ? Row{-1, 0, {}} : it->second;
+  }
   StatementUse use(select_);
   bindText(select_.get(), 1, key);
   const int rc = sqlite3_step(select_.get());
@@ -237,8 +245,31 @@ size_t SqliteSettingsStore::pendingCount() const {
 
 void SqliteSettingsStore::retryPending() {
   std::lock_guard lock(mutex_);
-  if (pending_.empty() || !writable_ || Clock::now() < nextRetry_) return;
+  if (pending_.empty() || Clock::now() < nextRetry_) return;
+  if (!writable_) {
+    nextRetry_ = Clock::now() + kReopenEvery;
+    if (!reopenForWriting()) return;
+  }
   flushLocked();
+}
+
+bool SqliteSettingsStore::reopenForWriting() {
+  std::string why;
+  auto opened = openSettingsFile(file_, &why);
+  if (!opened || !opened->writable) return false;
+  for (SqliteStatement* st : {&select_, &begin_, &commit_, &rollback_, &putInt_, &putText_, &delete_, &addInt_,
+                              &raiseInt_})
+    st->reset();
+  db_ = std::move(opened->db);
+  writable_ = true;
+  sqlite3_busy_timeout(db_.get(), kWriteWaitMs);
+  if (!prepareStatements()) {
+    log::error("settings: cannot prepare statements on ", file_.string(), ": ", sqlite3_errmsg(db_.get()));
+    writable_ = false;
+    return false;
+  }
+  log::info("settings: ", file_.string(), " can be written again");
+  return true;
 }
 
 bool SqliteSettingsStore::flushLocked() {

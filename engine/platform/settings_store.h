@@ -92,6 +92,9 @@ class SqliteSettingsStore final : public SettingsStore {
   static constexpr int kWriteWaitMs = 3;
   // Changes kept in memory are offered to the file at most this often.
   static constexpr std::chrono::milliseconds kRetryEvery{250};
+  // A file opened read-only is tried for writing again this often while
+  // changes wait (the disk may have been freed, the folder made writable).
+  static constexpr std::chrono::milliseconds kReopenEvery{1000};
   // A file that stays busy this long is reported as not saving.
   static constexpr std::chrono::milliseconds kBusyPatience{2000};
 
@@ -140,6 +143,8 @@ class SqliteSettingsStore final : public SettingsStore {
   std::optional<std::int64_t> storedInt(std::string_view key) const;
   // Writes every pending change in one transaction. The caller holds mutex_.
   bool flushLocked();
+  // Opens the file anew when it can be written now; the caller holds mutex_.
+  bool reopenForWriting();
   int writePending();
   int writeChange(const std::string& key, const PendingChange& change);
   void noteFailure(int rc);

@@ -225,6 +225,33 @@ TEST(SettingsDisk, AFullDiskKeepsTheValuesAndSaysSoOnceThenSavesThemWhenThereIsR
   EXPECT_EQ(s->getString("JsonDataString").size(), 200000u);
 }
 
+TEST(SettingsDisk, ADiskFullAtLaunchShowsTheStoredProgressAndSavesOnceThereIsRoom) {
+  test::SmallDisk disk(1 << 20);
+  SKIP_UNLESS_MOUNTED(disk);
+  {
+    auto s = SqliteSettingsStore::open(disk.path());
+    ASSERT_NE(s, nullptr);
+    s->setInt("Coin", 13);
+    s->setInt("highScore", 591);
+  }
+  disk.fill();
+  auto s = SqliteSettingsStore::open(disk.path());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->getInt("Coin"), 13);
+  EXPECT_EQ(s->getInt("highScore"), 591);
+  EXPECT_EQ(s->saveProblem(), "the disk is full");
+  EXPECT_FALSE(s->addInt("Coin", 1));
+  EXPECT_EQ(s->getInt("Coin"), 14);
+
+  disk.freeUp();
+  std::this_thread::sleep_for(SqliteSettingsStore::kReopenEvery + std::chrono::milliseconds(20));
+  s->retryPending();
+  EXPECT_TRUE(s->writable());
+  EXPECT_EQ(s->saveProblem(), "");
+  s.reset();
+  EXPECT_EQ(SqliteSettingsStore::open(disk.path())->getInt("Coin"), 14);
+}
+
 TEST(SettingsDisk, AReadOnlyDiskShowsTheStoredProgressAndSaysItCannotBeSaved) {
   test::SmallDisk disk(1 << 20);
   SKIP_UNLESS_MOUNTED(disk);
