@@ -272,8 +272,29 @@ bool SqliteSettingsStore::reopenForWriting() {
   return true;
 }
 
+bool SqliteSettingsStore::together(const std::function<void()>& changes) {
+  {
+    std::lock_guard lock(mutex_);
+    ++gathering_;
+  }
+  struct Done {
+    SqliteSettingsStore* s;
+    ~Done() {
+      std::lock_guard lock(s->mutex_);
+      --s->gathering_;
+    }
+  };
+  {
+    Done done{this};
+    changes();
+  }
+  std::lock_guard lock(mutex_);
+  return flushLocked();
+}
+
 bool SqliteSettingsStore::flushLocked() {
   if (pending_.empty()) return true;
+  if (gathering_ > 0) return false;  // written whole when together() ends
   if (!writable_) return false;  // said at open; the values live on in memory
   const int rc = writePending();
   if (rc == SQLITE_OK) {

@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -72,6 +73,14 @@ class SettingsStore {
   }
   // Stores value unless the key already holds an integer at least as large.
   virtual bool raiseInt(std::string_view key, int value) = 0;
+
+  // Runs changes (calls to the writes above) and stores them all as one step:
+  // a kill leaves either none or all of them (a price paid and the car owned).
+  // Returns true when they are saved.
+  virtual bool together(const std::function<void()>& changes) {
+    changes();
+    return true;
+  }
 
   // True when values outlive the process.
   virtual bool persistent() const = 0;
@@ -118,6 +127,7 @@ class SqliteSettingsStore final : public SettingsStore {
   bool deleteKey(std::string_view key) override;
   bool addInts(std::span<const IntChange> changes) override;
   bool raiseInt(std::string_view key, int value) override;
+  bool together(const std::function<void()>& changes) override;
   bool persistent() const override { return true; }
   std::string saveProblem() const override;
   void retryPending() override;
@@ -155,6 +165,7 @@ class SqliteSettingsStore final : public SettingsStore {
   std::string readOnlyReason_;
   mutable std::mutex mutex_;
   PendingWrites pending_;
+  int gathering_ = 0;  // inside together(): writes wait for its end
   mutable std::map<std::string, Row, std::less<>> lastRead_;
   mutable bool readFailureLogged_ = false;
   std::string problem_;

@@ -5,6 +5,7 @@
 
 #include "engine/platform/settings.h"
 #include "game/core/global.h"
+#include "game/core/owed_coins.h"
 #include "game/core/keys.h"
 #include "game/core/saturating.h"
 #include "game/endless/ui_manager.h"
@@ -56,10 +57,16 @@ int FortuneWheelManager::prizeFor(int k) const {
 void FortuneWheelManager::GiveAwardByAngle() { RewardCoins(prizeFor(static_cast<int>(_startAngle))); }
 
 void FortuneWheelManager::RewardCoins(int awardCoins) {
-  eng::Settings::get().setString(keys::OpenDate, eng::date::today());
+  // The day's spin used and its coins granted in one step; the count-up below
+  // moves the coins into the balance, and a quit during it loses none of them.
+  const int target = saturatingAdd(Global::coin(), awardCoins);
+  eng::Settings::get().together([&] {
+    eng::Settings::get().setString(keys::OpenDate, eng::date::today());
+    OwedCoins::grant(target - Global::coin());
+  });
   auto* ui = UIManager::inst.get();
   if (ui) ui->CheckDailySpin();
-  startRoutine(CoinUpdater(saturatingAdd(Global::coin(), awardCoins)));
+  startRoutine(CoinUpdater(target));
   if (ui && ui->highScorePartical) world().instantiate(ui->highScorePartical);
 }
 
@@ -70,7 +77,7 @@ eng::Routine FortuneWheelManager::CoinUpdater(int value) {
   while (count < value) {
     setScale(counter, kPulseScale);
     ++count;
-    Global::addCoins(1);  // stored at once: closing the panel keeps what has been counted
+    OwedCoins::countOne();  // stored at once: closing the panel keeps what has been counted
     co_await eng::wait(kCoinStep);
   }
   setScale(counter, 1);

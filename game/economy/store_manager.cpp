@@ -128,9 +128,12 @@ void StoreManager::OnBuyButton() {
   if (Global::coin() < price) {
     openNotEnoughCoins();
   } else {
-    Global::addCoins(-price);
+    // The price and the car in one step: a quit or a kill never keeps one without the other.
     userFreeCar.push_back(std::to_string(c));
-    eng::Settings::get().setString(keys::MasterBuyItem, ConvertStringArrayToString(userFreeCar));
+    eng::Settings::get().together([&] {
+      Global::addCoins(-price);
+      eng::Settings::get().setString(keys::MasterBuyItem, ConvertStringArrayToString(userFreeCar));
+    });
   }
   CheckStatus();
 }
