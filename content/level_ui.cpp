@@ -45,7 +45,7 @@ void buildPlayScreen(World& w, GameObject& canvas, game::LevelMnager& lm) {
   lm.currentLevelText = Ref<Text>(&badge(w, bar, "currentLevelText", {-270, 0}, palette::Blue));
   lm.nextLevelText = Ref<Text>(&badge(w, bar, "nextLevelText", {270, 0}, palette::Orange));
   auto& slider = ui::slider(bar, "progressSlider", at(anchor::Center, {0, 0}, {420, 40}),
-                            {.track = Color::hex(0x23262F, 0.6f), .fill = palette::Gold, .padding = 6,
+                            {.track = Color::hex(0x23262F, 0.85f), .fill = palette::Gold, .padding = 6,
                              .interactable = false});
   slider.object().get<Image>()->raycastTarget = false;
   lm.progressSlider = Ref<Slider>(&slider);
@@ -61,7 +61,7 @@ void buildPlayScreen(World& w, GameObject& canvas, game::LevelMnager& lm) {
   auto& play = textButton(w, screen, "lPlayBtn", anchor::Bottom, {0, -700}, {420, 150}, "Sprite/UI/button",
                           "TAP TO START", [&lm] { lm.StartGame(); });
   lm.lPlayBtn = play.ref();
-  label(node(w, play, "Hint", anchor::Bottom, {0, 70}, {640, 50}), "Reach the flags at the end of the road", 30,
+  label(node(w, play, "Hint", anchor::Bottom, {0, 70}, {640, 50}), "Hold left or right to steer", 30,
         Color(1, 1, 1, 0.95f));
 
   auto& home = iconButton(w, screen, "lHomeBtn", anchor::TopRight, {-24, 28}, 92, palette::Orange, "home",
@@ -70,13 +70,18 @@ void buildPlayScreen(World& w, GameObject& canvas, game::LevelMnager& lm) {
   lm.lHomeBtn = home.ref();
 }
 
-// The bottom row of a result panel: home, the panel's own big button, store.
+// Under a result panel's own big button: home and store.
 void resultButtons(World& w, GameObject& panel, game::LevelMnager& lm) {
-  const float y = -kCardY - kCardSize.y * 0.5f;  // from the screen's centre down to the card's bottom
-  iconButton(w, panel, "levelHomeBtn", anchor::Center, {-230, y + 150}, 110, palette::Orange, "home",
-             [&lm] { lm.Home(); });
-  iconButton(w, panel, "levelStoreBtn", anchor::Center, {230, y + 150}, 110, palette::Purple, "store",
+  const float y = kCardY + kCardSize.y * 0.5f + 210;
+  iconButton(w, panel, "levelHomeBtn", anchor::Center, {-80, y}, 110, palette::Orange, "home", [&lm] { lm.Home(); });
+  iconButton(w, panel, "levelStoreBtn", anchor::Center, {80, y}, 110, palette::Purple, "store",
              [&lm] { lm.StoreActive(); });
+}
+
+// A result panel's own big button, just under the card.
+void mainButton(World& w, GameObject& panel, const char* name, const char* caption, std::function<void()> onClick) {
+  textButton(w, panel, name, anchor::Center, {0, kCardY + kCardSize.y * 0.5f + 60}, {440, 140}, "Sprite/UI/button",
+             caption, std::move(onClick));
 }
 
 // The card both result panels share: score (or the new best), coins.
@@ -138,9 +143,7 @@ void buildCompletePanel(World& w, GameObject& container, game::LevelMnager& lm) 
   lm.levelCompleteCoinDouble = twice.ref();
   twice.setActive(false);
 
-  const float y = -kCardY - kCardSize.y * 0.5f;
-  textButton(w, main, "nextLevelBtn", anchor::Center, {0, -y + 40}, {440, 140}, "Sprite/UI/button", "NEXT LEVEL",
-             [&lm] { lm.NextLevelBtn(); });
+  mainButton(w, main, "nextLevelBtn", "NEXT LEVEL", [&lm] { lm.NextLevelBtn(); });
   resultButtons(w, main, lm);
   panel.setActive(false);
 }
@@ -152,10 +155,8 @@ void buildGameOverPanel(World& w, GameObject& container, game::LevelMnager& lm) 
   lm.lgoMainObj = main.ref();
   ribbon(w, main, "CRASHED!");
   label(node(w, main, "Note", anchor::Center, {0, kCardY + 150}, {520, 90}),
-        "The level starts again\nand the score from 0", 30, Color::hex(0x6B7080), false);
-  const float y = -kCardY - kCardSize.y * 0.5f;
-  textButton(w, main, "levelRetryBtn", anchor::Center, {0, -y + 40}, {440, 140}, "Sprite/UI/button", "RETRY",
-             [&lm] { lm.RestartLevelBtn(); });
+        "Retry the level\nfrom a score of 0", 30, Color::hex(0x6B7080), false);
+  mainButton(w, main, "levelRetryBtn", "RETRY", [&lm] { lm.RestartLevelBtn(); });
   resultButtons(w, main, lm);
   panel.setActive(false);
 }
