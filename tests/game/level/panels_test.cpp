@@ -98,14 +98,13 @@ TEST(LevelPanels, TheAdManagersLevelPurposesReloadTheScene) {
 
 TEST(LevelBackKey, WithTheStoreOpenClosesOnlyTheStoreElsePauses) {
   LevelScene level(1);
-  eng::Resources::get().registerTemplate("Prefab/Screen/StoreScreen", [](eng::World& w) {
-    return &w.create("StandInStore");
-  });
   level.start();
   level.stepFor(1);
+  level.touchAtCar(game::tags::Stone);
+  level.stepFor(0.7);
   auto& lm = level.lm();
-  lm.StoreActive();
-  ASSERT_TRUE(lm.storeScreen);
+  ASSERT_TRUE(level.h.tap("levelStoreBtn"));
+  ASSERT_TRUE(lm.storeScreen) << "the store opens from the result panel";
   EXPECT_EQ(lm.storeScreen.get()->parent(), lm.lMainCanvas.get());
   auto& input = level.world().input;
   input.keyDown(eng::Key::Back);
@@ -114,9 +113,23 @@ TEST(LevelBackKey, WithTheStoreOpenClosesOnlyTheStoreElsePauses) {
   level.step();
   EXPECT_FALSE(lm.storeScreen) << "the store is closed";
   EXPECT_FALSE(lm.lExitScreen.get()->activeSelf()) << "and nothing else happens";
-  EXPECT_FALSE(lm.isPause);
   EXPECT_EQ(level.world().clock.timeScale, 1);
+  EXPECT_TRUE(lm.lGameOverScreen.get()->activeInHierarchy());
 
+  input.keyDown(eng::Key::Back);
+  level.step();
+  input.keyUp(eng::Key::Back);
+  EXPECT_TRUE(lm.lExitScreen.get()->activeSelf()) << "with nothing open the exit dialog comes";
+  EXPECT_TRUE(lm.isPause);
+  EXPECT_EQ(level.world().clock.timeScale, 0);
+}
+
+TEST(LevelBackKey, TheExitDialogHoldsPlayUntilNo) {
+  LevelScene level(1);
+  level.start();
+  level.stepFor(1);
+  auto& lm = level.lm();
+  auto& input = level.world().input;
   input.keyDown(eng::Key::Back);
   level.step();
   input.keyUp(eng::Key::Back);
@@ -134,7 +147,7 @@ TEST(LevelBackKey, WithTheStoreOpenClosesOnlyTheStoreElsePauses) {
   EXPECT_EQ(level.world().clock.timeScale, 1);
   level.step(10);
   EXPECT_NE(level.car().object().position(), held) << "driving again";
-  eng::Resources::get().registerTemplate("Prefab/Screen/StoreScreen", {});
+  EXPECT_GT(lm.score, score);
 }
 
 TEST(LevelColours, ACarriedScoreAbove80StepsTheColourOnTheFirstFrameOfPlay) {
