@@ -26,17 +26,6 @@ constexpr float kKerbMargin = 0.12f;  // kept from the inner edge of a kerb
 constexpr int kLongestPress = 18;     // frames a key is held before it is let go once
 constexpr int kLookAtResult = 60;     // frames it looks at a result panel before going on
 
-// One row of the drawn road: its middle and how far the free asphalt reaches either side.
-struct Row {
-  Vec3 centre;
-  float leftFree, rightFree;  // along `across` (to the right of the way the road runs): -left .. +right
-};
-
-struct Obstacle {
-  Vec3 position;
-  float halfWidth;
-};
-
 bool inView(const eng::Camera& cam, Vec3 p, float margin = 0.05f) {
   Vec3 vp = cam.worldToViewport(p);
   return vp.x > -margin && vp.x < 1 + margin && vp.y > -margin && vp.y < 1 + margin;
@@ -47,42 +36,36 @@ const std::vector<Vec3>* meshOf(const eng::GameObject* o) {
   return f && f->mesh ? &f->mesh->vertices() : nullptr;
 }
 
-// The drawn pieces of road, oldest first: each has an asphalt strip and a kerb either side.
-std::vector<Row> visibleRoad(eng::World& w) {
-  std::vector<Row> rows;
-  for (auto* root : w.roots()) {
-    auto* surface = root->findChild("Surface");
-    if (!surface || !root->activeInHierarchy()) continue;
-    auto* asphalt = surface->findChild("Asphalt");
-    auto* kerbL = surface->findChild("KerbL");
-    auto* kerbR = surface->findChild("KerbR");
-    auto *road = meshOf(asphalt), *l = meshOf(kerbL), *r = meshOf(kerbR);
-    if (!road || !l || !r || l->size() != road->size() || r->size() != road->size()) continue;
-    for (size_t i = 0; i + 1 < road->size(); i += 2) {
-      Vec3 a = asphalt->transformPoint((*road)[i]), b = asphalt->transformPoint((*road)[i + 1]);
-      Vec3 mid = (a + b) * 0.5f;
-      // Inner edges of the kerbs: the second vertex of each of their rows.
-      Vec3 li = kerbL->transformPoint((*l)[i + 1]), ri = kerbR->transformPoint((*r)[i + 1]);
-      rows.push_back({mid, 0, 0});
-      rows.back().leftFree = eng::distance(li, mid);
-      rows.back().rightFree = eng::distance(ri, mid);
-    }
+// A drawn piece of road: its asphalt strip and the kerb either side, row by row.
+std::vector<LevelAutopilot::Row> rowsOf(const eng::GameObject& root) {
+  std::vector<LevelAutopilot::Row> rows;
+  auto* surface = root.findChild("Surface");
+  if (!surface) return rows;
+  auto* asphalt = surface->findChild("Asphalt");
+  auto* kerbL = surface->findChild("KerbL");
+  auto* kerbR = surface->findChild("KerbR");
+  auto *road = meshOf(asphalt), *l = meshOf(kerbL), *r = meshOf(kerbR);
+  if (!road || !l || !r || l->size() != road->size() || r->size() != road->size()) return rows;
+  for (size_t i = 0; i + 1 < road->size(); i += 2) {
+    Vec3 a = asphalt->transformPoint((*road)[i]), b = asphalt->transformPoint((*road)[i + 1]);
+    Vec3 mid = (a + b) * 0.5f;
+    // Inner edges of the kerbs: the second vertex of each of their rows.
+    Vec3 li = kerbL->transformPoint((*l)[i + 1]), ri = kerbR->transformPoint((*r)[i + 1]);
+    rows.push_back({mid, eng::distance(li, mid), eng::distance(ri, mid)});
   }
   return rows;
 }
 
-std::vector<Obstacle> visibleObstacles(eng::World& w, const eng::Camera& cam) {
-  std::vector<Obstacle> out;
-  for (auto* root : w.roots()) {
-    auto* props = root->findChild("Props");
-    if (!props || !props->activeInHierarchy()) continue;
-    for (auto* o : props->children()) {
-      if (o->tag != game::tags::Stone && o->tag != game::tags::Platform) continue;
-      if (!o->activeInHierarchy() || !inView(cam, o->position())) continue;
-      float half = 0.35f;
-      if (auto* sr = o->get<eng::SpriteRenderer>()) half = sr->drawSize().x * 0.5f;
-      out.push_back({o->position(), half});
-    }
+// The stones and road blocks on a piece, with how wide each is drawn.
+std::vector<LevelAutopilot::Obstacle> obstaclesOf(const eng::GameObject& root) {
+  std::vector<LevelAutopilot::Obstacle> out;
+  auto* props = root.findChild("Props");
+  if (!props) return out;
+  for (auto* o : props->children()) {
+    if (o->tag != game::tags::Stone && o->tag != game::tags::Platform) continue;
+    float half = 0.35f;
+    if (auto* sr = o->get<eng::SpriteRenderer>()) half = sr->drawSize().x * 0.5f;
+    out.push_back({o->ref(), half});
   }
   return out;
 }
@@ -95,11 +78,35 @@ float wrap180(float deg) {
 
 }  // namespace
 
+// The drawn pieces of road, oldest first. Laid pieces stay where they are, so
+// the rows are read again only when the set of pieces changes.
+const std::vector<LevelAutopilot::Row>& LevelAutopilot::visibleRoad(eng::World& w) {
+  std::vector<eng::GameObject*> roots = w.roots();
+  bool same = roots.size() == pieces_.size();
+  for (size_t i = 0; same && i < roots.size(); ++i)
+    same = pieces_[i].root.get() == roots[i] && pieces_[i].position == roots[i]->position() &&
+           pieces_[i].scale == roots[i]->localScale();
+  if (same) return rows_;
+  std::vector<Piece> seen;
+  for (auto* root : roots) {
+    Piece* known = nullptr;
+    for (auto& p : pieces_)
+      if (p.root.get() == root && p.position == root->position() && p.scale == root->localScale()) known = &p;
+    seen.push_back(known ? std::move(*known)
+                         : Piece{root->ref(), root->position(), root->localScale(), rowsOf(*root), obstaclesOf(*root)});
+  }
+  pieces_ = std::move(seen);
+  rows_.clear();
+  for (auto& p : pieces_)
+    if (p.root.get()->activeInHierarchy()) rows_.insert(rows_.end(), p.rows.begin(), p.rows.end());
+  return rows_;
+}
+
 int LevelAutopilot::steer(eng::World& w) {
   auto* car = game::LevelPlayerManager::inst.get();
   auto* cam = w.system<eng::RenderSystem>().mainCamera();
   if (!car || !cam || car->isGameOver || car->isLevelComplete) return 0;
-  std::vector<Row> rows = visibleRoad(w);
+  const std::vector<Row>& rows = visibleRoad(w);
   if (rows.size() < 2) return 0;
   const Vec3 carPos = car->object().position();
   size_t nearest = 0;
@@ -127,14 +134,20 @@ int LevelAutopilot::steer(eng::World& w) {
 
   float want = 0;
   float nearestAhead = 1e9f;
-  for (auto& ob : visibleObstacles(w, *cam)) {
-    Vec3 rel = ob.position - carPos;
+  // The obstacles in view, where they are and how wide.
+  std::vector<std::pair<Vec3, float>> inSight;
+  for (auto& piece : pieces_)
+    for (auto& ob : piece.obstacles)
+      if (auto* o = ob.object.get(); o && o->activeInHierarchy() && inView(*cam, o->position()))
+        inSight.push_back({o->position(), ob.halfWidth});
+  for (auto& [position, halfWidth] : inSight) {
+    Vec3 rel = position - carPos;
     float ahead = eng::dot(rel, along);
     if (ahead < -0.8f || ahead > 5.5f || ahead > nearestAhead) continue;
     float side = eng::dot(rel, across) + carSide;
     bool chosen = false;
     for (float clearance : {kClearance, 0.05f}) {
-      float gap = ob.halfWidth + kCarHalfWidth + clearance;
+      float gap = halfWidth + kCarHalfWidth + clearance;
       float left = side - gap, right = side + gap;
       bool leftFits = left >= -leftRoom, rightFits = right <= rightRoom;
       if (!leftFits && !rightFits) continue;

@@ -6,7 +6,10 @@
 // road and kerbs, the obstacles in view, the visible controls. Its presses on
 // the arrow keys are short, as a player's are, since a held key turns faster
 // and faster.
+#include <vector>
+
 #include "app/autopilot.h"
+#include "engine/core/ref.h"
 
 namespace app {
 
@@ -16,9 +19,33 @@ class LevelAutopilot : public Autopilot {
   void stop(eng::Input& input) override;
 
   // The steering decision for one frame: -1 right, 0 straight, +1 left.
-  static int steer(eng::World& world);
+  int steer(eng::World& world);
+
+  // One row of a drawn piece of road: its middle and how far the free asphalt
+  // reaches either side of it.
+  struct Row {
+    eng::Vec3 centre;
+    float leftFree, rightFree;
+  };
+  // A stone or road block, with half the width it is drawn.
+  struct Obstacle {
+    eng::Ref<eng::GameObject> object;
+    float halfWidth;
+  };
 
  private:
+  // A piece stays where it was laid, so what is on it is read once.
+  struct Piece {
+    eng::Ref<eng::GameObject> root;
+    eng::Vec3 position, scale;
+    std::vector<Row> rows;
+    std::vector<Obstacle> obstacles;  // stones and road blocks on it
+  };
+  // Brings the pieces up to date with what is laid; their rows, oldest first.
+  const std::vector<Row>& visibleRoad(eng::World& world);
+  std::vector<Piece> pieces_;  // one per root object, in creation order
+  std::vector<Row> rows_;
+
   void holdKeys(eng::Input& input, int direction);
   bool tapIfShown(eng::World& world, eng::Input& input, const char* control);
   int held_ = 0;
