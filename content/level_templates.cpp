@@ -106,22 +106,35 @@ void buildSurface(World& w, GameObject& root, const std::vector<Sample>& samples
 }
 
 // Boxes end to end along the middle of each kerb: touching a kerb crashes the car.
+// Where the kerb runs straight one box covers the whole stretch.
 void buildBorders(World& w, GameObject& root, const std::vector<Sample>& samples) {
   auto& borders = w.create("Borders", &root);
   const float length = samples.back().s;
   for (float side : {1.0f, -1.0f}) {
-    auto edge = [&](float s) {
-      Sample at = level::sampleAt(samples, s);
-      return at.at + at.left() * (side * (at.width * 0.5f - v::kKerbWidth * 0.5f));
+    std::vector<Vec3> edge;
+    for (float s = 0;; s += v::kBorderColliderStep) {
+      Sample at = level::sampleAt(samples, std::min(s, length));
+      edge.push_back(at.at + at.left() * (side * (at.width * 0.5f - v::kKerbWidth * 0.5f)));
+      if (s >= length - 1e-3f) break;
+    }
+    auto onLine = [&](size_t from, size_t to) {
+      Vec3 d = (edge[to] - edge[from]).normalized();
+      for (size_t k = from + 1; k < to; ++k) {
+        Vec3 r = edge[k] - edge[from];
+        if (std::fabs(r.x * d.y - r.y * d.x) > 1e-3f) return false;
+      }
+      return true;
     };
-    for (float s = 0; s < length - 1e-3f; s += v::kBorderColliderStep) {
-      Vec3 a = edge(s), b = edge(std::min(length, s + v::kBorderColliderStep));
-      Vec3 d = b - a;
+    for (size_t from = 0; from + 1 < edge.size();) {
+      size_t to = from + 1;
+      while (to + 1 < edge.size() && onLine(from, to + 1)) ++to;
+      Vec3 a = edge[from], b = edge[to], d = b - a;
       auto& box = w.create("Border", &borders);
       box.tag = game::tags::Border;
       box.setLocalPosition((a + b) * 0.5f);
       box.setLocalEulerAngles({0, 0, std::atan2(-d.x, d.y) * kRad2Deg});
       box.add<BoxCollider>(Vec2{v::kBorderColliderWidth, d.magnitude() + 0.06f});
+      from = to;
     }
   }
 }
