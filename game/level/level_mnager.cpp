@@ -71,6 +71,7 @@ void LevelMnager::onStart() {
   auto& store = eng::Settings::get();
   currentLevel = store.getInt(keys::CurrentLevel, defaults::CurrentLevel);
   setText(lgoCoinText, std::to_string(Global::coin()));
+  setText(lCoinText, std::to_string(Global::coin()));
   GenerateStartPlatform();
   UpdateLevelText();
   score = store.getInt(keys::PreviousScore, defaults::PreviousScore);
@@ -184,7 +185,8 @@ void LevelMnager::UpdateScore() {
 }
 
 void LevelMnager::onUpdate() {
-  setText(lCoinText, std::to_string(Global::coin()));
+  // lCoinText shows the balance: set at scene start and by every change of it
+  // (Global refreshes the scene's coin labels), so it is not read again here.
   ChangeBgColor();
   if (world().input.pressed(eng::Key::Back)) backKey();
 }
