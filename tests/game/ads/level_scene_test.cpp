@@ -1,10 +1,13 @@
 // The ad manager while the level scene (scene 1) is active: it came along from
 // scene 0, and each purpose reaches the level screens through AdTargets.
 #include "ads_fixture.h"
+#include "engine/physics/collider.h"
 #include "engine/platform/settings.h"
 #include "game/ads/ad_targets.h"
 #include "game/core/global.h"
 #include "game/core/keys.h"
+#include "game/level/level_mnager.h"
+#include "game/level/level_player_manager.h"
 
 namespace {
 
@@ -118,6 +121,72 @@ TEST_F(LevelScene, DoubleRewardAndCoinsArePaidHere) {
   frames(60);
   EXPECT_EQ(game::Global::coin(), coins + 50);
   EXPECT_EQ(doubles, 1);
+}
+
+}  // namespace
+
+// The ad manager and the real level manager together: the level-complete panel's
+// double-reward offer and its video, and the next level after an interstitial request.
+namespace {
+
+class RealLevel : public test::AdsFixture {
+ protected:
+  void toLevel(bool continuedInEndless) {
+    ui()->oneTimeContinue = continuedInEndless;  // as the last endless run left it
+    world().loadScene("Level");
+    frames(2);
+    ASSERT_NE(level(), nullptr);
+  }
+  game::LevelMnager* level() { return game::LevelMnager::inst.get(); }
+  void finishLevel() {
+    ASSERT_TRUE(h().tap("lPlayBtn"));
+    runUntil(world().clock.time + 1.5);
+    auto& line = world().create("Finish");
+    line.tag = "LevelComplete";
+    line.setPosition(game::LevelPlayerManager::inst.get()->object().position());
+    line.add<eng::BoxCollider>(eng::Vec2{1, 1});
+    runUntil(world().clock.time + 1.0);
+    ASSERT_TRUE(level()->levelCompleteScreen.get()->activeInHierarchy());
+  }
+};
+
+class DoubleOffer : public RealLevel, public testing::WithParamInterface<bool> {};
+
+TEST_P(DoubleOffer, ShowsWithAVideoReadyUnlessTheEndlessRunContinuedAndPaysOnce) {
+  const bool continued = GetParam();
+  toLevel(continued);
+  video().loaded = true;
+  finishLevel();
+  auto* offer = level()->levelCompleteCoinDouble.get();
+  EXPECT_EQ(offer->activeSelf(), !continued);
+  if (continued) return;
+  level()->collectedCoin = 5;
+  game::Global::setCoin(40);
+  ASSERT_TRUE(h().tap("levelCompleteCoinDouble"));
+  EXPECT_EQ(video().shows, 1);
+  EXPECT_EQ(manager()->rewardType, "GetDoubleReward");
+  postAndRun([this] {
+    video().onAdOpening.raise();
+    video().onAdRewarded.raise({"", 0});
+  });
+  EXPECT_FALSE(offer->activeSelf()) << "the offer goes as its video opens";
+  EXPECT_EQ(game::Global::coin(), 45);
+  EXPECT_EQ(level()->lLevelCompleteCollectedCoinText.get()->text, "10 COLLECTED");
+}
+INSTANTIATE_TEST_SUITE_P(Continue, DoubleOffer, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) {
+                           return std::string(i.param ? "AfterAContinue" : "NoContinue");
+                         });
+
+TEST_F(RealLevel, NextLevelWithNoAdLoadedLoadsTheNextLevelAtOnce) {
+  toLevel(false);
+  finishLevel();
+  EXPECT_EQ(eng::Settings::get().getInt(game::keys::CurrentLevel, 1), 2);
+  ASSERT_TRUE(h().tap("nextLevelBtn"));
+  frames(2);
+  ASSERT_NE(level(), nullptr);
+  EXPECT_EQ(level()->currentLevel, 2);
+  EXPECT_EQ(interstitial().loads, 1) << "and one is asked for";
 }
 
 }  // namespace

@@ -147,6 +147,17 @@ TEST(LevelCar, CrossingTheFinishStoresTheNextLevelAndTheScoreOfThatMoment) {
   EXPECT_NEAR(std::min(z, 360 - z), 0, 0.1f) << "upright again, as the finish is";
 }
 
+// A finish laid turned: the car straightens up to its heading about the view axis.
+TEST(LevelCar, TheFinishTurnFollowsARotatedFinish) {
+  LevelScene level(1);
+  level.start();
+  level.stepFor(1);
+  auto& line = level.touchAtCar(game::tags::LevelComplete);
+  line.setLocalEulerAngles({0, 0, 30});
+  level.stepFor(1.5);
+  EXPECT_NEAR(level.car().object().eulerAngles().z, 30, 0.1f);
+}
+
 TEST(LevelCar, ACoinCountsAtOnceAndFliesToTheCounter) {
   LevelScene level(1);
   level.start();
