@@ -58,7 +58,8 @@ void LevelMnager::onCreate() {
 }
 
 void LevelMnager::onDestroy() {
-  if (inst.get() == this) inst.reset();
+  if (inst && inst.get() != this) return;  // a newer level scene's manager serves the ads now
+  inst.reset();
   auto& targets = AdTargets::get();
   targets.levelRestart = targets.levelNext = targets.levelDoubleReward = targets.hideLevelDoubleRewardOffer = nullptr;
 }
