@@ -12,6 +12,7 @@ enum class Key { Left, Right, Up, Down, Back, Enter, Space, F11, Count };
 struct Input {
   bool pointerHeld = false, pointerPressed = false, pointerReleased = false;
   Vec2 pointer{};
+  Vec2 wheel{};  // scrolled this frame, in notches: +y away from the player (toward the list's top)
   int screenWidth = 720, screenHeight = 1280;
 
   bool held(Key k) const { return keyHeld[idx(k)]; }
@@ -21,6 +22,7 @@ struct Input {
   // Platform side: called before the frame with what happened since the last one.
   void beginFrame() {
     pointerPressed = pointerReleased = false;
+    wheel = {};
     keyPressed.fill(false);
     keyReleased.fill(false);
   }
@@ -30,6 +32,7 @@ struct Input {
     pointerHeld = true;
   }
   void pointerMove(Vec2 at) { pointer = at; }
+  void scroll(Vec2 notches) { wheel = wheel + notches; }
   void pointerUp(Vec2 at) {
     pointer = at;
     if (pointerHeld) pointerReleased = true;

@@ -75,6 +75,12 @@ bool InputTranslator::handle(const SDL_Event& e, Input& input) {
       if (e.motion.which == SDL_TOUCH_MOUSEID || finger_) return false;
       input.pointerMove(fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       return true;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+      float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      input.scroll(Vec2{e.wheel.preciseX, e.wheel.preciseY} * flip);
+      return true;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

@@ -1,5 +1,7 @@
 #include "engine/ui/draw.h"
 
+#include <algorithm>
+
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 
@@ -11,7 +13,18 @@ void drawUi(EventSystem& events, RenderBackend& backend, const Letterbox& letter
   WalkOptions options;
   options.feedback = true;
   options.pressed = events.feedbackControl();
+  Rect clip = UiNode::kNoClip;  // the clip the back end has now, in canvas units
   walkUi(events.rootCanvases(), options, [&](const UiNode& n) {
+    if (!(n.clip == clip)) {
+      clip = n.clip;
+      // The masked part of the game area; the walk has skipped masks that leave nothing.
+      Rect on = intersection(clip, {0, 0, Letterbox::kCanvasWidth, Letterbox::kCanvasHeight});
+      Vec2 a = letterbox.canvasToScreen(on.min()), b = letterbox.canvasToScreen(on.max());
+      if (clip == UiNode::kNoClip)
+        backend.setClip(letterbox.area());
+      else
+        backend.setClip({a.x, a.y, std::max(b.x - a.x, 1.0f), std::max(b.y - a.y, 1.0f)});
+    }
     PaintContext ctx{backend, n.layout, toPixels * n.layout.toCanvas, n.alpha, n.tint, n.grey};
     for (auto* g : n.object->getAll<Graphic>())
       if (g->enabled()) g->draw(ctx);

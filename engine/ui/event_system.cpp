@@ -52,7 +52,7 @@ EventSystem::Hit EventSystem::hitTest(Vec2 canvasPoint) {
   int top = -1;
   walkUi(rootCanvases(), {}, [&](const UiNode& n) {
     nodes.push_back(n);
-    if (!n.raycasts) return;
+    if (!n.raycasts || !n.clip.contains(canvasPoint)) return;
     bool catches = false;
     for (auto* g : n.object->getAll<Graphic>())
       if (g->raycastTarget && g->enabled()) catches = true;
@@ -84,6 +84,11 @@ EventSystem::Hit EventSystem::hitAt(Vec2 windowPixel) { return hitTest(windowLet
 GameObject* EventSystem::raycast(Vec2 windowPixel) { return hitAt(windowPixel).target; }
 
 Selectable* EventSystem::controlAt(Vec2 windowPixel) { return hitAt(windowPixel).control; }
+
+void EventSystem::cancelPress() {
+  pressed_.reset();
+  pressedOver_ = false;
+}
 
 void EventSystem::press(Vec2 canvasPoint) {
   Hit hit = hitTest(canvasPoint);

@@ -41,6 +41,10 @@ class EventSystem : public System {
   Selectable* selectedControl() const { return pressed_.get(); }
   // A press that began on the UI (a control or any other raycast target) is held.
   bool pointerOverUi() const { return pressActive_ && pressOnUi_; }
+  // Takes the held press away from its control, which then neither fires nor
+  // shows pressed; the press stays the UI's until released (a list that turned
+  // the press into a scroll does this).
+  void cancelPress();
   // The control to draw pressed: held, with the pointer over it now.
   const Selectable* feedbackControl() const { return pressedOver_ ? pressed_.get() : nullptr; }
 

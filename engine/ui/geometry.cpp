@@ -45,4 +45,11 @@ Rect bounds(const Rect& r, const Affine2& m) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+Rect intersection(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace eng::ui

@@ -52,5 +52,7 @@ struct Affine2 {
 std::array<Vec2, 4> corners(const Rect& r, const Affine2& m);
 // The axis-aligned box around r mapped by m.
 Rect bounds(const Rect& r, const Affine2& m);
+// The part two rects share; empty (zero size) when they do not overlap.
+Rect intersection(const Rect& a, const Rect& b);
 
 }  // namespace eng::ui

@@ -4,6 +4,7 @@
 
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/scroll_view.h"
 
 namespace eng::ui {
 
@@ -27,6 +28,12 @@ Layout childLayout(const Layout& parent, const GameObject& o) {
     l.rect = p;
     l.pivotPoint = p.center();
   }
+  if (const GameObject* up = o.parent())
+    if (auto* list = up->get<VerticalLayout>(); list && list->enabled()) {
+      Rect slot = list->slotOf(o, p.w);
+      l.rect = {p.x + slot.x, p.y + slot.y, slot.w, slot.h};
+      l.pivotPoint = l.rect.center();
+    }
   Vec3 s = o.localScale();
   float turn = o.localRotation().zDegrees();
   if (s.x == 1 && s.y == 1 && turn == 0) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/scroll_view.h"
+
 namespace eng::ui {
 namespace {
 
@@ -19,6 +21,10 @@ struct Walker {
       node.raycasts = node.raycasts && g->blocksRaycasts;
     }
     if (node.alpha <= 0) return;
+    if (auto* mask = o.get<RectMask>(); mask && mask->enabled()) {
+      node.clip = intersection(node.clip, node.layout.canvasBounds());
+      if (node.clip.w <= 0 || node.clip.h <= 0) return;
+    }
     if (options.feedback) {
       if (auto* control = o.get<Selectable>()) {
         // Greyed when locked; a group that only lets presses through keeps the look.

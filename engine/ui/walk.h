@@ -20,6 +20,9 @@ struct UiNode {
   bool raycasts;      // no canvas group from the canvas down lets presses through
   Color tint;         // control feedback over this object (drawing walks only)
   float grey;         // how far its colours are drained toward grey (drawing walks only)
+  Rect clip = kNoClip;  // canvas units: drawn and pressed only inside (RectMasks above it)
+
+  static constexpr Rect kNoClip{-1e9f, -1e9f, 2e9f, 2e9f};
 };
 
 struct WalkOptions {
@@ -28,7 +31,8 @@ struct WalkOptions {
 };
 
 // Active objects under active, enabled root canvases. A subtree whose alpha
-// reaches 0 is skipped: it can be neither seen nor pressed.
+// reaches 0 is skipped: it can be neither seen nor pressed; so is one that a
+// RectMask above it hides entirely.
 void walkUi(const std::vector<Canvas*>& rootCanvases, const WalkOptions& options,
             const std::function<void(const UiNode&)>& visit);
 

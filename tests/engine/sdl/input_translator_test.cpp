@@ -191,5 +191,22 @@ TEST(InputTranslator, ReleaseAllLetsGoOfEverything) {
   EXPECT_TRUE(in.pointerPressed);
 }
 
+TEST(InputTranslator, TheWheelAddsUpItsNotchesForOneFrame) {
+  InputTranslator t;
+  Input in;
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.preciseY = -1.5f;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  EXPECT_TRUE(t.handle(e, in));
+  EXPECT_TRUE(t.handle(e, in));
+  EXPECT_FLOAT_EQ(in.wheel.y, -3);
+  e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling reports the other way round
+  EXPECT_TRUE(t.handle(e, in));
+  EXPECT_FLOAT_EQ(in.wheel.y, -1.5f);
+  in.beginFrame();
+  EXPECT_FLOAT_EQ(in.wheel.y, 0);
+}
+
 }  // namespace
 }  // namespace eng::sdl
