@@ -46,6 +46,14 @@ bool writeAtomically(const fs::path& p, const std::string& bytes, std::string* w
   return true;
 }
 
+int fileCount(const fs::path& folder) {
+  std::error_code ec;
+  int n = 0;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    n += it->is_regular_file(ec);
+  return n;
+}
+
 }  // namespace
 
 SpriteRef pictureTexture(std::string bytes, int width, int height, const std::string& name) {
@@ -74,15 +82,15 @@ ImageDownloader::ImageDownloader(HttpClient& http, int maxCachedFiles, std::file
     if (auto dir = persistentDataPath()) directory_ = *dir;
 }
 
-void ImageDownloader::evictOldest(const fs::path& folder) const {
+void ImageDownloader::evictOldest(const fs::path& folder, int keep, const fs::path& spare) const {
   std::error_code ec;
   std::vector<std::pair<fs::file_time_type, fs::path>> files;
   for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-    if (it->is_regular_file(ec)) files.emplace_back(it->last_write_time(ec), it->path());
-  if (static_cast<int>(files.size()) < maxCachedFiles_) return;
+    if (it->is_regular_file(ec) && it->path() != spare) files.emplace_back(it->last_write_time(ec), it->path());
+  size_t room = static_cast<size_t>(std::max(0, keep - (spare.empty() ? 0 : 1)));
+  if (files.size() <= room) return;
   std::sort(files.begin(), files.end());
-  size_t remove = files.size() - static_cast<size_t>(maxCachedFiles_ - 1);
-  for (size_t i = 0; i < remove; ++i) fs::remove(files[i].second, ec);
+  for (size_t i = 0; i < files.size() - room; ++i) fs::remove(files[i].second, ec);
 }
 
 void ImageDownloader::load(int index, const std::string& url, const std::string& fileName,
@@ -104,7 +112,8 @@ void ImageDownloader::load(int index, const std::string& url, const std::string&
     if (ec) {
       log::warn(name_, ": cannot create ", folder.string(), " (", ec.message(), "); the picture is not cached");
     } else {
-      evictOldest(folder);
+      // A full folder makes room first, down to one fewer than the most.
+      if (fileCount(folder) >= maxCachedFiles_) evictOldest(folder, maxCachedFiles_ - 1, {});
       file_ = folder / (fileName + ".png");
     }
   }
@@ -145,8 +154,12 @@ void ImageDownloader::downloaded(const HttpRequest& r, int retriesLeft) {
     if (retriesLeft > 0) return download(retriesLeft - 1);
     return answer(nullptr);
   }
-  if (mode_ != ImageCacheMode::NoCache && !file_.empty() && !writeAtomically(file_, r.body(), &why))
-    log::warn(name_, ": ", why, "; the picture is shown but not cached");
+  if (mode_ != ImageCacheMode::NoCache && !file_.empty()) {
+    if (writeAtomically(file_, r.body(), &why))
+      evictOldest(file_.parent_path(), maxCachedFiles_, file_);  // loads that overlapped may have overfilled it
+    else
+      log::warn(name_, ": ", why, "; the picture is shown but not cached");
+  }
   answer(pictureTexture(r.body(), size->width, size->height, url_));
 }
 

@@ -7,7 +7,9 @@
 // the bytes to that file and answers with the picture. Only bytes that decode
 // are written; a cached file that does not decode is removed and downloaded
 // again. Before every load, a folder holding the most files allowed or more
-// loses its oldest (by last write time) down to one fewer than the most.
+// loses its oldest (by last write time) down to one fewer than the most; after
+// a write it keeps at most the most allowed, so loads that overlap cannot
+// overfill it.
 //
 // The completion is called exactly once per load, on the main thread (at once
 // for a cached file, else in the poll of the HTTP client); then the loader lets
@@ -54,7 +56,9 @@ class ImageDownloader : public std::enable_shared_from_this<ImageDownloader> {
   void download(int retriesLeft);
   void downloaded(const HttpRequest& request, int retriesLeft);
   void answer(SpriteRef texture);
-  void evictOldest(const std::filesystem::path& folder) const;
+  // Removes the oldest files of folder (by last write time) until at most `keep`
+  // are left, counting `spare`, which is never removed.
+  void evictOldest(const std::filesystem::path& folder, int keep, const std::filesystem::path& spare) const;
 
   HttpClient& http_;
   int maxCachedFiles_;
