@@ -6,6 +6,7 @@
 #include "app/data_dir.h"
 #include "app/game_hooks.h"
 #include "content/house_ads.h"
+#include "content/more_games_panel.h"
 #include "content/register.h"
 #include "engine/core/date.h"
 #include "engine/core/log.h"
@@ -60,6 +61,7 @@ std::unique_ptr<Session> Session::boot(const Options& options, BootConfig config
   if (s->headlessDevice_) s->headlessDevice_->setNetworkReachable(!options.offline);
 
   registerContentOnce();
+  content::setPromoServiceUrl(options.promoUrl);
 
   // The local ad network (`--ads`); its fill draws follow the run seed.
   eng::ads::LocalAdConfig ads{options.ads.enabled, options.ads.fill, options.ads.latency, options.ads.reward,

@@ -265,7 +265,8 @@ void buildArtCards(GameObject& canvas, float& y) {
   y += 130 + 18;
 
   auto& uiArt = section(canvas, "UiArtCard", "UI ART", {kMargin, y}, {kInnerW, 140});
-  pictureRow(uiArt, "Button", {"Sprite/UI/button", "Sprite/UI/buttonBlue", "Sprite/UI/buttonOrange", "Sprite/UI/panel"},
+  pictureRow(uiArt, "Button",
+             {"Sprite/UI/button", "Sprite/UI/buttonBlue", "Sprite/UI/buttonOrange", "Sprite/UI/panel", "Sprite/UI/gameIcon"},
              14, 56);
   kit::picture(place(uiArt, "Ribbon", {14, 80}, {214, 50}), "Sprite/UI/ribbon");
   kit::picture(place(uiArt, "Logo", {kInnerW - 14 - 146, 78}, {146, 55}), "Sprite/UI/logo");

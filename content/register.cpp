@@ -6,6 +6,7 @@
 #include "content/gallery.h"
 #include "content/level_scene.h"
 #include "content/level_templates.h"
+#include "content/more_games_panel.h"
 #include "engine/core/world.h"
 
 namespace content {
@@ -19,6 +20,7 @@ void registerContent() {
   registerStoreScreen();
   registerNotEnoughCoinDialog();
   registerDailySpin();
+  registerMoreGamesTemplates();
   eng::World::registerScene(0, "Endless", buildEndlessScene);
   eng::World::registerScene(kLevelSceneIndex, kLevelSceneName, buildLevelScene);
   eng::World::registerScene(kGalleryScene, kGallerySceneName, buildGalleryScene);

@@ -29,4 +29,8 @@ void ShowBanner() {
   if (auto* m = AdsManager::inst.get()) m->ShowBanner();
 }
 
+void HideBanner() {
+  if (auto* m = AdsManager::inst.get()) m->HideBanner();
+}
+
 }  // namespace game::ads

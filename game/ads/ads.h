@@ -13,5 +13,7 @@ bool showRewardVideo(const std::string& purpose);
 bool loadRewardVideo();
 // Shows the bottom banner once one has loaded.
 void ShowBanner();
+// Takes the banner off the screen until ShowBanner; nothing when there is no banner.
+void HideBanner();
 
 }  // namespace game::ads

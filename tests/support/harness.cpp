@@ -38,7 +38,9 @@ Harness::Harness(Config config) {
   options.today = config.today;
   options.offline = config.offline;
   options.ads = config.ads;
-  options.promoUrl = config.promoUrl;
+  // Tests never reach past this machine: without a service of their own, the
+  // panel asks a closed port on 127.0.0.1.
+  options.promoUrl = config.promoUrl.value_or("http://127.0.0.1:1/rAdo/AdService/getGameAd.php");
   app::BootConfig boot;
   boot.scene = config.scene;
   std::string why;

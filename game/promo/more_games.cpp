@@ -1,0 +1,131 @@
+#include "game/promo/more_games.h"
+
+#include "engine/platform/device.h"
+#include "engine/platform/http_client.h"
+#include "engine/platform/settings.h"
+#include "game/ads/ads.h"
+#include "game/core/keys.h"
+#include "game/core/saved_data.h"
+#include "game/promo/promo_log.h"
+#include "game/promo/promo_reply.h"
+
+namespace game {
+
+eng::Ref<MoreGames> MoreGames::inst;
+
+namespace {
+void setShown(const eng::Ref<eng::GameObject>& o, bool on) {
+  if (auto* g = o.get()) g->setActive(on);
+}
+bool isShown(const eng::Ref<eng::GameObject>& o) { return o && o->activeSelf(); }
+}  // namespace
+
+void MoreGames::onCreate() { inst = eng::Ref<MoreGames>(this); }
+
+void MoreGames::onDestroy() {
+  if (inst.get() == this) inst.reset();
+}
+
+void MoreGames::onEnable() { ads::HideBanner(); }
+
+void MoreGames::onStart() {
+  currentDate = eng::date::today();
+  std::string opened = eng::Settings::get().getString(keys::OpenDate, defaults::OpenDate);
+  if (currentDate != opened) {
+    if (eng::Device::get().networkReachable())
+      startRoutine(WaitForRequest());
+    else
+      showNothingToList();
+    eng::log::error("Load From server");
+  } else {
+    eng::log::error("Load local");
+    Processjson(SavedData::jsonDataString());
+  }
+  eng::GameObject* c = object().child(1);
+  c = c ? c->child(0) : nullptr;
+  c = c ? c->child(0) : nullptr;
+  content = eng::Ref<eng::GameObject>(c);
+}
+
+eng::Routine MoreGames::WaitForRequest() {
+  eng::HttpOptions options;
+  options.timeoutSeconds = requestTimeout;
+  auto request = world().system<eng::HttpClient>().postForm(ServiceURL, {{"appId", myPackageName}}, options);
+  while (!request->done()) co_await eng::nextFrame();
+
+  if (request->failed()) {
+    eng::log::error(request->error());
+    showNothingToList();
+    co_return;
+  }
+  setShown(errorText, false);
+  const std::string& body = request->body();
+  eng::log::error(promo::loggable(body));
+  std::string why;
+  bool good = request->status() >= 200 && request->status() <= 299;
+  if (!good) {
+    why = "the service answered " + std::to_string(request->status());
+  } else if (!readPromoReply(body, &why)) {
+    good = false;
+    why = "the reply is not in the expected form: " + why;
+  }
+  if (!good) {
+    // A bad day at the service must not cost the list kept from a good one.
+    bool keptIsGood = readPromoReply(SavedData::jsonDataString(), nullptr).has_value();
+    eng::log::warn("more games: ", why, keptIsGood ? "; the kept list stays" : "");
+    if (!keptIsGood && request->status() >= 200 && request->status() <= 299) SavedData::setJsonDataString(body);
+    showNothingToList();
+    co_return;
+  }
+  SavedData::setJsonDataString(body);  // kept before it is read
+  if (Processjson(body)) eng::Settings::get().setString(keys::OpenDate, eng::date::today());
+}
+
+bool MoreGames::Processjson(const std::string& jsonString) {
+  std::string why;
+  auto reply = readPromoReply(jsonString, &why);
+  if (!reply) {
+    eng::log::warn("more games: nothing to list: ", why);
+    showNothingToList();
+    return false;
+  }
+  url = reply->url;
+  for (const auto& e : reply->list) {
+    gameName.push_back(e.name);
+    gameDescription.push_back(e.description);
+    iconImageLink.push_back(e.icon);
+    gameLink.push_back(e.id);
+  }
+  invoke("GenerateList", listDelay, [this] { GenerateList(); });
+  return true;
+}
+
+void MoreGames::GenerateList() {
+  auto* holder = content.get();
+  eng::Template entry = eng::Resources::get().templ("GameDetail");
+  if (holder && entry)
+    for (size_t i = 0; i < gameName.size(); ++i)
+      if (auto* o = world().instantiate(entry, holder)) o->name = std::to_string(i);
+  setShown(loaderImage, false);
+  setShown(errorText, !holder || holder->childCount() == 0);
+}
+
+void MoreGames::showNothingToList() {
+  setShown(loaderImage, false);
+  setShown(errorText, true);
+}
+
+void MoreGames::onUpdate() {
+  // Turned by a rate per second, so it multiplies the frame's time step.
+  if (auto* spinner = loaderImage.get(); spinner && isShown(loaderImage))
+    spinner->rotateZ(static_cast<float>(spinnerTurn * world().clock.deltaTime));
+}
+
+void MoreGames::OpenPrivecyPolicy() { eng::Device::get().openUrl(privecyPolicyLink); }
+
+void MoreGames::DestroyThis() {
+  ads::ShowBanner();
+  world().destroy(&object());
+}
+
+}  // namespace game
