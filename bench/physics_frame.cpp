@@ -130,6 +130,37 @@ void BM_PhysicsFrameAllStatic(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsFrameAllStatic)->Unit(benchmark::kMicrosecond);
 
+// A road head that waited while its border builders kept dropping points on the
+// same two spots: the heap nobody hears must cost next to nothing, however tall.
+void BM_PhysicsFrameBorderHeap(benchmark::State& state) {
+  World world;
+  world.system<PhysicsSystem>();
+  auto& points = world.create("pointsParent");
+  const int64_t heap = state.range(0);
+  for (int64_t i = 0; i < heap; ++i) {
+    auto& b = world.create("border", &points);
+    b.tag = "Border";
+    b.setPosition({(i % 2 ? 1.55f : -1.55f) + 0.001f * static_cast<float>(i % 5), 20, 0});
+    b.add<BoxCollider>(Vec2{0.24f, 0.55f});
+  }
+  auto& c = world.create("car");
+  auto* car = &c.add<Car>();
+  c.add<CircleCollider>(0.25f);
+  c.setPosition({0, 2, 0});
+  for (int i = 0; i < 10; ++i) world.frame(World::kHeadlessStep);
+  for (auto _ : state) {
+    // Two more points land on the heap every few frames, as on the road.
+    auto& b = world.create("border", &points);
+    b.tag = "Border";
+    b.setPosition({1.55f, 20, 0});
+    b.add<BoxCollider>(Vec2{0.24f, 0.55f});
+    world.frame(World::kHeadlessStep);
+  }
+  state.counters["pairs"] = static_cast<double>(world.system<PhysicsSystem>().pairCount());
+  state.counters["carTouches"] = car->touches;
+}
+BENCHMARK(BM_PhysicsFrameBorderHeap)->Arg(1000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -153,6 +153,11 @@ void GameObject::attach(std::shared_ptr<Component> c) {
 
 void GameObject::removeComponent(Component* c) { world_->destroy(c); }
 
+bool GameObject::hearsTriggers() const {
+  return std::any_of(components_.begin(), components_.end(),
+                     [](const auto& c) { return c->wantsTrigger_ && !c->destroyed_; });
+}
+
 void GameObject::markDestroyed() {
   destroyed_ = true;
   for (auto* ch : children_) ch->markDestroyed();

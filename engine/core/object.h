@@ -66,6 +66,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool destroyed_ = false;
   bool wantsUpdate_ = true;  // its class has a per-frame hook
   bool wantsGui_ = true;     // its class has a GUI-pass hook
+  bool wantsTrigger_ = true;  // its class has a trigger-contact hook
   unsigned long long order_ = 0;  // creation order
 };
 
@@ -137,10 +138,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   T& add(A&&... args) {
     auto c = std::make_shared<T>(std::forward<A>(args)...);
     T& ref = *c;
-    // Most components (colliders, renderers, widgets) have no per-frame or GUI hook;
-    // the World skips them in those passes.
+    // Most components (colliders, renderers, widgets) have no per-frame, GUI or
+    // trigger hook; the World skips them in those passes, the contacts pass them by.
     c->wantsUpdate_ = !std::is_same_v<decltype(&T::onUpdate), decltype(&Component::onUpdate)>;
     c->wantsGui_ = !std::is_same_v<decltype(&T::onGui), decltype(&Component::onGui)>;
+    c->wantsTrigger_ = !std::is_same_v<decltype(&T::onTrigger), decltype(&Component::onTrigger)>;
     // Placed by a canvas from the moment it is added, created yet or not (a panel never shown).
     if constexpr (requires { T::kPlacedByCanvas; }) isUi = true;
     attach(c);
@@ -170,6 +172,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   }
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
   void removeComponent(Component* c);
+  // Whether a component of this object has a trigger-contact hook (enabled or
+  // not): colliders of objects that nothing hears never pair with each other.
+  bool hearsTriggers() const;
 
   // Set by the UI module for objects placed on a canvas.
   bool isUi = false;

@@ -36,7 +36,8 @@ struct Entry {
   static_assert(sizeof(Inputs) == 20 * sizeof(float), "compared bytewise: no padding");
 
   Collider* collider = nullptr;  // null: a free row
-  int32 proxy = b2_nullNode;     // in the tree while the collider takes part
+  int32 proxy = b2_nullNode;     // in a tree while the collider takes part
+  bool hears = false;            // which tree: whether a component of its object hears contacts
   Inputs inputs{};
 };
 
@@ -105,7 +106,11 @@ void* rowData(Row r) { return reinterpret_cast<void*>(static_cast<std::uintptr_t
 }  // namespace
 
 struct PhysicsSystem::Impl {
-  b2DynamicTree tree;
+  // Colliders that something hears, and those that nothing does. Two colliders
+  // that nobody hears would only report to nobody, so they never pair: a heap of
+  // border points costs a query of the heard tree each, not a test of every
+  // other point in the heap.
+  b2DynamicTree heard, unheard;
   std::vector<Entry> entries;
   std::vector<Body> bodies;  // same rows as entries
   std::vector<Row> freeRows;
@@ -117,12 +122,15 @@ struct PhysicsSystem::Impl {
   std::vector<Row> changed, moved;
   std::vector<Begin> begins;
   Row querying = 0;
+  b2DynamicTree* queried = nullptr;
 
   void sync();
   void findNewPairs();
   void testPairs();
   void report();
 
+  b2DynamicTree& treeOf(Row r) { return entries[r].hears ? heard : unheard; }
+  const b2AABB& fatBox(Row r) { return treeOf(r).GetFatAABB(entries[r].proxy); }
   void dropProxy(Row r);
   void removePair(Row p);
   const Pair* findPair(Row a, Row b) const;
@@ -166,6 +174,8 @@ void PhysicsSystem::remove(Collider& c) {
 
 std::size_t PhysicsSystem::colliderCount() const { return impl_->live; }
 
+std::size_t PhysicsSystem::pairCount() const { return impl_->pairs.size() - impl_->freePairs.size(); }
+
 bool PhysicsSystem::overlapping(const Collider& a, const Collider& b) const {
   if (a.slot_ < 0 || b.slot_ < 0) return false;
   const Pair* p = impl_->findPair(static_cast<Row>(a.slot_), static_cast<Row>(b.slot_));
@@ -205,6 +215,15 @@ void PhysicsSystem::Impl::sync() {
     }
     const Entry::Inputs in{o.localPosition(), o.localRotation(), o.localScale(),
                            o.parent() ? parentWorld : Affine2{}, c.offset, localExtent(c)};
+    const bool hears = o.hearsTriggers();
+    if (e.proxy != b2_nullNode && hears != e.hears) {
+      // A hearer came or went: the collider changes trees, keeping the pairs it has.
+      treeOf(r).DestroyProxy(e.proxy);
+      e.hears = hears;
+      e.proxy = treeOf(r).CreateProxy(bodies[r].aabb, rowData(r));
+      moved.push_back(r);
+      changed.push_back(r);
+    }
     // A UI object's place also depends on the screen, so it is always worked out.
     if (e.proxy != b2_nullNode && !o.isUi && std::memcmp(&in, &e.inputs, sizeof in) == 0) continue;
     e.inputs = in;
@@ -229,29 +248,42 @@ void PhysicsSystem::Impl::sync() {
     }
     b.aabb = tightBox(s, c.shape());
     if (fresh) {
-      e.proxy = tree.CreateProxy(b.aabb, rowData(r));
+      e.hears = hears;
+      e.proxy = treeOf(r).CreateProxy(b.aabb, rowData(r));
       moved.push_back(r);
-    } else if (tree.MoveProxy(e.proxy, b.aabb, displacement)) {
+    } else if (treeOf(r).MoveProxy(e.proxy, b.aabb, displacement) &&
+               (moved.empty() || moved.back() != r)) {
       moved.push_back(r);
     }
     b.pose = s;
-    changed.push_back(r);
+    if (changed.empty() || changed.back() != r) changed.push_back(r);
   }
 }
 
-// Pairs can only appear where a fat box was (re)inserted into the tree.
+// Pairs can only appear where a fat box was (re)inserted into a tree. Every
+// collider looks for hearers; only a heard one looks among the unheard too.
 void PhysicsSystem::Impl::findNewPairs() {
   for (Row r : moved) {
+    if (entries[r].proxy == b2_nullNode) continue;  // left out after all (not a number)
     querying = r;
-    tree.Query(this, tree.GetFatAABB(entries[r].proxy));
+    const b2AABB box = fatBox(r);
+    queried = &heard;
+    heard.Query(this, box);
+    if (entries[r].hears) {
+      queried = &unheard;
+      unheard.Query(this, box);
+    }
   }
-  for (Row r : moved) tree.ClearMoved(entries[r].proxy);
+  for (Row r : moved)
+    if (entries[r].proxy != b2_nullNode) treeOf(r).ClearMoved(entries[r].proxy);
 }
 
 bool PhysicsSystem::Impl::QueryCallback(int32 proxyId) {
-  const Row other = static_cast<Row>(reinterpret_cast<std::uintptr_t>(tree.GetUserData(proxyId)));
+  const Row other = static_cast<Row>(reinterpret_cast<std::uintptr_t>(queried->GetUserData(proxyId)));
   if (other == querying) return true;
-  if (tree.WasMoved(proxyId) && other < querying) return true;  // that body's own query adds it
+  // That body's own query adds it: whichever of the two is unheard, the heard one
+  // searches its tree, and a heard one is always searched for.
+  if (queried->WasMoved(proxyId) && other < querying) return true;
   if (&entries[querying].collider->object() == &entries[other].collider->object()) return true;
   if (findPair(querying, other)) return true;
   Row p;
@@ -280,7 +312,8 @@ void PhysicsSystem::Impl::testPairs() {
       pair.stamp = phase;
       const Entry& ea = entries[pair.a];
       const Entry& eb = entries[pair.b];
-      if (!b2TestOverlap(tree.GetFatAABB(ea.proxy), tree.GetFatAABB(eb.proxy))) {
+      // Apart, or both sides' hearers gone: nothing to test any more.
+      if ((!ea.hears && !eb.hears) || !b2TestOverlap(fatBox(pair.a), fatBox(pair.b))) {
         removePair(p);
         continue;
       }
@@ -335,7 +368,7 @@ void PhysicsSystem::Impl::dropProxy(Row r) {
   if (e.proxy == b2_nullNode) return;
   std::vector<Row>& pairsOfR = bodies[r].pairs;
   while (!pairsOfR.empty()) removePair(pairsOfR.back());
-  tree.DestroyProxy(e.proxy);
+  treeOf(r).DestroyProxy(e.proxy);
   e.proxy = b2_nullNode;
 }
 

@@ -11,7 +11,9 @@
 //    stopped overlapping (or one side was disabled, hidden or destroyed) and then
 //    overlaps again. Touching edges count as overlapping.
 // Colliders on one object, or on an object and any of its descendants (the car
-// and its children), never pair: a rigid assembly does not touch itself.
+// and its children), never pair: a rigid assembly does not touch itself. Nor do
+// two colliders whose objects have no component with a trigger hook: nobody
+// would hear them, so a heap of such colliders costs no pair tests at all.
 // A callback may destroy, hide or disable anything: a collider that is gone, or
 // whose object is gone, receives and sends no further report that frame.
 #include <cstddef>
@@ -37,6 +39,8 @@ class PhysicsSystem : public System {
 
   // Registered colliders (enabled, on active objects).
   std::size_t colliderCount() const;
+  // Pairs kept for testing: colliders whose boxes are close and one of which is heard.
+  std::size_t pairCount() const;
   // Whether a and b overlapped as of the last contacts phase.
   bool overlapping(const Collider& a, const Collider& b) const;
 

@@ -1,6 +1,6 @@
 // The broad phase and the pair bookkeeping against a brute-force reference: many
 // colliders, some still, some moving, teleporting, resizing, switching off and on,
-// destroyed and created, over hundreds of frames.
+// destroyed and created, some heard and some not, over hundreds of frames.
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
 #include <box2d/b2_polygon_shape.h>
@@ -54,6 +54,7 @@ struct Thing {
   GameObject* object = nullptr;
   Collider* collider = nullptr;
   bool alive = true, moving = false;
+  bool heard = true;   // a listener on its object
   int awayFrames = 0;  // frames since it was switched off
 };
 
@@ -70,7 +71,10 @@ TEST_F(Contacts, EveryBeginMatchesABruteForceReferenceOverManyFrames) {
     else
       c = &circle(name, pos, 0.1f + unit(rng) * 0.9f);
     c->object().setEulerAngles({0, 0, unit(rng) * 360});
-    things.push_back({&c->object(), c, true, moving, 0});
+    // One in three is heard by nobody, as the road's border points are.
+    const bool heard = unit(rng) < 0.67f;
+    if (!heard) c->object().removeComponent(c->object().get<Listener>());
+    things.push_back({&c->object(), c, true, moving, heard, 0});
   };
   for (int i = 0; i < 90; ++i) make(i % 3 == 0);
 
@@ -118,9 +122,10 @@ TEST_F(Contacts, EveryBeginMatchesABruteForceReferenceOverManyFrames) {
     Lines expected;
     for (auto& p : now) {  // ordered by the earlier, then the later collider
       if (before.count(p)) continue;
-      expected.push_back(things[p.first].object->name + "<" + things[p.second].object->name);
-      expected.push_back(things[p.second].object->name + "<" + things[p.first].object->name);
-      ++begins;
+      const Thing &a = things[p.first], &b = things[p.second];
+      if (a.heard) expected.push_back(a.object->name + "<" + b.object->name);
+      if (b.heard) expected.push_back(b.object->name + "<" + a.object->name);
+      begins += a.heard || b.heard;
     }
     ASSERT_EQ(lines, expected) << "frame " << f;
     before = std::move(now);
