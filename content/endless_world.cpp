@@ -122,12 +122,18 @@ void buildStartStraight(World& w) {
   strip("Asphalt", -half, half, v::kAsphalt, 3);
   strip("KerbL", -half, -half + v::kBorderWidth, v::kKerb, 4);
   strip("KerbR", half - v::kBorderWidth, half, v::kKerb, 4);
-  for (float side : {-1.0f, 1.0f}) {
-    auto& edge = w.create("StartBorder", &root);
-    edge.tag = game::tags::Border;
-    edge.setLocalPosition({side * (half - v::kBorderWidth * 0.5f), (top + bottom) * 0.5f, 0});
-    edge.add<BoxCollider>(Vec2{v::kBorderPointWidth, top - bottom});
-  }
+}
+
+// The start straight's kerbs are walled with the road's own border points, from
+// the bottom of the view up to where the road head starts dropping them. They
+// start above the clean-up trigger, which takes them one by one as the car
+// leaves them behind, as it does every other border point.
+void wallStartStraight(World& w, const game::GameManager& gm) {
+  const float x = v::kRoadWidth * 0.5f - v::kBorderWidth * 0.5f;
+  const float bottom = v::kCameraLead - v::kCameraHalfHeight;
+  for (float side : {-1.0f, 1.0f})
+    for (float y = bottom; y < v::kRoadStart; y += v::kStartWallSpacing)
+      w.instantiate(gm.pointPrefab, {side * x, y, 0}, Quat::identity(), gm.pointsParent.get());
 }
 
 }  // namespace
@@ -180,6 +186,7 @@ EndlessWorld buildEndlessWorld(World& w) {
   gm.Obstacles = w.create("Obstacles").ref();
   gm.pointPrefab = res.templ("Prefab/BorderPoint");
   gm.pointsParent = w.create("BorderPoints").ref();
+  wallStartStraight(w, gm);
   return out;
 }
 

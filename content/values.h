@@ -27,6 +27,8 @@ inline constexpr float kRoadStart = 3.0f;
 inline constexpr float kStartStraightOverlap = 0.25f;
 inline const std::vector<float> kRoadHeadings = {-38, -24, -12, 0, 12, 24, 38};
 inline constexpr float kBorderPointWidth = 0.24f, kBorderPointLength = 0.55f;
+// The border points that wall the start straight overlap a little, leaving no gap.
+inline constexpr float kStartWallSpacing = 0.5f;
 
 // Spawn points across the road head: P0 left, P1 right, P2 centre, P3 left, P4 right.
 inline const std::vector<eng::Vec2> kSpawnPoints = {{-0.85f, 0}, {0.85f, 0}, {0, 0}, {-0.75f, 0.6f}, {0.75f, 0.6f}};

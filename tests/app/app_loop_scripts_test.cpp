@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -47,6 +48,7 @@ TEST_F(AppLoop, ARunFromLaunchToACrashAndARetryThatStartsAFreshRun) {
   Outcome o = run(R"(# the launch splash covers the home screen for its first seven seconds
 wait 7.5
 tap homePlayBtn
+dump
 tap playBtn
 autopilot on
 wait 4
@@ -73,41 +75,67 @@ wait 2
 dump
 )");
   ASSERT_EQ(o.code, app::kExitOk) << o.err;
-  ASSERT_EQ(o.lines.size(), 11u);
-  const json& driving = o.lines[0];
+  ASSERT_EQ(o.lines.size(), 12u);
+  const json& ready = o.lines[0];
+  const json& driving = o.lines[1];
   EXPECT_FALSE(driving["car"]["isGameOver"].get<bool>()) << "the autopilot kept the car on the road";
   EXPECT_GT(driving["score"].get<int>(), 20);
 
-  const json& crashed = o.lines[1];
+  const json& crashed = o.lines[2];
   EXPECT_TRUE(crashed["car"]["isGameOver"].get<bool>());
   const int score = crashed["score"];
   EXPECT_GT(score, driving["score"].get<int>());
   EXPECT_EQ(crashed["highScore"], score) << "the first run sets the best score";
-  EXPECT_EQ(o.lines[2]["active"], true) << "the game-over panel";
-  EXPECT_EQ(o.lines[3]["active"], false) << "no video, no continue";
-  EXPECT_EQ(o.lines[4]["active"], true);
-  EXPECT_EQ(o.lines[4]["text"], std::to_string(score));
-  EXPECT_EQ(o.lines[5]["interactable"], true);
+  EXPECT_EQ(o.lines[3]["active"], true) << "the game-over panel";
+  EXPECT_EQ(o.lines[4]["active"], false) << "no video, no continue";
+  EXPECT_EQ(o.lines[5]["active"], true);
+  EXPECT_EQ(o.lines[5]["text"], std::to_string(score));
+  EXPECT_EQ(o.lines[6]["interactable"], true);
 
   // The retry reloads the scene straight onto a ready run.
-  const json& retried = o.lines[6];
+  const json& retried = o.lines[7];
   EXPECT_EQ(retried["scene"], 0);
   EXPECT_EQ(retried["score"], 0);
   EXPECT_EQ(retried["highScore"], score);
   EXPECT_TRUE(retried["car"]["isGameOver"].get<bool>()) << "waiting for the start control";
   EXPECT_EQ(retried["car"]["x"], 0.0);
   EXPECT_EQ(retried["car"]["y"], 0.0);
-  EXPECT_FALSE(retried["tags"].contains("Border")) << "nothing of the crashed run is left";
+  // Nothing of the crashed run is left: only the walls of the start straight.
+  EXPECT_EQ(retried["tags"]["Border"], ready["tags"]["Border"]);
+  EXPECT_GT(ready["tags"]["Border"].get<int>(), 0) << "the start straight is walled";
   EXPECT_FALSE(retried["tags"].contains("Stone"));
   EXPECT_FALSE(retried["tags"].contains("Platform"));
-  EXPECT_EQ(o.lines[7]["active"], false);
-  EXPECT_EQ(o.lines[8]["active"], false) << "no home screen between the runs";
-  EXPECT_EQ(o.lines[9]["active"], true);
+  EXPECT_EQ(o.lines[8]["active"], false);
+  EXPECT_EQ(o.lines[9]["active"], false) << "no home screen between the runs";
+  EXPECT_EQ(o.lines[10]["active"], true);
 
-  const json& again = o.lines[10];
+  const json& again = o.lines[11];
   EXPECT_FALSE(again["car"]["isGameOver"].get<bool>());
   EXPECT_GT(again["score"].get<int>(), 0);
   EXPECT_LT(again["score"].get<int>(), score);
+}
+
+// Steering off the start straight in the first second meets its wall, as the
+// rest of the road's edges are met: the run ends, and nothing piles up after.
+TEST_F(AppLoop, SteeringOffTheStartStraightCrashesIntoItsWall) {
+  for (const char* side : {"left", "right"}) {
+    SCOPED_TRACE(side);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    Outcome o = run(std::string("wait 8\ntap homePlayBtn\nwait 0.5\ntap playBtn\nhold ") + side +
+                    "\nwait 0.6\nrelease\nwait 10\ndump\nprobe gameOverPanel\nwait 20\ndump\n");
+    ASSERT_EQ(o.code, app::kExitOk) << o.err;
+    ASSERT_EQ(o.lines.size(), 3u);
+    const json& after = o.lines[0];
+    EXPECT_TRUE(after["car"]["isGameOver"].get<bool>()) << "the car left the road and drove on";
+    EXPECT_LT(std::fabs(after["car"]["x"].get<double>()), 1.7) << "it stopped at the start straight's edge";
+    EXPECT_LT(after["score"].get<int>(), 20);
+    EXPECT_EQ(after["highScore"], after["score"]);
+    EXPECT_EQ(o.lines[1]["active"], true) << "the game-over panel";
+    const json& later = o.lines[2];
+    EXPECT_EQ(later["score"], after["score"]);
+    EXPECT_EQ(later["objects"], after["objects"]) << "nothing piles up once the run is over";
+  }
 }
 
 TEST_F(AppLoop, EscapeOnTheHomeScreenAsksAndTheAnswerDecides) {
