@@ -147,11 +147,11 @@ Walk walkFor(const Span& s, int n, const TexInfo& tex) {
   auto within = [&](float a, float b, float size) { return a > -e && b > -e && a < size + e && b < size + e; };
   if (within(u0, u1, w) && within(v0, v1, h)) {
     const float wMax = w - 1.0f / 256, hMax = h - 1.0f / 256;
-    auto pull = [](float& a, float& b, float& d, float hi, int n) {
+    auto pull = [](float& a, float& b, float& d, float hi, int count) {
       if (a >= 0 && b >= 0 && a <= hi && b <= hi) return;
       a = std::clamp(a, 0.0f, hi);
       b = std::clamp(b, 0.0f, hi);
-      if (n > 1) d = (b - a) / (n - 1);
+      if (count > 1) d = (b - a) / (count - 1);
     };
     pull(u0, u1, du, wMax, n);
     pull(v0, v1, dv, hMax, n);

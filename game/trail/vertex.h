@@ -7,8 +7,8 @@ namespace game {
 
 class Vertex {
  public:
-  Vertex(eng::Vec3 position, eng::Vec3 centerPosition, eng::Vec3 derivedDirection, double now)
-      : centerPosition(centerPosition), derivedDirection(derivedDirection), creationTime(now), position_(position) {}
+  Vertex(eng::Vec3 position, eng::Vec3 center, eng::Vec3 direction, double now)
+      : centerPosition(center), derivedDirection(direction), creationTime(now), position_(position) {}
 
   eng::Vec3 centerPosition;
   eng::Vec3 derivedDirection;  // unit vector from the centre toward this vertex

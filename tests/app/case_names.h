@@ -39,10 +39,10 @@ inline std::string caseName(std::string_view text) {
 // case gets a number.
 template <class T, class Text>
 auto caseNames(const std::vector<T>& table, Text text) {
-  return [&table, text](const testing::TestParamInfo<T>& info) {
-    std::string name = caseName(text(info.param));
+  return [&table, text](const testing::TestParamInfo<T>& c) {
+    std::string name = caseName(text(c.param));
     int same = 0;
-    for (size_t i = 0; i < info.index && i < table.size(); ++i) same += caseName(text(table[i])) == name;
+    for (size_t i = 0; i < c.index && i < table.size(); ++i) same += caseName(text(table[i])) == name;
     return same ? name + "_" + std::to_string(same + 1) : name;
   };
 }

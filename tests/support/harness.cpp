@@ -18,10 +18,10 @@ std::filesystem::path makeTempDir(const std::string& prefix) {
 }
 
 std::vector<std::string> Harness::RunResult::lines() const {
-  std::vector<std::string> out;
-  std::istringstream in(this->out);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
+  std::vector<std::string> result;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) result.push_back(line);
+  return result;
 }
 
 Harness::Harness(Config config) {

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, SilencedSource,
                                                       p.setActive(false);
                                                     }},
                                            Silencer{"objectDestroyed", [](AudioSource& s) { s.world().destroy(&s.object()); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(AudioTest, EnabledAgainItPlaysWhenAsked) {
   // The music source is switched off on pause and on again on resume.

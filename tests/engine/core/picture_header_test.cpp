@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         SvgCase{"NoSvgElement", R"(<html width="5" height="6">)", false, -1, -1},
         SvgCase{"DotsAloneReadAsZero", R"(<svg width="." height="..">)", false, 0, 0},
         SvgCase{"UnclosedTag", R"(<svg width="7" height="9")", true, 7, 9}),
-    [](const ::testing::TestParamInfo<SvgCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SvgCase>& c) { return std::string(c.param.name); });
 
 TEST(FileHead, AMissingFileReadsAsNothing) {
   EXPECT_EQ(eng::fileHead("/nonexistent/skivo/picture.svg", 2048), "");

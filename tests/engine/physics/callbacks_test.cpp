@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                    o.add<CircleCollider>(0.1f);
                  },
                  kAll, {"car<spark", "car<spark"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Contacts, ACleanUpTriggerDestroysEverythingItTouchesInOneFrame) {
   // Like the trigger that trails below the road and removes passed border points.

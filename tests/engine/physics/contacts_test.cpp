@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                   holder.setActive(false);
                 },
                 [](Collider& c) { parentOf(c).setActive(true); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Contacts, AnInactiveObjectCreatedOverlappingReportsOnlyOnceShown) {
   box("wall", {0, 0});

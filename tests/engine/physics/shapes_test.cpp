@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"MirroredChildLeavesItsUnmirroredPlace", {.pos = {2, 0}, .holderScale = {-1, 1, 1}},
              circleAt({2, 0}, 0.1f), false},
         Case{"MirroredOffset", {.offset = {1, 0}, .scale = {-1, 1, 1}}, circleAt({-1.4f, 0}, 0.1f), true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Contacts, ATransformThatIsNotANumberLeavesTheColliderOutWithAWarning) {
   std::vector<std::string> warnings;

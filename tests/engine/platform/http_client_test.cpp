@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"ReplyThatNeverEnds", "/never-ends", "no complete reply within 1 s"},
                       FailureCase{"NotAWebAddress", "file:///etc/hostname", "not http or https"},
                       FailureCase{"NobodyListening", "http://127.0.0.1:1/x", "could not be reached"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(HttpClientTest, ASlowServerHoldsNoFrame) {
   std::atomic<bool> release{false}, replied{false};

@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                  for (size_t i = 4096 + 8; i < 4096 + 3000; ++i) bytes[i] = char(0xA5 ^ (i * 7));
                  test::writeFile(db, bytes);
                }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(SettingsFile, CompanionFilesMoveWithTheDamagedFile) {
   test::writeFile(db(), "garbage garbage garbage");

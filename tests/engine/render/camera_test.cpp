@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LetterboxCase{"square", {1000, 1000}, 1000.0f / 1280, {218, 0}},
                       LetterboxCase{"narrow", {360, 1280}, 0.5f, {0, 320}},
                       LetterboxCase{"minimised", {0, 0}, 1, {0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 struct ViewCase {
   const char* name;
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Views, CameraConversions,
                                            ViewCase{"farUpTheRoad", {12.5f, 340, -10}, 6.4f, 0},
                                            ViewCase{"small", {-3, 2, -1}, 0.5f, 0},
                                            ViewCase{"turned", {4, -7, -10}, 8, 30}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(RenderTest, ViewportRunsLeftToRightAndBottomToTopWithDepthFromTheCamera) {
   // The camera at (0, 0, -10) sees 6.4 up and down and 3.6 to each side.

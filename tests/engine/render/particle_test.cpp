@@ -127,12 +127,12 @@ TEST_F(ParticleTest, MotionFollowsSpeedDirectionAndGravity) {
 }
 
 TEST_F(ParticleTest, WorldSpaceParticlesStayBehindLocalOnesTravelAlong) {
-  auto setup = [](bool world) {
-    return [world](eng::ParticleEffect& p) {
+  auto setup = [](bool inWorld) {
+    return [inWorld](eng::ParticleEffect& p) {
       p.burstCount = 1;
       p.startSpeed = {0, 0};
       p.lifetime = {5, 5};
-      p.worldSpace = world;
+      p.worldSpace = inWorld;
     };
   };
   auto& inWorld = make(setup(true));

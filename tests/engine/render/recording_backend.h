@@ -31,7 +31,7 @@ struct DrawCall {
 
 class RecordingBackend : public eng::RenderBackend {
  public:
-  explicit RecordingBackend(eng::Vec2 size = {720, 1280}) : size(size) {}
+  explicit RecordingBackend(eng::Vec2 output = {720, 1280}) : size(output) {}
   eng::Vec2 outputSize() const override { return size; }
   void beginFrame(eng::Color c) override {
     clear = c;

@@ -130,18 +130,18 @@ TEST_F(RenderSystemTest, LayersDrawOverTheWorldInTheirOrder) {
 }
 
 TEST_F(RenderSystemTest, ARendererOverALayerDrawsBetweenItAndTheNextOne) {
-  const Color world{1, 0, 0}, overUi{0, 1, 0}, ui{0, 0, 1}, ads{1, 1, 1};
+  const Color plain{1, 0, 0}, overUi{0, 1, 0}, ui{0, 0, 1}, ads{1, 1, 1};
   spriteAt({0, 0}, 50, overUi).overLayer = 150;
-  spriteAt({1, 0}, 900, world);  // however high its order, the plain one stays under the layers
+  spriteAt({1, 0}, 900, plain);  // however high its order, the plain one stays under the layers
   system().addLayer(200, [&](eng::RenderBackend& b, const eng::Letterbox&) { b.fillRect({0, 0, 10, 10}, ads); });
   system().addLayer(100, [&](eng::RenderBackend& b, const eng::Letterbox&) { b.fillRect({0, 0, 10, 10}, ui); });
   frame();
-  EXPECT_EQ(drawnTints(), (std::vector<Color>{world, ui, overUi, ads}));
+  EXPECT_EQ(drawnTints(), (std::vector<Color>{plain, ui, overUi, ads}));
 
   // Above every layer, it draws last; the camera background still comes first.
   spriteAt({0, 1}, 0, overUi).overLayer = 1000;
   frame();
-  EXPECT_EQ(drawnTints(), (std::vector<Color>{world, ui, overUi, ads, overUi}));
+  EXPECT_EQ(drawnTints(), (std::vector<Color>{plain, ui, overUi, ads, overUi}));
 }
 
 TEST_F(RenderSystemTest, DrawingStaysInsideTheLetterboxedArea) {

@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadMesh{"indicesNotInThrees", {{0, 0}, {1, 0}, {1, 1}}, {}, {0, 1, 2, 0}},
                       BadMesh{"trianglesWithoutVertices", {}, {}, {0, 1, 2}},
                       BadMesh{"notANumber", {{0, 0}, {NAN, 0}, {1, 1}}, {}, {0, 1, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(MeshTest, NothingToDrawIsNoError) {
   auto& r = make(std::make_shared<eng::Mesh>());

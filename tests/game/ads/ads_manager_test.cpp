@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                               true,
                               {units::kAndroidApp, units::kAndroidBanner, units::kAndroidInterstitial,
                                units::kAndroidRewardedVideo}}),
-    [](const testing::TestParamInfo<UnitsCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<UnitsCase>& c) { return std::string(c.param.name); });
 
 TEST_F(AdsFixture, AReloadOfSceneZeroKeepsTheFirstManager) {
   frames(1);
@@ -212,10 +212,10 @@ TEST_P(AdSound, SilentDuringAnAdAndBackOnlyWithMusic) {
 INSTANTIATE_TEST_SUITE_P(Table, AdSound,
                          testing::Values(VolumeCase{"interstitial", true, 1}, VolumeCase{"interstitial", false, 0},
                                          VolumeCase{"video", true, 1}, VolumeCase{"video", false, 0}),
-                         [](const testing::TestParamInfo<VolumeCase>& info) {
-                           std::string kind = info.param.kind;
+                         [](const testing::TestParamInfo<VolumeCase>& c) {
+                           std::string kind = c.param.kind;
                            kind[0] = static_cast<char>(std::toupper(kind[0]));
-                           return kind + (info.param.musicOn ? "_MusicOn" : "_MusicOff");
+                           return kind + (c.param.musicOn ? "_MusicOn" : "_MusicOff");
                          });
 
 TEST_F(AdsFixture, LoadRewardVideoIsFalseOnTheCallThatStartsALoad) {

@@ -94,8 +94,8 @@ TEST_P(LevelDraw, ALoadedAdIsShownOnlyOnADrawOfOne) {
 INSTANTIATE_TEST_SUITE_P(Table, LevelDraw,
                          testing::Values(LevelDrawCase{"LevelRetry", 1}, LevelDrawCase{"LevelRetry", 0},
                                          LevelDrawCase{"NextLevel", 1}, LevelDrawCase{"NextLevel", 0}),
-                         [](const testing::TestParamInfo<LevelDrawCase>& info) {
-                           return std::string(info.param.purpose) + (info.param.draw == 1 ? "_DrawOne_AdShown"
+                         [](const testing::TestParamInfo<LevelDrawCase>& c) {
+                           return std::string(c.param.purpose) + (c.param.draw == 1 ? "_DrawOne_AdShown"
                                                                                           : "_DrawZero_NoAd");
                          });
 

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FillCase{"NoFill", cfg(1, 0), "unit", {"failed: No fill"}},
                     FillCase{"NoNetwork", cfg(1, 1, 5, false), "unit", {"failed: No ad network"}},
                     FillCase{"NoUnitId", cfg(1, 1), "", {"failed: Invalid request: no ad unit id"}}),
-    [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FillCase>& c) { return std::string(c.param.name); });
 
 TEST_F(LocalNetwork, TheFillRateIsASeededDraw) {
   auto fills = [&](uint64_t seed) {

@@ -79,9 +79,9 @@ TEST_P(SplashBanner, RequestsTheBannerTenSecondsAfterTheFrameThatHidTheSplash) {
   EXPECT_FALSE(game::isShown(ui()->splashScreen));
 }
 INSTANTIATE_TEST_SUITE_P(Table, SplashBanner, testing::Values(0.0, 3.0),
-                         [](const testing::TestParamInfo<double>& info) {
-                           return info.param > 0 ? "HiddenByTheAdAt" + std::to_string(static_cast<int>(info.param)) + "s"
-                                                 : std::string("HidesItselfAt7s");
+                         [](const testing::TestParamInfo<double>& c) {
+                           return c.param > 0 ? "HiddenByTheAdAt" + std::to_string(static_cast<int>(c.param)) + "s"
+                                              : std::string("HidesItselfAt7s");
                          });
 
 TEST_F(Splash, TheBannerIsStillRequestedWhenTheSceneIsLeftBeforeIt) {

@@ -20,7 +20,7 @@ using Label = eng::ui::Text;
 
 // What a scene's manager does when it is created: make its labels and register them.
 struct Manager : eng::Component {
-  Manager(int scene, std::vector<std::string> names) : scene(scene), names(std::move(names)) {}
+  Manager(int sceneIndex, std::vector<std::string> labelNames) : scene(sceneIndex), names(std::move(labelNames)) {}
   void onCreate() override {
     for (auto& n : names) {
       auto& label = world().create(n, &object()).add<Label>("unset");

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "game_road does not link sdl"},
                       Climb{"GameCoreUsesASubsystem", "game/core/bad.h", "game/road/road.h",
                             "game_core does not link game_road"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(LayerTree, AFolderNoLibraryBuildsIsReported) {
   write("game/level/level.cpp", "#include \"game/core/keys.h\"\n");
