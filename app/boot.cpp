@@ -8,10 +8,10 @@
 #include "content/house_ads.h"
 #include "content/more_games_panel.h"
 #include "content/register.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/date.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/audio/audio_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/ads/ads_event_pump.h"
 #include "engine/platform/ads/local_ad_network.h"
@@ -64,8 +64,12 @@ std::unique_ptr<Session> Session::boot(const Options& options, BootConfig config
   content::setPromoServiceUrl(options.promoUrl);
 
   // The local ad network (`--ads`); its fill draws follow the run seed.
-  eng::ads::LocalAdConfig ads{options.ads.enabled, options.ads.fill, options.ads.latency, options.ads.reward,
-                              options.seed ? *options.seed : std::random_device{}(), {}};
+  eng::ads::LocalAdConfig ads{options.ads.enabled,
+                              options.ads.fill,
+                              options.ads.latency,
+                              options.ads.reward,
+                              options.seed ? *options.seed : std::random_device{}(),
+                              {}};
   eng::ads::AdsSdk::install(std::make_unique<eng::ads::LocalAdNetwork>(ads, content::makeHouseAdPresenter()));
 
   s->world_ = std::make_unique<eng::World>();

@@ -21,10 +21,10 @@
 namespace app {
 
 struct BootConfig {
-  int scene = 0;                                // the scene loaded at start
-  std::shared_ptr<eng::RenderBackend> render;   // null: a NullRenderBackend
-  std::shared_ptr<eng::AudioBackend> audio;     // null: a NullAudioBackend
-  std::unique_ptr<eng::Device> device;          // null: a HeadlessDevice
+  int scene = 0;                               // the scene loaded at start
+  std::shared_ptr<eng::RenderBackend> render;  // null: a NullRenderBackend
+  std::shared_ptr<eng::AudioBackend> audio;    // null: a NullAudioBackend
+  std::unique_ptr<eng::Device> device;         // null: a HeadlessDevice
   // Runs once the systems exist, just before the first scene loads (the window
   // sets the screen size here, so the scene is laid out for it).
   std::function<void(eng::World&)> beforeScene;

@@ -19,7 +19,7 @@ using eng::Vec3;
 
 namespace {
 
-constexpr float kLookAhead = 1.1f;   // how far along the road it reads the road's direction
+constexpr float kLookAhead = 1.1f;  // how far along the road it reads the road's direction
 constexpr float kCarHalfWidth = 0.3f;
 constexpr float kClearance = 0.2f;
 constexpr float kKerbMargin = 0.12f;  // kept from the inner edge of a kerb
@@ -235,8 +235,10 @@ void GameAutopilot::frame(eng::World& world, eng::Input& input) {
   int scene = world.activeSceneIndex();
   if (scene != scene_) {
     // What the other player held belongs to a scene that is gone.
-    if (scene_ == 1) level_->stop(input);
-    else if (scene_ >= 0) endless_->stop(input);
+    if (scene_ == 1)
+      level_->stop(input);
+    else if (scene_ >= 0)
+      endless_->stop(input);
     scene_ = scene;
   }
   (scene == 1 ? level_ : endless_)->frame(world, input);

@@ -51,13 +51,16 @@ std::optional<AdsConfig> parseAdsConfig(std::string_view text, std::string* erro
   size_t start = 0;
   while (start <= text.size()) {
     size_t comma = text.find(',', start);
-    std::string_view item = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    std::string_view item = text.substr(start,
+                                        comma == std::string_view::npos ? std::string_view::npos : comma - start);
     start = comma == std::string_view::npos ? text.size() + 1 : comma + 1;
     size_t eq = item.find('=');
-    if (eq == std::string_view::npos)
-      return fail(quoted(item) + " is not key=value (keys: fill, latency, reward)");
+    if (eq == std::string_view::npos) return fail(quoted(item) + " is not key=value (keys: fill, latency, reward)");
     std::string_view key = item.substr(0, eq), value = item.substr(eq + 1);
-    double* field = key == "fill" ? &cfg.fill : key == "latency" ? &cfg.latency : key == "reward" ? &cfg.reward : nullptr;
+    double* field = key == "fill"      ? &cfg.fill
+                    : key == "latency" ? &cfg.latency
+                    : key == "reward"  ? &cfg.reward
+                                       : nullptr;
     if (!field) return fail("unknown ads key \"" + std::string(key) + "\" (keys: fill, latency, reward)");
     if (!seen.insert(std::string(key)).second) return fail("ads key \"" + std::string(key) + "\" is given twice");
     auto v = exactNumber<double>(value);

@@ -97,10 +97,14 @@ std::variant<std::monostate, Command, ParseError> parseLine(const std::string& r
   if (name == "key") {
     if (args.size() != 2) return error("key needs an action and a key, e.g. key tap escape");
     KeyAction action;
-    if (args[0] == "down") action = KeyAction::Down;
-    else if (args[0] == "up") action = KeyAction::Up;
-    else if (args[0] == "tap") action = KeyAction::Tap;
-    else return error("key: \"" + args[0] + "\" is not down, up or tap");
+    if (args[0] == "down")
+      action = KeyAction::Down;
+    else if (args[0] == "up")
+      action = KeyAction::Up;
+    else if (args[0] == "tap")
+      action = KeyAction::Tap;
+    else
+      return error("key: \"" + args[0] + "\" is not down, up or tap");
     auto key = keyNamed(args[1]);
     if (!key) return error("key: \"" + args[1] + "\" is not left, right or escape");
     return ok(KeyCommand{action, *key});
@@ -140,8 +144,8 @@ std::variant<Reader::End, Command, ParseError> Reader::next() {
       sawAny = true;
       if (c == '\n') break;
       if (text.size() == kMaxLineLength)
-        return *(failed_ = ParseError{line_ + 1, "the line is longer than " + std::to_string(kMaxLineLength) +
-                                                     " characters"});
+        return *(failed_ = ParseError{line_ + 1,
+                                      "the line is longer than " + std::to_string(kMaxLineLength) + " characters"});
       text.push_back(char(c));
     }
     if (ended && !sawAny) return End{};

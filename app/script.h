@@ -14,25 +14,46 @@
 
 namespace app::script {
 
-struct Wait { double seconds; };               // wait S (0 <= S <= kMaxWait)
+struct Wait {
+  double seconds;
+};  // wait S (0 <= S <= kMaxWait)
 inline constexpr double kMaxWait = 1e7;
-struct Frames { uint64_t count; };             // frames N
-struct Tap { std::string name; };              // tap NAME (or PARENT/CHILD)
+struct Frames {
+  uint64_t count;
+};  // frames N
+struct Tap {
+  std::string name;
+};  // tap NAME (or PARENT/CHILD)
 enum class Side { Left, Right };
-struct Hold { Side side; };                    // hold left|right
-struct Release {};                             // release
+struct Hold {
+  Side side;
+};                  // hold left|right
+struct Release {};  // release
 enum class KeyAction { Down, Up, Tap };
-struct KeyCommand { KeyAction action; eng::Key key; };  // key down|up|tap left|right|escape
-struct Autopilot { bool on; };                 // autopilot on|off
-struct Network { bool on; };                   // network on|off
-struct Today { std::string date; };            // today dd/MM/yyyy
-struct Dump {};                                // dump
-struct Probe { std::string name; };            // probe NAME (or PARENT/CHILD)
-struct Controls {};                            // controls
-struct Shot { std::string file; };             // shot FILE
+struct KeyCommand {
+  KeyAction action;
+  eng::Key key;
+};  // key down|up|tap left|right|escape
+struct Autopilot {
+  bool on;
+};  // autopilot on|off
+struct Network {
+  bool on;
+};  // network on|off
+struct Today {
+  std::string date;
+};               // today dd/MM/yyyy
+struct Dump {};  // dump
+struct Probe {
+  std::string name;
+};                   // probe NAME (or PARENT/CHILD)
+struct Controls {};  // controls
+struct Shot {
+  std::string file;
+};  // shot FILE
 
-using Action = std::variant<Wait, Frames, Tap, Hold, Release, KeyCommand, Autopilot, Network, Today, Dump, Probe,
-                            Controls, Shot>;
+using Action =
+    std::variant<Wait, Frames, Tap, Hold, Release, KeyCommand, Autopilot, Network, Today, Dump, Probe, Controls, Shot>;
 
 struct Command {
   int line;  // 1-based line in the script

@@ -99,118 +99,122 @@ bool ScriptRunner::execute(const script::Command& c) {
   auto frames = [&](uint64_t n, std::function<void()> before = nullptr) {
     if (n > 0) steps_.push_back({std::move(before), n});
   };
-  return std::visit(
-      Overloaded{
-          [&](const script::Wait& w) {
-            frames(script::framesForWait(w.seconds));
-            return true;
-          },
-          [&](const script::Frames& f) {
-            frames(f.count);
-            return true;
-          },
-          [&](const script::Tap& t) {
-            if (input.pointerHeld) {
-              fail(c.line, "tap " + t.name + ": the pointer is held; release it first");
-              return false;
-            }
-            ui::TapSpot spot = ui::tapSpot(world_, t.name);
-            if (!spot.at) {
-              fail(c.line, "tap " + t.name + ": " + spot.whyNot);
-              return false;
-            }
-            eng::Vec2 at = *spot.at;
-            frames(1, [&input, at] { input.pointerDown(at); });
-            frames(1, [&input, at] { input.pointerUp(at); });
-            return true;
-          },
-          [&](const script::Hold& h) {
-            auto at = freePointerSpot(world_, h.side);
-            if (!at) {
-              fail(c.line, std::string("hold: no point on the ") + (h.side == script::Side::Left ? "left" : "right") +
-                               " half is free of controls");
-              return false;
-            }
-            if (input.pointerHeld)
-              input.pointerMove(*at);
-            else
-              input.pointerDown(*at);
-            return true;
-          },
-          [&](const script::Release&) {
-            input.pointerUp(input.pointer);
-            return true;
-          },
-          [&](const script::KeyCommand& k) {
-            switch (k.action) {
-              case script::KeyAction::Down: input.keyDown(k.key); break;
-              case script::KeyAction::Up: input.keyUp(k.key); break;
-              case script::KeyAction::Tap: {
-                eng::Key key = k.key;
-                frames(1, [&input, key] { input.keyDown(key); });
-                frames(1, [&input, key] { input.keyUp(key); });
-                break;
-              }
-            }
-            return true;
-          },
-          [&](const script::Autopilot& a) {
-            if (!a.on) {
-              if (autopilot_) autopilot_->stop(input);
-              autopilot_.reset();
-              return true;
-            }
-            if (autopilot_) return true;
-            autopilot_ = makeAutopilot();
-            if (!autopilot_) {
-              fail(c.line, "autopilot unavailable");
-              return false;
-            }
-            return true;
-          },
-          [&](const script::Network& n) {
-            if (!device_) {
-              fail(c.line, "network: the device of this run cannot be switched");
-              return false;
-            }
-            device_->setNetworkReachable(n.on);
-            return true;
-          },
-          [&](const script::Today& t) {
-            if (!eng::date::setTodayOverride(t.date)) {
-              fail(c.line, "today: \"" + t.date + "\" is not a date in the form dd/MM/yyyy");
-              return false;
-            }
-            return true;
-          },
-          [&](const script::Dump&) {
-            print(toLine(dumpState(world_)));
-            return true;
-          },
-          [&](const script::Probe& p) {
-            eng::GameObject* o = findForProbe(world_, p.name);
-            nlohmann::json j = {{"name", p.name}, {"exists", o != nullptr}};
-            j["active"] = o && o->activeInHierarchy();
-            std::optional<std::string> text = o ? ui::textOf(*o) : std::nullopt;
-            j["text"] = text ? nlohmann::json(*text) : nlohmann::json(nullptr);
-            j["interactable"] = o && ui::isInteractable(*o);
-            print(toLine(j));
-            return true;
-          },
-          [&](const script::Controls&) {
-            print(toLine(nlohmann::json(ui::controlNames(world_))));
-            return true;
-          },
-          [&](const script::Shot& s) {
-            std::string why;
-            if (!saveShot(world_, s.file, &why)) {
-              fail(c.line, "shot " + s.file + ": " + why);
-              return false;
-            }
-            return true;
-          },
-      },
-      c.action);
+  return std::visit(Overloaded{
+                        [&](const script::Wait& w) {
+                          frames(script::framesForWait(w.seconds));
+                          return true;
+                        },
+                        [&](const script::Frames& f) {
+                          frames(f.count);
+                          return true;
+                        },
+                        [&](const script::Tap& t) {
+                          if (input.pointerHeld) {
+                            fail(c.line, "tap " + t.name + ": the pointer is held; release it first");
+                            return false;
+                          }
+                          ui::TapSpot spot = ui::tapSpot(world_, t.name);
+                          if (!spot.at) {
+                            fail(c.line, "tap " + t.name + ": " + spot.whyNot);
+                            return false;
+                          }
+                          eng::Vec2 at = *spot.at;
+                          frames(1, [&input, at] { input.pointerDown(at); });
+                          frames(1, [&input, at] { input.pointerUp(at); });
+                          return true;
+                        },
+                        [&](const script::Hold& h) {
+                          auto at = freePointerSpot(world_, h.side);
+                          if (!at) {
+                            fail(c.line, std::string("hold: no point on the ") +
+                                             (h.side == script::Side::Left ? "left" : "right") +
+                                             " half is free of controls");
+                            return false;
+                          }
+                          if (input.pointerHeld)
+                            input.pointerMove(*at);
+                          else
+                            input.pointerDown(*at);
+                          return true;
+                        },
+                        [&](const script::Release&) {
+                          input.pointerUp(input.pointer);
+                          return true;
+                        },
+                        [&](const script::KeyCommand& k) {
+                          switch (k.action) {
+                            case script::KeyAction::Down:
+                              input.keyDown(k.key);
+                              break;
+                            case script::KeyAction::Up:
+                              input.keyUp(k.key);
+                              break;
+                            case script::KeyAction::Tap: {
+                              eng::Key key = k.key;
+                              frames(1, [&input, key] { input.keyDown(key); });
+                              frames(1, [&input, key] { input.keyUp(key); });
+                              break;
+                            }
+                          }
+                          return true;
+                        },
+                        [&](const script::Autopilot& a) {
+                          if (!a.on) {
+                            if (autopilot_) autopilot_->stop(input);
+                            autopilot_.reset();
+                            return true;
+                          }
+                          if (autopilot_) return true;
+                          autopilot_ = makeAutopilot();
+                          if (!autopilot_) {
+                            fail(c.line, "autopilot unavailable");
+                            return false;
+                          }
+                          return true;
+                        },
+                        [&](const script::Network& n) {
+                          if (!device_) {
+                            fail(c.line, "network: the device of this run cannot be switched");
+                            return false;
+                          }
+                          device_->setNetworkReachable(n.on);
+                          return true;
+                        },
+                        [&](const script::Today& t) {
+                          if (!eng::date::setTodayOverride(t.date)) {
+                            fail(c.line, "today: \"" + t.date + "\" is not a date in the form dd/MM/yyyy");
+                            return false;
+                          }
+                          return true;
+                        },
+                        [&](const script::Dump&) {
+                          print(toLine(dumpState(world_)));
+                          return true;
+                        },
+                        [&](const script::Probe& p) {
+                          eng::GameObject* o = findForProbe(world_, p.name);
+                          nlohmann::json j = {{"name", p.name}, {"exists", o != nullptr}};
+                          j["active"] = o && o->activeInHierarchy();
+                          std::optional<std::string> text = o ? ui::textOf(*o) : std::nullopt;
+                          j["text"] = text ? nlohmann::json(*text) : nlohmann::json(nullptr);
+                          j["interactable"] = o && ui::isInteractable(*o);
+                          print(toLine(j));
+                          return true;
+                        },
+                        [&](const script::Controls&) {
+                          print(toLine(nlohmann::json(ui::controlNames(world_))));
+                          return true;
+                        },
+                        [&](const script::Shot& s) {
+                          std::string why;
+                          if (!saveShot(world_, s.file, &why)) {
+                            fail(c.line, "shot " + s.file + ": " + why);
+                            return false;
+                          }
+                          return true;
+                        },
+                    },
+                    c.action);
 }
 
 }  // namespace app

@@ -58,8 +58,8 @@ class ScriptRunner {
   eng::World& world_;
   std::ostream& out_;
   eng::HeadlessDevice* device_;
-  int line_ = 0;                    // the line of the command whose frames run now
-  std::deque<Step> steps_;          // frames still owed by the last command
+  int line_ = 0;            // the line of the command whose frames run now
+  std::deque<Step> steps_;  // frames still owed by the last command
   std::unique_ptr<Autopilot> autopilot_;
   std::string error_;
   Status status_ = Status::NeedFrame;

@@ -31,10 +31,14 @@ TapSpot tapSpot(eng::World& world, const std::string& nameOrPath) {
   const eng::ui::ControlReach c = eng::ui::lookUpControl(world, nameOrPath);
   if (!c.control) return {std::nullopt, "no active control so named"};
   switch (c.kind) {
-    case Kind::Reached: return {eng::ui::windowCentre(world, c.control->object()), {}};
-    case Kind::Covered: return {std::nullopt, "covered by " + pathBelowCanvas(*c.cover)};
-    case Kind::OffScreen: return {std::nullopt, "its centre is off the screen"};
-    case Kind::Missed: break;
+    case Kind::Reached:
+      return {eng::ui::windowCentre(world, c.control->object()), {}};
+    case Kind::Covered:
+      return {std::nullopt, "covered by " + pathBelowCanvas(*c.cover)};
+    case Kind::OffScreen:
+      return {std::nullopt, "its centre is off the screen"};
+    case Kind::Missed:
+      break;
   }
   return {std::nullopt, "a press at its centre lands on nothing that takes presses"};
 }

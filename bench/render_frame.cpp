@@ -35,7 +35,8 @@ struct RoadScene {
     camera->add<Camera>().orthographicSize = 6.4f;
 
     // Segments 3 units long, each with a road block and two coins on it.
-    auto road = art("Sprite/Level/Road", 300, 300), block = art("Sprite/Block", 120, 40), coin = art("Sprite/Coin", 50, 50);
+    auto road = art("Sprite/Level/Road", 300, 300), block = art("Sprite/Block", 120, 40),
+         coin = art("Sprite/Coin", 50, 50);
     for (int i = 0; i < segments; ++i) {
       auto& seg = world.create("Road");
       seg.setPosition({std::sin(i * 0.3f) * 2, i * 3.0f, 0});

@@ -45,13 +45,15 @@ void registerDailySpin() {
     auto& ribbon = node(w, panel, "Ribbon", anchor::Top, {0, -34}, {600, 128});
     picture(ribbon, "Sprite/UI/ribbon", false);
     label(fill(w, ribbon, "Title", 20), "DAILY SPIN", 52);
-    label(node(w, panel, "Hint", anchor::Top, {0, 110}, {600, 50}), "One free spin every day!", 32, palette::Ink, false);
+    label(node(w, panel, "Hint", anchor::Top, {0, 110}, {600, 50}), "One free spin every day!", 32, palette::Ink,
+          false);
 
     // Turned about its centre.
     auto& wheel = node(w, panel, "Circle", anchor::Top, {0, 180 + kWheelSize / 2}, {kWheelSize, kWheelSize});
     wheel.get<RectTransform>()->pivot = {0.5f, 0.5f};
     picture(wheel, "Sprite/Wheel/wheel");
-    for (size_t i = 0; i < values::kWheelSectorCoins.size(); ++i) sectorLabel(w, wheel, i, values::kWheelSectorCoins[i]);
+    for (size_t i = 0; i < values::kWheelSectorCoins.size(); ++i)
+      sectorLabel(w, wheel, i, values::kWheelSectorCoins[i]);
     wheelManager.Circle = wheel.ref();
 
     // The pointer and the hub stay still over the turning wheel.
@@ -67,8 +69,8 @@ void registerDailySpin() {
     wheelManager.TurnButton2 = hubButton.ref();
 
     // Behind the spin button, so it reads once the button has gone with the spin.
-    label(node(w, panel, "ComeBack", anchor::Bottom, {0, -80}, {380, 80}), "Next free spin tomorrow!", 34,
-          palette::Ink, false);
+    label(node(w, panel, "ComeBack", anchor::Bottom, {0, -80}, {380, 80}), "Next free spin tomorrow!", 34, palette::Ink,
+          false);
     auto& turn = textButton(w, panel, "TurnButton1", anchor::Bottom, {0, -50}, {400, 140}, "Sprite/UI/button", "SPIN",
                             spin);
     wheelManager.TurnButton1 = turn.ref();

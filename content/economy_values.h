@@ -18,7 +18,7 @@ inline const std::vector<const char*> kCarNames = {"HATCHBACK", "SPORTS", "CAB",
 // reduced to -330 .. 0), and what any angle outside the table pays. Stops 60
 // and 240 are not in the table: they pay the default.
 inline const std::vector<game::WheelPrize> kWheelPrizes = {
-    {-30, 20}, {-90, 140}, {-120, 20}, {-150, 40}, {-180, 180},
+    {-30, 20},  {-90, 140},  {-120, 20}, {-150, 40}, {-180, 180},
     {-210, 20}, {-270, 100}, {-300, 20}, {-330, 40}, {0, 200},
 };
 inline constexpr int kWheelDefaultPrize = 60;

@@ -71,7 +71,7 @@ GameObject* roadBlockOf(World& w, const char* art, Vec2 size, Vec2 collider) {
   b.add<BoxCollider>(collider);
   b.add<game::OnDestroy>();
   b.add<game::DestroyMe>().destroyTime = 12;  // long past the car by then
-  b.setLocalScale(1);  // grown by the obstacle generator when it first runs
+  b.setLocalScale(1);                         // grown by the obstacle generator when it first runs
   return &b;
 }
 
@@ -196,10 +196,12 @@ void registerEndlessTemplates() {
   r.registerTemplate("Prefab/Stone", [](World& w) { return stoneOf(w, "Sprite/Stone/0", 0.76f); });
   r.registerTemplate("Prefab/StoneL", [](World& w) { return stoneOf(w, "Sprite/Stone/1", 0.7f); });
   r.registerTemplate("Prefab/StoneR", [](World& w) { return stoneOf(w, "Sprite/Stone/2", 0.7f); });
-  r.registerTemplate("Prefab/RoadBlock1",
-                     [](World& w) { return roadBlockOf(w, "Sprite/Block/0", {1.6f, 0.54f}, {1.5f, 0.36f}); });
-  r.registerTemplate("Prefab/RoadBlock2",
-                     [](World& w) { return roadBlockOf(w, "Sprite/Block/1", {1.1f, 0.55f}, {1.0f, 0.34f}); });
+  r.registerTemplate("Prefab/RoadBlock1", [](World& w) {
+    return roadBlockOf(w, "Sprite/Block/0", {1.6f, 0.54f}, {1.5f, 0.36f});
+  });
+  r.registerTemplate("Prefab/RoadBlock2", [](World& w) {
+    return roadBlockOf(w, "Sprite/Block/1", {1.1f, 0.55f}, {1.0f, 0.34f});
+  });
   r.registerTemplate("Prefab/Coin", coin);
   r.registerTemplate("Prefab/BorderPoint", borderPoint);
   r.registerTemplate("Prefab/CarBlast", carBlast);

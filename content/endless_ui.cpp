@@ -101,7 +101,12 @@ void buildHomeScreen(World& w, GameObject& canvas, game::UIManager& ui) {
              [&ui] { ui.StartLevel(); });
 
   // A row of round buttons along the bottom, clear of the banner ad below them.
-  struct Entry { const char* name; const char* icon; Color color; std::function<void()> fn; };
+  struct Entry {
+    const char* name;
+    const char* icon;
+    Color color;
+    std::function<void()> fn;
+  };
   std::vector<Entry> row = {
       {"storeBtn", "store", palette::Orange, [&ui] { ui.StoreActive(); }},
       {"dailySpinBtn", "dailySpin", palette::Red, [&ui] { ui.DailySpinActive(); }},
@@ -198,8 +203,8 @@ void buildExitDialog(World& w, GameObject& canvas, game::UIManager& ui) {
   auto& screen = *box.parent();
   ui.exitScreen = screen.ref();
   label(node(w, box, "Question", anchor::Top, {0, 118}, {500, 80}), "Leave the game?", 50, palette::Ink, false);
-  label(node(w, box, "Note", anchor::Top, {0, 198}, {500, 50}), "Your best score is saved.", 30,
-        Color::hex(0x6B7080), false);
+  label(node(w, box, "Note", anchor::Top, {0, 198}, {500, 50}), "Your best score is saved.", 30, Color::hex(0x6B7080),
+        false);
   textButton(w, box, "exitNoBtn", anchor::Bottom, {-128, -50}, {220, 100}, "Sprite/UI/button", "NO",
              [&ui] { ui.ExitNo(); });
   textButton(w, box, "exitYesBtn", anchor::Bottom, {128, -50}, {220, 100}, "Sprite/UI/buttonOrange", "YES",

@@ -107,7 +107,8 @@ void cleanupTrigger(World& w, GameObject& rig, const char* name, float below) {
 // The straight stretch the car starts on, up to where the road head begins.
 void buildStartStraight(World& w) {
   auto& root = w.create("StartStraight");
-  const float bottom = -v::kCameraHalfHeight * 2, top = v::kRoadStart + v::kStartStraightOverlap, half = v::kRoadWidth * 0.5f;
+  const float bottom = -v::kCameraHalfHeight * 2, top = v::kRoadStart + v::kStartStraightOverlap,
+              half = v::kRoadWidth * 0.5f;
   auto strip = [&](const char* name, float x0, float x1, Color color, int order) {
     auto& o = w.create(name, &root);
     auto mesh = std::make_shared<Mesh>();

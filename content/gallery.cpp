@@ -143,8 +143,8 @@ void buildWorldStrip(World& w) {
   // On the verges: a stone, a barrier turned a little, and cones tinted by the sprite colour.
   spriteObject(w, root, "Stone", "Sprite/Stone/1", worldAt(40, kWorldTop + 24), 20, 0.42f, 5);
   spriteObject(w, root, "Barrier", "Sprite/Block/0", worldAt(612, kWorldTop + 158), -8, 0.5f, 5);
-  spriteObject(w, root, "Cones", "Sprite/Block/1", worldAt(680, kWorldTop + 22), 0, 0.5f, 5).color =
-      Color(0.75f, 1, 0.75f, 1);
+  spriteObject(w, root, "Cones", "Sprite/Block/1", worldAt(680, kWorldTop + 22), 0, 0.5f, 5).color = Color(0.75f, 1,
+                                                                                                           0.75f, 1);
 
   // A trail with a colour gradient, left by an object that loops over the road.
   auto& head = w.create("TrailHead", &root);
@@ -265,9 +265,10 @@ void buildArtCards(GameObject& canvas, float& y) {
   y += 130 + 18;
 
   auto& uiArt = section(canvas, "UiArtCard", "UI ART", {kMargin, y}, {kInnerW, 140});
-  pictureRow(uiArt, "Button",
-             {"Sprite/UI/button", "Sprite/UI/buttonBlue", "Sprite/UI/buttonOrange", "Sprite/UI/panel", "Sprite/UI/gameIcon"},
-             14, 56);
+  pictureRow(
+      uiArt, "Button",
+      {"Sprite/UI/button", "Sprite/UI/buttonBlue", "Sprite/UI/buttonOrange", "Sprite/UI/panel", "Sprite/UI/gameIcon"},
+      14, 56);
   kit::picture(place(uiArt, "Ribbon", {14, 80}, {214, 50}), "Sprite/UI/ribbon");
   kit::picture(place(uiArt, "Logo", {kInnerW - 14 - 146, 78}, {146, 55}), "Sprite/UI/logo");
   // The progress bar with its fill over it, as the level's progress shows it.
@@ -336,9 +337,9 @@ void buildWidgetCard(GameObject& canvas, Vec2 at, Vec2 size) {
   // Buttons: a live one and one that is not interactable (drawn greyed).
   ui::button(card, "galleryButton", ui::at(ui::TopLeft, {14, 16}, {inner * 0.5f - 5, 52}),
              {.color = kp::Green, .cornerRadius = 20, .label = "BUTTON", .fontSize = 24}, [] {});
-  auto& locked =
-      ui::button(card, "galleryLockedButton", ui::at(ui::TopLeft, {14 + inner * 0.5f + 5, 16}, {inner * 0.5f - 5, 52}),
-                 {.color = kp::Blue, .cornerRadius = 20, .label = "LOCKED", .fontSize = 24}, [] {});
+  auto& locked = ui::button(card, "galleryLockedButton",
+                            ui::at(ui::TopLeft, {14 + inner * 0.5f + 5, 16}, {inner * 0.5f - 5, 52}),
+                            {.color = kp::Blue, .cornerRadius = 20, .label = "LOCKED", .fontSize = 24}, [] {});
   locked.interactable = false;
 
   // A button from the art, with a caption as the screens use them.

@@ -76,8 +76,7 @@ GameObject* scene(World& w, GameObject& parent, Vec2 position, Vec2 size) {
 }
 
 // One selling point: a round badge with the feature's icon and a line of text.
-void featureLine(World& w, GameObject& parent, float y, Color badge, const std::string& icon,
-                 const std::string& text) {
+void featureLine(World& w, GameObject& parent, float y, Color badge, const std::string& icon, const std::string& text) {
   auto& row = node(w, parent, "Feature", anchor::Top, {0, y}, {560, 56});
   auto& dot = node(w, row, "Badge", anchor::Left, {0, 0}, {52, 52});
   card(dot, badge, 26, false).raycastTarget = false;

@@ -120,7 +120,9 @@ float interpolate(const std::vector<Key>& keys, float s, float fallback, Get get
 
 std::vector<Sample> sampleShape(const SegmentShape& shape, float startAt) {
   std::vector<Sample> out;
-  auto width = [&](float s) { return interpolate(shape.narrowings, s, v::kRoadWidth, [](auto& k) { return k.width; }); };
+  auto width = [&](float s) {
+    return interpolate(shape.narrowings, s, v::kRoadWidth, [](auto& k) { return k.width; });
+  };
   eng::Vec3 at{0, startAt, 0};
   float heading = 0, s = 0, turned = 0;
   out.push_back({at, heading, s, width(s)});

@@ -46,7 +46,7 @@ struct SegmentShape {
   std::vector<Piece> pieces;
   std::vector<WidthKey> narrowings;  // empty: the standard width all along
   std::vector<Prop> props;
-  std::vector<CoinKey> coinLine;     // empty: the centre
+  std::vector<CoinKey> coinLine;  // empty: the centre
 };
 
 // Templates 1 to 21, indexed by number (entry 0 is unused and empty).
@@ -58,9 +58,9 @@ SegmentShape platformShape();
 
 // One row across the road, every sample step along the centre line.
 struct Sample {
-  eng::Vec3 at;     // centre, in the segment's own space
-  float heading;    // degrees, counter-clockwise from +y
-  float s;          // distance along the centre line
+  eng::Vec3 at;   // centre, in the segment's own space
+  float heading;  // degrees, counter-clockwise from +y
+  float s;        // distance along the centre line
   float width;
   eng::Vec3 left() const;   // unit vector to the left of the way it runs
   eng::Vec3 ahead() const;  // unit vector along it

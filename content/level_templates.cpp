@@ -37,9 +37,7 @@ SpriteRef sprite(const char* path) { return Resources::get().sprite(path); }
 
 // A repeat length close to `natural` that fits a whole number of times into `length`,
 // so that textures end on a whole tile where pieces meet.
-float fittedRepeat(float length, float natural) {
-  return length / std::max(1.0f, std::round(length / natural));
-}
+float fittedRepeat(float length, float natural) { return length / std::max(1.0f, std::round(length / natural)); }
 
 // A strip between two offsets across the road (from the left-hand side, as a
 // fraction of the half width plus a fixed inset), over samples [first, last].

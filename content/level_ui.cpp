@@ -44,9 +44,9 @@ void buildPlayScreen(World& w, GameObject& canvas, game::LevelMnager& lm) {
   auto& bar = node(w, screen, "LevelBar", anchor::Top, {0, 128}, {640, 96});
   lm.currentLevelText = Ref<Text>(&badge(w, bar, "currentLevelText", {-270, 0}, palette::Blue));
   lm.nextLevelText = Ref<Text>(&badge(w, bar, "nextLevelText", {270, 0}, palette::Orange));
-  auto& slider = ui::slider(bar, "progressSlider", at(anchor::Center, {0, 0}, {420, 40}),
-                            {.track = Color::hex(0x23262F, 0.85f), .fill = palette::Gold, .padding = 6,
-                             .interactable = false});
+  auto& slider = ui::slider(
+      bar, "progressSlider", at(anchor::Center, {0, 0}, {420, 40}),
+      {.track = Color::hex(0x23262F, 0.85f), .fill = palette::Gold, .padding = 6, .interactable = false});
   slider.object().get<Image>()->raycastTarget = false;
   lm.progressSlider = Ref<Slider>(&slider);
 
@@ -154,8 +154,8 @@ void buildGameOverPanel(World& w, GameObject& container, game::LevelMnager& lm) 
   auto& main = fill(w, panel, "lgoMainObj");
   lm.lgoMainObj = main.ref();
   ribbon(w, main, "CRASHED!");
-  label(node(w, main, "Note", anchor::Center, {0, kCardY + 150}, {520, 90}),
-        "Retry the level\nfrom a score of 0", 30, Color::hex(0x6B7080), false);
+  label(node(w, main, "Note", anchor::Center, {0, kCardY + 150}, {520, 90}), "Retry the level\nfrom a score of 0", 30,
+        Color::hex(0x6B7080), false);
   mainButton(w, main, "levelRetryBtn", "RETRY", [&lm] { lm.RestartLevelBtn(); });
   resultButtons(w, main, lm);
   panel.setActive(false);
@@ -177,8 +177,8 @@ void buildExitDialog(World& w, GameObject& canvas, game::LevelMnager& lm) {
   auto& screen = *box.parent();
   lm.lExitScreen = screen.ref();
   label(node(w, box, "Question", anchor::Top, {0, 110}, {500, 90}), "Leave the level?", 50, palette::Ink, false);
-  label(node(w, box, "Note", anchor::Top, {0, 180}, {500, 60}), "This attempt will be lost.", 30,
-        Color::hex(0x6B7080), false);
+  label(node(w, box, "Note", anchor::Top, {0, 180}, {500, 60}), "This attempt will be lost.", 30, Color::hex(0x6B7080),
+        false);
   textButton(w, box, "exitNoBtn", anchor::Bottom, {-128, -50}, {220, 100}, "Sprite/UI/button", "NO",
              [&lm] { lm.ExitNO(); });
   textButton(w, box, "exitYesBtn", anchor::Bottom, {128, -50}, {220, 100}, "Sprite/UI/buttonOrange", "YES",

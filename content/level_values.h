@@ -34,9 +34,9 @@ inline constexpr float kPlatformBehind = 14.0f;  // straight road below the car,
 inline constexpr int kRoadPrefabCount = 22;
 
 // Palette the background steps through as the score rises: an evening drive.
-inline const std::vector<eng::Color> kBackgrounds = {
-    eng::Color::hex(0x6DBE5C), eng::Color::hex(0x4FB3A9), eng::Color::hex(0xD9B860),
-    eng::Color::hex(0xCF7F48), eng::Color::hex(0x8E7FCC), eng::Color::hex(0x5E9FD8)};
+inline const std::vector<eng::Color> kBackgrounds = {eng::Color::hex(0x6DBE5C), eng::Color::hex(0x4FB3A9),
+                                                     eng::Color::hex(0xD9B860), eng::Color::hex(0xCF7F48),
+                                                     eng::Color::hex(0x8E7FCC), eng::Color::hex(0x5E9FD8)};
 
 inline const eng::Color kSeamGlow = eng::Color::hex(0x9CFF8A, 0.55f);
 

@@ -8,17 +8,17 @@ namespace content::values::promo {
 inline constexpr char kServiceUrl[] = "https://promo.tevra.games/rAdo/AdService/getGameAd.php";
 inline constexpr char kPrivacyUrl[] = "https://tevra.games/privacy";
 
-inline constexpr double kListDelay = 0.4;       // seconds from reading the reply to the entries appearing
-inline constexpr double kSpinnerTurn = -360;    // degrees per second: one clockwise turn a second
-inline constexpr double kRequestTimeout = 10;   // seconds for the list
-inline constexpr double kIconTimeout = 10;      // seconds per icon
-inline constexpr double kFirstIconRetry = 1;    // seconds before a failed icon is fetched again
-inline constexpr double kMaxIconRetry = 60;     // the wait doubles up to this
+inline constexpr double kListDelay = 0.4;      // seconds from reading the reply to the entries appearing
+inline constexpr double kSpinnerTurn = -360;   // degrees per second: one clockwise turn a second
+inline constexpr double kRequestTimeout = 10;  // seconds for the list
+inline constexpr double kIconTimeout = 10;     // seconds per icon
+inline constexpr double kFirstIconRetry = 1;   // seconds before a failed icon is fetched again
+inline constexpr double kMaxIconRetry = 60;    // the wait doubles up to this
 
 // Layout, canvas units.
 inline constexpr float kEntryWidth = 600, kEntryHeight = 176;
 inline constexpr float kEntrySpacing = 16;
-inline constexpr float kWheelStep = 90;                       // per notch of the mouse wheel
+inline constexpr float kWheelStep = 90;                          // per notch of the mouse wheel
 inline constexpr float kKeyStep = kEntryHeight + kEntrySpacing;  // one entry per press of up or down
 
 }  // namespace content::values::promo

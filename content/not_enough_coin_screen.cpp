@@ -36,8 +36,8 @@ void registerNotEnoughCoinDialog() {
                [self] {
                  if (auto* d = self.get()) d->CloseDialog();
                });
-    auto& watch = textButton(w, panel, "watchVideoBtn", anchor::Bottom, {124, -40}, {290, 100},
-                             "Sprite/UI/button", "WATCH", [self] {
+    auto& watch = textButton(w, panel, "watchVideoBtn", anchor::Bottom, {124, -40}, {290, 100}, "Sprite/UI/button",
+                             "WATCH", [self] {
                                if (auto* d = self.get()) d->WatchVideoAd();
                              });
     auto* caption = watch.child(0)->get<RectTransform>();

@@ -67,7 +67,7 @@ GameObject& textButton(World& w, GameObject& parent, const std::string& name, Ve
   b.add<Button>(std::move(onClick));
   auto& cap = w.create("Caption", &b);
   cap.add<RectTransform>().stretch(10, 4, 10, size.y * 0.16f);  // the face sits above the button's lip
-  label(cap, caption, size.y * 0.36f).shrinkToFit = true;  // a caption never wraps off the face
+  label(cap, caption, size.y * 0.36f).shrinkToFit = true;       // a caption never wraps off the face
   return b;
 }
 

@@ -63,7 +63,7 @@ GameObject& iconButton(World& w, GameObject& parent, const std::string& name, Ve
 // card's top carries it. Returns the card.
 GameObject& modalCard(World& w, GameObject& parent, const std::string& name, Vec2 size, const std::string& title);
 // A coin counter: coin icon and a number on a dark pill. Returns the number label.
-eng::ui::Text& coinCounter(World& w, GameObject& parent, const std::string& name, const std::string& valueName,
-                           Vec2 at, Vec2 position, GameObject** counterObject = nullptr);
+eng::ui::Text& coinCounter(World& w, GameObject& parent, const std::string& name, const std::string& valueName, Vec2 at,
+                           Vec2 position, GameObject** counterObject = nullptr);
 
 }  // namespace content::kit

@@ -34,9 +34,9 @@ inline constexpr float kStartWallSpacing = 0.5f;
 inline const std::vector<eng::Vec2> kSpawnPoints = {{-0.85f, 0}, {0.85f, 0}, {0, 0}, {-0.75f, 0.6f}, {0.75f, 0.6f}};
 
 // Palette the background steps through as the score rises.
-inline const std::vector<eng::Color> kBackgrounds = {
-    eng::Color::hex(0x7CC65A), eng::Color::hex(0x5BBFB5), eng::Color::hex(0xE3C16F),
-    eng::Color::hex(0xD98B4A), eng::Color::hex(0x9C8FD6), eng::Color::hex(0x74B9E8)};
+inline const std::vector<eng::Color> kBackgrounds = {eng::Color::hex(0x7CC65A), eng::Color::hex(0x5BBFB5),
+                                                     eng::Color::hex(0xE3C16F), eng::Color::hex(0xD98B4A),
+                                                     eng::Color::hex(0x9C8FD6), eng::Color::hex(0x74B9E8)};
 
 inline const eng::Color kAsphalt = eng::Color::hex(0x4A4E57);
 inline const eng::Color kKerb = eng::Color::hex(0xF4F1EA);

@@ -54,8 +54,9 @@ void AudioSource::onDisable() {
 
 void AudioSource::refresh(AudioBackend& b) {
   if (voice_ && !b.playing(voice_)) voice_ = 0;
-  oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(), [&](const OneShot& s) { return !b.playing(s.id); }),
-                  oneShots_.end());
+  oneShots_.erase(
+      std::remove_if(oneShots_.begin(), oneShots_.end(), [&](const OneShot& s) { return !b.playing(s.id); }),
+      oneShots_.end());
   const float v = effectiveVolume();
   if (v == voiceVolume_) return;
   voiceVolume_ = v;

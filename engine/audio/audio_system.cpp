@@ -34,6 +34,8 @@ void AudioSystem::addSource(AudioSource* s) {
   if (s && std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
 }
 
-void AudioSystem::removeSource(AudioSource* s) { sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end()); }
+void AudioSystem::removeSource(AudioSource* s) {
+  sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end());
+}
 
 }  // namespace eng

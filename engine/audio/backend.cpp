@@ -60,9 +60,9 @@ void NullAudioBackend::update(double seconds) {
   for (auto& x : voices_)
     if (x.timed) x.remaining -= seconds;
   // Within a microsecond counts as over, so that frame steps never leave a sliver.
-  voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                               [](const Voice& x) { return x.timed && x.remaining <= 1e-6; }),
-                voices_.end());
+  voices_.erase(
+      std::remove_if(voices_.begin(), voices_.end(), [](const Voice& x) { return x.timed && x.remaining <= 1e-6; }),
+      voices_.end());
 }
 
 }  // namespace eng

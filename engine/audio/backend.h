@@ -56,8 +56,8 @@ class NullAudioBackend : public AudioBackend {
   size_t loopingCount() const;
   bool isPlayingClip(const std::string& path) const;
 
-  std::string lastClip;  // the last clip started
-  int plays = 0;         // clips started so far
+  std::string lastClip;            // the last clip started
+  int plays = 0;                   // clips started so far
   std::deque<std::string> recent;  // the last clips started, oldest first (at most kRecent)
   static constexpr size_t kRecent = 64;
 

@@ -20,9 +20,21 @@ std::string concat(const A&... parts) {
   (os << ... << parts);
   return os.str();
 }
-template <class... A> void debug(const A&... p) { write(Level::Debug, concat(p...)); }
-template <class... A> void info(const A&... p) { write(Level::Info, concat(p...)); }
-template <class... A> void warn(const A&... p) { write(Level::Warn, concat(p...)); }
-template <class... A> void error(const A&... p) { write(Level::Error, concat(p...)); }
+template <class... A>
+void debug(const A&... p) {
+  write(Level::Debug, concat(p...));
+}
+template <class... A>
+void info(const A&... p) {
+  write(Level::Info, concat(p...));
+}
+template <class... A>
+void warn(const A&... p) {
+  write(Level::Warn, concat(p...));
+}
+template <class... A>
+void error(const A&... p) {
+  write(Level::Error, concat(p...));
+}
 
 }  // namespace eng::log

@@ -48,9 +48,7 @@ Vec3 GameObject::position() const {
   return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
 }
 
-void GameObject::setPosition(Vec3 p) {
-  localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
-}
+void GameObject::setPosition(Vec3 p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
 
 Quat GameObject::rotation() const {
   return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;

@@ -60,13 +60,13 @@ class Component : public std::enable_shared_from_this<Component> {
   friend class World;
   GameObject* object_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;   // onCreate has run
-  bool started_ = false;   // onStart has run
+  bool created_ = false;        // onCreate has run
+  bool started_ = false;        // onStart has run
   bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
   bool destroyed_ = false;
-  bool wantsUpdate_ = true;  // its class has a per-frame hook
-  bool wantsGui_ = true;     // its class has a GUI-pass hook
-  bool wantsTrigger_ = true;  // its class has a trigger-contact hook
+  bool wantsUpdate_ = true;       // its class has a per-frame hook
+  bool wantsGui_ = true;          // its class has a GUI-pass hook
+  bool wantsTrigger_ = true;      // its class has a trigger-contact hook
   unsigned long long order_ = 0;  // creation order
 };
 
@@ -122,7 +122,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   size_t childCount() const { return children_.size(); }
   GameObject* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
   const std::vector<GameObject*>& children() const { return children_; }
-  GameObject* findChild(const std::string& childName) const;  // direct children
+  GameObject* findChild(const std::string& childName) const;            // direct children
   GameObject* findDescendant(const std::string& descendantName) const;  // depth first
   int siblingIndex() const;
   void setSiblingIndex(int index);

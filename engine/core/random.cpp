@@ -17,7 +17,8 @@ int Random::range(int min, int max) {
   // Rejection sampling keeps the draw unbiased and identical on every platform.
   uint64_t limit = UINT64_MAX - UINT64_MAX % span;
   uint64_t x;
-  do x = gen_(); while (x >= limit);
+  do x = gen_();
+  while (x >= limit);
   return static_cast<int>(min + static_cast<int64_t>(x % span));
 }
 

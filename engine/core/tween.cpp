@@ -19,9 +19,18 @@ void Tweens::start(GameObject& o, Kind kind, Vec3 requested, double duration) {
   }
   Tween t{Ref<GameObject>(&o), &o, kind, {}, {}, {}, {}, requested, duration};
   switch (kind) {
-    case Kind::Move: t.fromV = o.position(); t.toV = requested; break;
-    case Kind::Scale: t.fromV = o.localScale(); t.toV = requested; break;
-    case Kind::Rotate: t.fromQ = o.rotation(); t.toQ = Quat::euler(requested); break;
+    case Kind::Move:
+      t.fromV = o.position();
+      t.toV = requested;
+      break;
+    case Kind::Scale:
+      t.fromV = o.localScale();
+      t.toV = requested;
+      break;
+    case Kind::Rotate:
+      t.fromQ = o.rotation();
+      t.toQ = Quat::euler(requested);
+      break;
   }
   tweens_.push_back(t);
   if (duration <= 0) advance(0);
@@ -43,9 +52,15 @@ void Tweens::advance(double dt) {
     float p = t.duration > 0 ? static_cast<float>(std::min(1.0, t.elapsed / t.duration)) : 1.0f;
     float e = easeOutExpo(p);
     switch (t.kind) {
-      case Kind::Move: o->setPosition(t.fromV + (t.toV - t.fromV) * e); break;
-      case Kind::Scale: o->setLocalScale(t.fromV + (t.toV - t.fromV) * e); break;
-      case Kind::Rotate: o->setRotation(e >= 1 ? t.toQ : slerp(t.fromQ, t.toQ, e)); break;
+      case Kind::Move:
+        o->setPosition(t.fromV + (t.toV - t.fromV) * e);
+        break;
+      case Kind::Scale:
+        o->setLocalScale(t.fromV + (t.toV - t.fromV) * e);
+        break;
+      case Kind::Rotate:
+        o->setRotation(e >= 1 ? t.toQ : slerp(t.fromQ, t.toQ, e));
+        break;
     }
     if (p >= 1)
       tweens_.erase(tweens_.begin() + static_cast<long>(i));

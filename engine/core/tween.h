@@ -4,8 +4,8 @@
 // replaces a running one unless it asks for the same target and duration.
 #include <vector>
 
-#include "engine/core/math.h"
 #include <cmath>
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 
 namespace eng {

@@ -434,8 +434,7 @@ void World::runCalls() {
     for (size_t i = 0; i < calls_.size(); ++i) {
       const Call& k = calls_[i];
       if (k.seq >= seqLimit || k.due > limit) continue;
-      if (best == calls_.size() || k.due < calls_[best].due ||
-          (k.due == calls_[best].due && k.seq < calls_[best].seq))
+      if (best == calls_.size() || k.due < calls_[best].due || (k.due == calls_[best].due && k.seq < calls_[best].seq))
         best = i;
     }
     if (best == calls_.size()) break;

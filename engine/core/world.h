@@ -162,7 +162,7 @@ class World {
   void runCreateHooks(GameObject& root);
   void enableTree(GameObject& o);
   void disableTree(GameObject& o);
-  void wake(Component& c);          // "created" if not yet, then "enabled" if on
+  void wake(Component& c);  // "created" if not yet, then "enabled" if on
   void callEnable(Component& c);
   void callDisable(Component& c);
   void callEndHooks(Component& c);  // "disabled" and "destroyed", as owed

@@ -213,8 +213,8 @@ void PhysicsSystem::Impl::sync() {
       lastParent = parent;
       parentWorld = worldAffine(*parent);
     }
-    const Entry::Inputs in{o.localPosition(), o.localRotation(), o.localScale(),
-                           o.parent() ? parentWorld : Affine2{}, c.offset, localExtent(c)};
+    const Entry::Inputs in{o.localPosition(), o.localRotation(), o.localScale(), o.parent() ? parentWorld : Affine2{},
+                           c.offset,          localExtent(c)};
     const bool hears = o.hearsTriggers();
     if (e.proxy != b2_nullNode && hears != e.hears) {
       // A hearer came or went: the collider changes trees, keeping the pairs it has.
@@ -251,8 +251,7 @@ void PhysicsSystem::Impl::sync() {
       e.hears = hears;
       e.proxy = treeOf(r).CreateProxy(b.aabb, rowData(r));
       moved.push_back(r);
-    } else if (treeOf(r).MoveProxy(e.proxy, b.aabb, displacement) &&
-               (moved.empty() || moved.back() != r)) {
+    } else if (treeOf(r).MoveProxy(e.proxy, b.aabb, displacement) && (moved.empty() || moved.back() != r)) {
       moved.push_back(r);
     }
     b.pose = s;
@@ -320,15 +319,14 @@ void PhysicsSystem::Impl::testPairs() {
       const Body& a = bodies[pair.a];
       const Body& b = bodies[pair.b];
       // The tight boxes settle most pairs before the exact test.
-      const bool now = b2TestOverlap(a.aabb, b.aabb) &&
-                       !sameAssembly(&ea.collider->object(), &eb.collider->object()) &&
+      const bool now = b2TestOverlap(a.aabb, b.aabb) && !sameAssembly(&ea.collider->object(), &eb.collider->object()) &&
                        b2TestOverlap(a.shape(), 0, b.shape(), 0, a.xf, b.xf);
       if (now && !pair.touching) {
         Collider* x = ea.collider;
         Collider* y = eb.collider;
         if (y->creationOrder() < x->creationOrder()) std::swap(x, y);
-        begins.push_back({x->sharedFromThis(), y->sharedFromThis(), x->creationOrder(), y->creationOrder(),
-                          x->epoch_, y->epoch_});
+        begins.push_back(
+            {x->sharedFromThis(), y->sharedFromThis(), x->creationOrder(), y->creationOrder(), x->epoch_, y->epoch_});
       }
       pair.touching = now;
     }
@@ -381,7 +379,8 @@ void PhysicsSystem::Impl::removePair(Row p) {
 }
 
 const Pair* PhysicsSystem::Impl::findPair(Row a, Row b) const {
-  const std::vector<Row>& shorter = bodies[a].pairs.size() <= bodies[b].pairs.size() ? bodies[a].pairs : bodies[b].pairs;
+  const std::vector<Row>& shorter = bodies[a].pairs.size() <= bodies[b].pairs.size() ? bodies[a].pairs
+                                                                                     : bodies[b].pairs;
   for (Row p : shorter) {
     const Pair& pair = pairs[p];
     if ((pair.a == a && pair.b == b) || (pair.a == b && pair.b == a)) return &pair;

@@ -8,8 +8,8 @@
 namespace eng {
 
 Affine2 Affine2::then(const Affine2& inner) const {
-  return {m00 * inner.m00 + m01 * inner.m10, m00 * inner.m01 + m01 * inner.m11,
-          m10 * inner.m00 + m11 * inner.m10, m10 * inner.m01 + m11 * inner.m11,
+  return {m00 * inner.m00 + m01 * inner.m10,    m00 * inner.m01 + m01 * inner.m11,
+          m10 * inner.m00 + m11 * inner.m10,    m10 * inner.m01 + m11 * inner.m11,
           m00 * inner.tx + m01 * inner.ty + tx, m10 * inner.tx + m11 * inner.ty + ty};
 }
 

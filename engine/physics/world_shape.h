@@ -23,8 +23,8 @@ Affine2 objectAffine(const GameObject& o, const Affine2& parentWorld);
 // A box or circle placed in the x-y plane. For a box, halfX/halfY are its
 // half extents along its own axes; for a circle, halfX is the radius and halfY 0.
 struct WorldShape {
-  float x = 0, y = 0;       // centre
-  float cos = 1, sin = 0;   // rotation of the shape's x axis
+  float x = 0, y = 0;      // centre
+  float cos = 1, sin = 0;  // rotation of the shape's x axis
   float halfX = 0, halfY = 0;
   bool operator==(const WorldShape&) const = default;
   bool finite() const;

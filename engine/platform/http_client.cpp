@@ -167,25 +167,35 @@ void HttpClient::finish(Transfer& t, int code) {
       case CURLE_OPERATION_TIMEDOUT:
         why = "no complete reply within " + secondsText(t.options.timeoutSeconds);
         break;
-      case CURLE_FILESIZE_EXCEEDED: why = "the reply is larger than " + bytesText(t.options.maxBodyBytes); break;
+      case CURLE_FILESIZE_EXCEEDED:
+        why = "the reply is larger than " + bytesText(t.options.maxBodyBytes);
+        break;
       case CURLE_WRITE_ERROR:
-        why = t.tooLarge ? "the reply is larger than " + bytesText(t.options.maxBodyBytes) : "the reply could not be kept";
+        why = t.tooLarge ? "the reply is larger than " + bytesText(t.options.maxBodyBytes)
+                         : "the reply could not be kept";
         break;
       case CURLE_UNSUPPORTED_PROTOCOL:
-        why = redirects > 0 ? "redirected to an address that is not http or https"
-                            : "the address is not http or https";
+        why = redirects > 0 ? "redirected to an address that is not http or https" : "the address is not http or https";
         break;
       case CURLE_TOO_MANY_REDIRECTS:
         why = "more than " + std::to_string(t.options.maxRedirects) + " redirects";
         break;
-      case CURLE_COULDNT_RESOLVE_HOST: why = "the server's name could not be found"; break;
-      case CURLE_COULDNT_CONNECT: why = "the server could not be reached"; break;
+      case CURLE_COULDNT_RESOLVE_HOST:
+        why = "the server's name could not be found";
+        break;
+      case CURLE_COULDNT_CONNECT:
+        why = "the server could not be reached";
+        break;
       case CURLE_PEER_FAILED_VERIFICATION:
       case CURLE_SSL_CACERT_BADFILE:
         why = "the server's certificate could not be verified";
         break;
-      case CURLE_GOT_NOTHING: why = "the server closed the connection without a reply"; break;
-      default: why = curl_easy_strerror(static_cast<CURLcode>(code)); break;
+      case CURLE_GOT_NOTHING:
+        why = "the server closed the connection without a reply";
+        break;
+      default:
+        why = curl_easy_strerror(static_cast<CURLcode>(code));
+        break;
     }
     std::string detail = t.errorBuffer;
     if (!detail.empty() && detail.back() == '\n') detail.pop_back();

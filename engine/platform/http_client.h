@@ -25,9 +25,9 @@
 namespace eng {
 
 struct HttpOptions {
-  double timeoutSeconds = 10;        // the whole transfer, connecting and redirects included
-  size_t maxBodyBytes = 1u << 20;    // a longer reply body fails the transfer
-  int maxRedirects = 5;              // followed only to http and https addresses
+  double timeoutSeconds = 10;      // the whole transfer, connecting and redirects included
+  size_t maxBodyBytes = 1u << 20;  // a longer reply body fails the transfer
+  int maxRedirects = 5;            // followed only to http and https addresses
 };
 
 // One transfer. Read it on the main thread; it changes only in the client's poll.

@@ -76,7 +76,9 @@ std::shared_ptr<ImageDownloader> ImageDownloader::create(HttpClient& http, int m
 
 ImageDownloader::ImageDownloader(HttpClient& http, int maxCachedFiles, std::filesystem::path directory,
                                  std::string name)
-    : http_(http), maxCachedFiles_(std::max(1, maxCachedFiles)), directory_(std::move(directory)),
+    : http_(http),
+      maxCachedFiles_(std::max(1, maxCachedFiles)),
+      directory_(std::move(directory)),
       name_(std::move(name)) {
   if (directory_.empty())
     if (auto dir = persistentDataPath()) directory_ = *dir;

@@ -39,7 +39,8 @@ bool MemorySettingsStore::addInts(std::span<const IntChange> changes) {
   for (const IntChange& c : changes) {
     auto it = values_.find(c.key);
     const int* v = it == values_.end() ? nullptr : std::get_if<int>(&it->second);
-    const std::int64_t sum = std::clamp<std::int64_t>(std::int64_t(v ? *v : 0) + std::clamp<std::int64_t>(c.delta, -kBound, kBound), INT_MIN, INT_MAX);
+    const std::int64_t sum = std::clamp<std::int64_t>(
+        std::int64_t(v ? *v : 0) + std::clamp<std::int64_t>(c.delta, -kBound, kBound), INT_MIN, INT_MAX);
     values_.insert_or_assign(std::string(c.key), int(sum));
   }
   return true;

@@ -19,11 +19,15 @@ std::int64_t clampInt(std::int64_t v) { return std::clamp<std::int64_t>(v, INT_M
 
 std::optional<std::int64_t> PendingWrites::intAfter(const PendingChange& c, std::optional<std::int64_t> stored) {
   switch (c.kind) {
-    case PendingChange::Kind::SetInt: return c.number;
+    case PendingChange::Kind::SetInt:
+      return c.number;
     case PendingChange::Kind::SetText:
-    case PendingChange::Kind::Delete: return std::nullopt;
-    case PendingChange::Kind::Add: return clampInt(stored.value_or(0) + c.number);
-    case PendingChange::Kind::Raise: return stored && *stored >= c.number ? *stored : c.number;
+    case PendingChange::Kind::Delete:
+      return std::nullopt;
+    case PendingChange::Kind::Add:
+      return clampInt(stored.value_or(0) + c.number);
+    case PendingChange::Kind::Raise:
+      return stored && *stored >= c.number ? *stored : c.number;
   }
   return std::nullopt;
 }
@@ -45,10 +49,16 @@ void PendingWrites::add(std::string_view key, std::int64_t delta, const StoredIn
   if (it == changes_.end()) return put(key, {PendingChange::Kind::Add, boundedSum(0, delta), {}});
   PendingChange& c = it->second;
   switch (c.kind) {
-    case PendingChange::Kind::Add: c.number = boundedSum(c.number, delta); return;
-    case PendingChange::Kind::SetInt: c.number = clampInt(c.number + delta); return;
+    case PendingChange::Kind::Add:
+      c.number = boundedSum(c.number, delta);
+      return;
+    case PendingChange::Kind::SetInt:
+      c.number = clampInt(c.number + delta);
+      return;
     case PendingChange::Kind::SetText:
-    case PendingChange::Kind::Delete: c = {PendingChange::Kind::SetInt, clampInt(delta), {}}; return;
+    case PendingChange::Kind::Delete:
+      c = {PendingChange::Kind::SetInt, clampInt(delta), {}};
+      return;
     case PendingChange::Kind::Raise:
       c = {PendingChange::Kind::SetInt, clampInt(*intAfter(c, stored(key)) + delta), {}};
       return;
@@ -61,9 +71,13 @@ void PendingWrites::raise(std::string_view key, int value, const StoredInt& stor
   PendingChange& c = it->second;
   switch (c.kind) {
     case PendingChange::Kind::Raise:
-    case PendingChange::Kind::SetInt: c.number = std::max<std::int64_t>(c.number, value); return;
+    case PendingChange::Kind::SetInt:
+      c.number = std::max<std::int64_t>(c.number, value);
+      return;
     case PendingChange::Kind::SetText:
-    case PendingChange::Kind::Delete: c = {PendingChange::Kind::SetInt, value, {}}; return;
+    case PendingChange::Kind::Delete:
+      c = {PendingChange::Kind::SetInt, value, {}};
+      return;
     case PendingChange::Kind::Add:
       c = {PendingChange::Kind::SetInt, std::max<std::int64_t>(*intAfter(c, stored(key)), value), {}};
       return;

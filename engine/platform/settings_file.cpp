@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <cctype>
+#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -127,7 +127,8 @@ Attempt attemptOpenPatiently(const fs::path& file, Mode mode) {
 bool lacksSqliteHeader(const fs::path& file) {
   static constexpr char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) == 0 || ec) return false;  // new, or for SQLite to judge
+  if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) == 0 || ec)
+    return false;  // new, or for SQLite to judge
   std::ifstream in(file, std::ios::binary);
   if (!in.is_open()) return false;  // unreadable is not damage: SQLite reports it
   char head[sizeof kHeader] = {};
@@ -178,7 +179,8 @@ Attempt attemptOpen(const fs::path& file, Mode mode) {
 
   // Reading the table list is the first real read of the file: garbage fails here.
   Rows tables;
-  rc = query(db, "SELECT lower(name) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+  rc = query(db,
+             "SELECT lower(name) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
              &tables);
   if (rc != SQLITE_OK) return failRc(std::move(a), rc, "read schema");
   bool hasPrefs = std::any_of(tables.begin(), tables.end(), [](auto& r) { return !r.empty() && r[0] == "prefs"; });
@@ -208,9 +210,9 @@ Attempt attemptOpen(const fs::path& file, Mode mode) {
   if (journal.empty() || journal[0].empty() || lower(journal[0][0]) != "wal")
     log::warn("settings: ", file.string(), " cannot use a write-ahead log here; using the ",
               journal.empty() ? "default" : journal[0][0], " journal");
-  for (std::string pragma : {std::string("PRAGMA synchronous=NORMAL"),
-                             "PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages),
-                             "PRAGMA journal_size_limit=" + std::to_string(kLogLimitBytes)}) {
+  for (std::string pragma :
+       {std::string("PRAGMA synchronous=NORMAL"), "PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages),
+        "PRAGMA journal_size_limit=" + std::to_string(kLogLimitBytes)}) {
     rc = query(db, pragma.c_str());
     if (rc != SQLITE_OK) return failRc(std::move(a), rc, pragma);
   }
@@ -271,7 +273,7 @@ bool writable(const fs::path& p) { return ::access(p.c_str(), W_OK) == 0; }
 
 // What keeps a writable file from opening, in words for the player.
 std::string describeWriteFailure(const fs::path& file, int rc, const std::string& detail) {
-  struct statvfs disk{};
+  struct statvfs disk {};
   if ((rc & 0xff) == SQLITE_FULL || (::statvfs(file.parent_path().c_str(), &disk) == 0 && disk.f_bavail == 0))
     return "the disk is full";
   if ((rc & 0xff) == SQLITE_IOERR) return "the disk reports an error (" + detail + ")";
@@ -306,7 +308,7 @@ std::optional<SettingsFile> openSettingsFile(const fs::path& file, std::string* 
   // Progress on a disk that is full or failing, or in a folder or file that
   // cannot be written, is still shown.
   const bool folderReadOnly = !writable(file.parent_path());
-  const std::string reason = folderReadOnly   ? "the data folder is read-only"
+  const std::string reason = folderReadOnly    ? "the data folder is read-only"
                              : !writable(file) ? "settings.db is read-only"
                                                : describeWriteFailure(file, a.rc, a.reason);
   if (present(file)) {

@@ -32,12 +32,17 @@ constexpr const char* kRaiseSql =
 // What a failed write means to the player.
 std::string reasonFor(int rc, sqlite3* db) {
   switch (rc & 0xff) {
-    case SQLITE_FULL: return "the disk is full";
-    case SQLITE_READONLY: return "settings.db is read-only";
+    case SQLITE_FULL:
+      return "the disk is full";
+    case SQLITE_READONLY:
+      return "settings.db is read-only";
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return "another program keeps settings.db busy";
-    case SQLITE_IOERR: return std::string("the disk reports an error (") + sqlite3_errmsg(db) + ")";
-    default: return sqlite3_errmsg(db);
+    case SQLITE_LOCKED:
+      return "another program keeps settings.db busy";
+    case SQLITE_IOERR:
+      return std::string("the disk reports an error (") + sqlite3_errmsg(db) + ")";
+    default:
+      return sqlite3_errmsg(db);
   }
 }
 
@@ -108,8 +113,7 @@ SqliteSettingsStore::~SqliteSettingsStore() {
     return;
   }
   sqlite3_busy_timeout(db_.get(), kOpenWaitMs);  // no frame waits any more
-  if (!flushLocked())
-    log::error("settings: ", pending_.size(), " changed values could not be saved (", problem_, ")");
+  if (!flushLocked()) log::error("settings: ", pending_.size(), " changed values could not be saved (", problem_, ")");
 }
 
 bool SqliteSettingsStore::prepareStatements() {
@@ -121,12 +125,14 @@ bool SqliteSettingsStore::prepareStatements() {
   bool ok = prep("SELECT int_value, text_value FROM prefs WHERE key = ?1", &select_);
   if (!ok || !writable_) return ok;  // a read-only connection refuses to prepare writes
   return prep("BEGIN IMMEDIATE", &begin_) && prep("COMMIT", &commit_) && prep("ROLLBACK", &rollback_) &&
-         prep("INSERT INTO prefs(key, int_value, text_value) VALUES(?1, ?2, NULL) "
-              "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, text_value = NULL",
-              &putInt_) &&
-         prep("INSERT INTO prefs(key, int_value, text_value) VALUES(?1, NULL, ?2) "
-              "ON CONFLICT(key) DO UPDATE SET int_value = NULL, text_value = excluded.text_value",
-              &putText_) &&
+         prep(
+             "INSERT INTO prefs(key, int_value, text_value) VALUES(?1, ?2, NULL) "
+             "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, text_value = NULL",
+             &putInt_) &&
+         prep(
+             "INSERT INTO prefs(key, int_value, text_value) VALUES(?1, NULL, ?2) "
+             "ON CONFLICT(key) DO UPDATE SET int_value = NULL, text_value = excluded.text_value",
+             &putText_) &&
          prep("DELETE FROM prefs WHERE key = ?1", &delete_) && prep(kAddSql, &addInt_) && prep(kRaiseSql, &raiseInt_);
 }
 
@@ -156,8 +162,8 @@ SqliteSettingsStore::Row SqliteSettingsStore::stored(std::string_view key) const
     // reported once, and the value last read stands in meanwhile.
     if (!readFailureLogged_) {
       readFailureLogged_ = true;
-      log::warn("settings: cannot read \"", key, "\" (the last values read are used until reads work again): ",
-                sqlite3_errmsg(db_.get()));
+      log::warn("settings: cannot read \"", key,
+                "\" (the last values read are used until reads work again): ", sqlite3_errmsg(db_.get()));
     }
     auto it = lastRead_.find(key);
     return it == lastRead_.end() ? Row{-1, 0, {}} : it->second;
@@ -257,8 +263,8 @@ bool SqliteSettingsStore::reopenForWriting() {
   std::string why;
   auto opened = openSettingsFile(file_, &why);
   if (!opened || !opened->writable) return false;
-  for (SqliteStatement* st : {&select_, &begin_, &commit_, &rollback_, &putInt_, &putText_, &delete_, &addInt_,
-                              &raiseInt_})
+  for (SqliteStatement* st :
+       {&select_, &begin_, &commit_, &rollback_, &putInt_, &putText_, &delete_, &addInt_, &raiseInt_})
     st->reset();
   db_ = std::move(opened->db);
   writable_ = true;
@@ -295,7 +301,7 @@ bool SqliteSettingsStore::together(const std::function<void()>& changes) {
 bool SqliteSettingsStore::flushLocked() {
   if (pending_.empty()) return true;
   if (gathering_ > 0) return false;  // written whole when together() ends
-  if (!writable_) return false;  // said at open; the values live on in memory
+  if (!writable_) return false;      // said at open; the values live on in memory
   const int rc = writePending();
   if (rc == SQLITE_OK) {
     pending_.clear();
@@ -324,11 +330,21 @@ int SqliteSettingsStore::writePending() {
 int SqliteSettingsStore::writeChange(const std::string& key, const PendingChange& c) {
   const SqliteStatement* st = nullptr;
   switch (c.kind) {
-    case PendingChange::Kind::SetInt: st = &putInt_; break;
-    case PendingChange::Kind::SetText: st = &putText_; break;
-    case PendingChange::Kind::Delete: st = &delete_; break;
-    case PendingChange::Kind::Add: st = &addInt_; break;
-    case PendingChange::Kind::Raise: st = &raiseInt_; break;
+    case PendingChange::Kind::SetInt:
+      st = &putInt_;
+      break;
+    case PendingChange::Kind::SetText:
+      st = &putText_;
+      break;
+    case PendingChange::Kind::Delete:
+      st = &delete_;
+      break;
+    case PendingChange::Kind::Add:
+      st = &addInt_;
+      break;
+    case PendingChange::Kind::Raise:
+      st = &raiseInt_;
+      break;
   }
   StatementUse use(*st);
   sqlite3_stmt* s = st->get();

@@ -17,8 +17,8 @@ struct PixelRect {
 };
 
 struct DrawVertex {
-  Vec2 pos;   // output pixels
-  Vec2 uv;    // texture coordinates, 0..1
+  Vec2 pos;     // output pixels
+  Vec2 uv;      // texture coordinates, 0..1
   Color color;  // straight (not premultiplied) alpha, channels 0..1; multiplies the texture
 };
 
@@ -51,8 +51,8 @@ class RenderBackend {
   virtual void endFrame() = 0;
 
   // Helper: a textured quad from four corners (top-left, top-right, bottom-right, bottom-left).
-  void drawQuad(const SpriteRef& texture, Vec2 texturePixels, const Vec2 corners[4], Color color,
-                Vec2 uvMin = {0, 0}, Vec2 uvMax = {1, 1});
+  void drawQuad(const SpriteRef& texture, Vec2 texturePixels, const Vec2 corners[4], Color color, Vec2 uvMin = {0, 0},
+                Vec2 uvMax = {1, 1});
   void fillRect(const PixelRect& r, Color color);
 };
 
@@ -62,7 +62,12 @@ class NullRenderBackend : public RenderBackend {
   explicit NullRenderBackend(Vec2 size = {720, 1280}) : size_(size) {}
   Vec2 outputSize() const override { return size_; }
   void setOutputSize(Vec2 s) { size_ = s; }
-  void beginFrame(Color clear) override { lastClear = clear; ++frames; triangles = 0; texts = 0; }
+  void beginFrame(Color clear) override {
+    lastClear = clear;
+    ++frames;
+    triangles = 0;
+    texts = 0;
+  }
   void setClip(const PixelRect&) override {}
   void drawTriangles(const SpriteRef&, Vec2, const std::vector<DrawVertex>&, const std::vector<int>& idx) override {
     triangles += idx.size() / 3;

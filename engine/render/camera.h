@@ -19,8 +19,8 @@ namespace eng {
 
 class Camera : public Component {
  public:
-  float orthographicSize = 5;                     // half the view height, world units
-  Color backgroundColor = Color::hex(0x1f2a44);   // fills the game area before the world
+  float orthographicSize = 5;                    // half the view height, world units
+  Color backgroundColor = Color::hex(0x1f2a44);  // fills the game area before the world
 
   // Width over height of the view: the game area's.
   static constexpr float aspect() { return Letterbox::kCanvasWidth / Letterbox::kCanvasHeight; }

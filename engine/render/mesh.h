@@ -45,9 +45,9 @@ class Mesh {
 };
 
 struct Material {
-  SpriteRef texture;           // null: solid colour
-  Color color{1, 1, 1, 1};     // multiplied with the texture
-  Vec2 textureWorldSize{0, 0}; // world units one texture repeat covers; zero: the texture's natural size
+  SpriteRef texture;            // null: solid colour
+  Color color{1, 1, 1, 1};      // multiplied with the texture
+  Vec2 textureWorldSize{0, 0};  // world units one texture repeat covers; zero: the texture's natural size
 };
 
 class MeshFilter : public Component {

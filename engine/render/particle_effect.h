@@ -22,31 +22,31 @@ class ParticleEffect : public Renderer {
   ParticleEffect();
 
   // Emission.
-  SpriteRef sprite;            // null: solid squares
-  int burstCount = 0;          // particles at the start of each cycle
-  float rate = 0;              // particles per second during a cycle
-  float duration = 1;          // length of a cycle, seconds
-  bool loop = false;           // start a new cycle when one ends
-  int maxParticles = 1000;     // emission pauses while this many are alive
-  Vec2 emitArea{0, 0};         // particles start in this rectangle (world units, centred)
-  float emitRadius = 0;        // ... or within this circle around the centre
+  SpriteRef sprite;         // null: solid squares
+  int burstCount = 0;       // particles at the start of each cycle
+  float rate = 0;           // particles per second during a cycle
+  float duration = 1;       // length of a cycle, seconds
+  bool loop = false;        // start a new cycle when one ends
+  int maxParticles = 1000;  // emission pauses while this many are alive
+  Vec2 emitArea{0, 0};      // particles start in this rectangle (world units, centred)
+  float emitRadius = 0;     // ... or within this circle around the centre
 
   // Each particle.
-  FloatRange lifetime{1, 1};        // seconds
-  FloatRange startSpeed{1, 1};      // world units per second
-  float direction = 90;             // degrees, 0 = +x, 90 = up (in the object's frame)
-  float spreadAngle = 360;          // full width of the cone around direction, degrees
-  FloatRange startSize{0.2f, 0.2f}; // world units
-  float endSizeFactor = 1;          // size at the end of life as a factor of the start size
+  FloatRange lifetime{1, 1};                               // seconds
+  FloatRange startSpeed{1, 1};                             // world units per second
+  float direction = 90;                                    // degrees, 0 = +x, 90 = up (in the object's frame)
+  float spreadAngle = 360;                                 // full width of the cone around direction, degrees
+  FloatRange startSize{0.2f, 0.2f};                        // world units
+  float endSizeFactor = 1;                                 // size at the end of life as a factor of the start size
   Color startColorA{1, 1, 1, 1}, startColorB{1, 1, 1, 1};  // each particle picks between the two
-  float endAlpha = 0;               // alpha at the end of life (fades linearly)
-  Vec3 gravity{0, 0, 0};            // world units per second squared
-  FloatRange startRotation{0, 0};   // degrees
-  FloatRange rotationSpeed{0, 0};   // degrees per second
-  float drag = 0;                   // speed lost per second, as a fraction
-  bool worldSpace = true;           // false: particles move with the object
-  bool playOnAwake = true;          // play whenever the effect is enabled or shown
-  bool destroyWhenDone = false;     // destroy the object once a non-looping effect is over
+  float endAlpha = 0;                                      // alpha at the end of life (fades linearly)
+  Vec3 gravity{0, 0, 0};                                   // world units per second squared
+  FloatRange startRotation{0, 0};                          // degrees
+  FloatRange rotationSpeed{0, 0};                          // degrees per second
+  float drag = 0;                                          // speed lost per second, as a fraction
+  bool worldSpace = true;                                  // false: particles move with the object
+  bool playOnAwake = true;                                 // play whenever the effect is enabled or shown
+  bool destroyWhenDone = false;                            // destroy the object once a non-looping effect is over
 
   void play();   // starts a new cycle (with its burst); live particles stay
   void stop();   // no more emission; live particles finish

@@ -62,12 +62,12 @@ void RenderSystem::addCamera(Camera* c) {
   if (c && std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
 }
 
-void RenderSystem::removeCamera(Camera* c) { cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end()); }
+void RenderSystem::removeCamera(Camera* c) {
+  cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end());
+}
 
 Camera* RenderSystem::mainCamera() const {
-  auto better = [](Camera* best, Camera* c) {
-    return !best || c->creationOrder() < best->creationOrder() ? c : best;
-  };
+  auto better = [](Camera* best, Camera* c) { return !best || c->creationOrder() < best->creationOrder() ? c : best; };
   Camera *tagged = nullptr, *first = nullptr;
   auto consider = [&](Camera* c) {
     if (!c->isActiveAndEnabled()) return;

@@ -19,8 +19,8 @@ class Renderer;
 // The game draws on a 720 x 1280 portrait canvas; the output is letterboxed to it.
 struct Letterbox {
   static constexpr float kCanvasWidth = 720, kCanvasHeight = 1280;
-  float scale = 1;     // output pixels per canvas unit
-  Vec2 offset{0, 0};   // output pixel of canvas (0, 0)
+  float scale = 1;    // output pixels per canvas unit
+  Vec2 offset{0, 0};  // output pixel of canvas (0, 0)
   static Letterbox fit(Vec2 outputPixels);
   Vec2 canvasToScreen(Vec2 c) const { return offset + c * scale; }
   Vec2 screenToCanvas(Vec2 s) const { return (s - offset) / scale; }
@@ -79,7 +79,11 @@ class RenderSystem : public System {
   std::vector<Camera*> cameras_;    // the enabled ones
   FrameStats stats_;
   std::shared_ptr<RenderBackend> backend_;
-  struct Entry { int order; int id; Layer layer; };
+  struct Entry {
+    int order;
+    int id;
+    Layer layer;
+  };
   std::vector<Entry> layers_;
   int nextLayer_ = 1;
 };

@@ -16,12 +16,12 @@ namespace eng {
 
 class TrailRenderer : public Renderer {
  public:
-  float time = 1;                 // seconds a point lives
-  float minVertexDistance = 0.1f; // world units between recorded points
+  float time = 1;                  // seconds a point lives
+  float minVertexDistance = 0.1f;  // world units between recorded points
   float startWidth = 1, endWidth = 0;
-  Gradient colorGradient;         // empty: white
-  SpriteRef texture;              // optional; u runs along the age, v across
-  bool emitting = true;           // false: no new points, the head no longer follows the object
+  Gradient colorGradient;  // empty: white
+  SpriteRef texture;       // optional; u runs along the age, v across
+  bool emitting = true;    // false: no new points, the head no longer follows the object
 
   struct Point {
     Vec3 position;
@@ -46,7 +46,7 @@ class TrailRenderer : public Renderer {
   };
   void collect(std::vector<Sample>& out) const;
   std::deque<Point> points_;
-  Vec3 last_{};          // the last recorded position, kept after it fades
+  Vec3 last_{};  // the last recorded position, kept after it fades
   bool hasLast_ = false;
   std::vector<Sample> samples_;
   std::vector<DrawVertex> vertices_;

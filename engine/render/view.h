@@ -45,8 +45,8 @@ inline Vec2 wholePixels(Vec2 px) {
 }
 
 struct CameraView {
-  Vec3 eye{0, 0, 0};                                   // camera world position
-  Vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};  // camera axes in the world
+  Vec3 eye{0, 0, 0};                                                                         // camera world position
+  Vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};                                        // camera axes in the world
   float halfHeight = 5, halfWidth = 5 * Letterbox::kCanvasWidth / Letterbox::kCanvasHeight;  // world units
   Letterbox letterbox;
   float pixelsPerUnit = 1;  // output pixels per world unit

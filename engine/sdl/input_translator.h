@@ -41,7 +41,7 @@ class InputTranslator {
 
   Vec2 window_{720, 1280}, output_{720, 1280};
   std::array<uint8_t, static_cast<size_t>(Key::Count)> sources_{};  // which devices hold each key
-  std::optional<SDL_FingerID> finger_;  // the touch that is the pointer
+  std::optional<SDL_FingerID> finger_;                              // the touch that is the pointer
   bool stickLeft_ = false, stickRight_ = false, stickUp_ = false, stickDown_ = false;
 };
 

@@ -29,8 +29,8 @@ inline uint32_t over(uint32_t dst, uint32_t src, uint32_t a) {
 
 // A texel tinted by a colour (each channel 0..255); alpha in the top byte.
 inline uint32_t tint(uint32_t t, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-  return (div255((t >> 24) * a) << 24) | (div255(((t >> 16) & 0xff) * r) << 16) |
-         (div255(((t >> 8) & 0xff) * g) << 8) | div255((t & 0xff) * b);
+  return (div255((t >> 24) * a) << 24) | (div255(((t >> 16) & 0xff) * r) << 16) | (div255(((t >> 8) & 0xff) * g) << 8) |
+         div255((t & 0xff) * b);
 }
 
 #if SKIVO_RASTER_SSE2
@@ -43,7 +43,8 @@ inline __m128i over4(__m128i dst, __m128i src, __m128i a) {
   __m128i aw = _mm_or_si128(a, _mm_slli_epi32(a, 16));  // a in both 16-bit halves of each lane
   __m128i aLo = _mm_shuffle_epi32(aw, _MM_SHUFFLE(1, 1, 0, 0)), aHi = _mm_shuffle_epi32(aw, _MM_SHUFFLE(3, 3, 2, 2));
   auto half = [&](__m128i d, __m128i s8, __m128i al) {
-    __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s8, al), _mm_mullo_epi16(d, _mm_sub_epi16(k255, al))), k128);
+    __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s8, al), _mm_mullo_epi16(d, _mm_sub_epi16(k255, al))),
+                              k128);
     return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
   };
   __m128i lo = half(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi8(src, zero), aLo);
@@ -193,7 +194,8 @@ void flatSpan(uint32_t* row, int xs, int xe, Walk wk, const TexInfo& tex, const 
   __m128i u4 = _mm_setzero_si128(), v4 = u4, du4 = u4, dv4 = u4;
   const __m128i addressMul = _mm_set1_epi32((stride << 16) | 1), vMask = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
   if (simdAddress) {
-    const int ui = static_cast<int>(u), vi = static_cast<int>(v), dui = static_cast<int>(du), dvi = static_cast<int>(dv);
+    const int ui = static_cast<int>(u), vi = static_cast<int>(v), dui = static_cast<int>(du),
+              dvi = static_cast<int>(dv);
     u4 = _mm_setr_epi32(ui, ui + dui, ui + 2 * dui, ui + 3 * dui);
     v4 = _mm_setr_epi32(vi, vi + dvi, vi + 2 * dvi, vi + 3 * dvi);
     du4 = _mm_set1_epi32(4 * dui);
@@ -220,8 +222,8 @@ void flatSpan(uint32_t* row, int xs, int xe, Walk wk, const TexInfo& tex, const 
     for (; x < xe; ++x) row[x] = fetch() | 0xFF000000u;
     return;
   }
-  const __m128i c16 =
-      _mm_setr_epi16(short(cb), short(cg), short(cr), short(ca), short(cb), short(cg), short(cr), short(ca));
+  const __m128i c16 = _mm_setr_epi16(short(cb), short(cg), short(cr), short(ca), short(cb), short(cg), short(cr),
+                                     short(ca));
   const __m128i ca32 = _mm_set1_epi32(static_cast<int>(ca)), zero = _mm_setzero_si128();
   const __m128i full = _mm_set1_epi32(255), opaqueBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   for (; x + 4 <= xe; x += 4) {
@@ -315,9 +317,12 @@ template <bool Wrap>
 SpanFn pickFor(bool flat, Tint tint, bool opaque) {
   if (!flat) return texturedSpan<false, Tint::Full, Wrap, false>;
   switch (tint) {
-    case Tint::None: return opaque ? texturedSpan<true, Tint::None, Wrap, true> : texturedSpan<true, Tint::None, Wrap, false>;
-    case Tint::AlphaOnly: return texturedSpan<true, Tint::AlphaOnly, Wrap, false>;
-    default: return texturedSpan<true, Tint::Full, Wrap, false>;
+    case Tint::None:
+      return opaque ? texturedSpan<true, Tint::None, Wrap, true> : texturedSpan<true, Tint::None, Wrap, false>;
+    case Tint::AlphaOnly:
+      return texturedSpan<true, Tint::AlphaOnly, Wrap, false>;
+    default:
+      return texturedSpan<true, Tint::Full, Wrap, false>;
   }
 }
 
@@ -517,7 +522,8 @@ void drawTriangles(Canvas& canvas, const Clip& clipIn, const Texture* texture, c
 
 void blit(Canvas& canvas, const Clip& clipIn, const Texture& src, int x, int y, uint8_t alpha) {
   int x0 = std::max({0, clipIn.x0, x}), y0 = std::max({0, clipIn.y0, y});
-  int x1 = std::min({canvas.width, clipIn.x1, x + src.width}), y1 = std::min({canvas.height, clipIn.y1, y + src.height});
+  int x1 = std::min({canvas.width, clipIn.x1, x + src.width}),
+      y1 = std::min({canvas.height, clipIn.y1, y + src.height});
   if (x0 >= x1 || y0 >= y1 || alpha == 0) return;
   for (int py = y0; py < y1; ++py) {
     uint32_t* row = canvas.pixels + static_cast<size_t>(py) * canvas.stride;

@@ -11,10 +11,8 @@ namespace eng::sdl {
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, bool present, size_t spriteBudget)
     : renderer_(renderer),
       present_(present),
-      sprites_(spriteBudget,
-               [this](SurfacePtr s, RendererTexture& out, size_t& cost) {
-                 return upload(std::move(s), out, cost, SDL_ScaleModeLinear);
-               }),
+      sprites_(spriteBudget, [this](SurfacePtr s, RendererTexture& out,
+                                    size_t& cost) { return upload(std::move(s), out, cost, SDL_ScaleModeLinear); }),
       texts_(kTextBudget, [this](SurfacePtr s, RendererTexture& out, size_t& cost) {
         return upload(std::move(s), out, cost, SDL_ScaleModeNearest);
       }) {}
@@ -74,8 +72,8 @@ void SdlRenderBackend::submit(SDL_Texture* texture, const std::vector<DrawVertex
                        {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), toByte(v.color.a)},
                        {v.uv.x, v.uv.y}};
   }
-  if (SDL_RenderGeometry(renderer_, texture, sdlVertices_.data(), static_cast<int>(sdlVertices_.size()),
-                         indices.data(), static_cast<int>(indices.size())) != 0 &&
+  if (SDL_RenderGeometry(renderer_, texture, sdlVertices_.data(), static_cast<int>(sdlVertices_.size()), indices.data(),
+                         static_cast<int>(indices.size())) != 0 &&
       !loggedGeometryError_) {
     loggedGeometryError_ = true;
     log::warn("render: SDL_RenderGeometry failed: ", SDL_GetError());
@@ -118,7 +116,9 @@ void SdlRenderBackend::drawText(const std::string& text, const PixelRect& box, c
   SDL_RenderCopy(renderer_, t->texture.get(), nullptr, &at);
 }
 
-Vec2 SdlRenderBackend::measureText(const std::string& text, const TextStyle& style) { return text_.measure(text, style); }
+Vec2 SdlRenderBackend::measureText(const std::string& text, const TextStyle& style) {
+  return text_.measure(text, style);
+}
 
 void SdlRenderBackend::endFrame() {
   if (!renderer_) return;

@@ -192,7 +192,8 @@ SurfacePtr TextRaster::render(const TextKey& key) {
     }
     SurfacePtr s = convertToArgb(SurfacePtr(TTF_RenderUTF8_Blended(fill, lines[i].c_str(), opaque(key.fill))));
     if (!s) {
-      if (lastFailedText_ != key.text) log::warn("text: cannot render \"", key.text.substr(0, 80), "\": ", TTF_GetError());
+      if (lastFailedText_ != key.text)
+        log::warn("text: cannot render \"", key.text.substr(0, 80), "\": ", TTF_GetError());
       lastFailedText_ = key.text;
       return nullptr;
     }

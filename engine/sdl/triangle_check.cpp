@@ -9,7 +9,8 @@ const std::vector<int>& TriangleCheck::valid(const std::vector<DrawVertex>& vert
   bool ok = indices.size() % 3 == 0;
   for (int i : indices) ok = ok && i >= 0 && i < n;
   if (ok) return indices;
-  if (!logged_) log::warn("drawTriangles: ", indices.size(), " indices into ", n, " vertices; broken triangles skipped");
+  if (!logged_)
+    log::warn("drawTriangles: ", indices.size(), " indices into ", n, " vertices; broken triangles skipped");
   logged_ = true;
   filtered_.clear();
   for (size_t t = 0; t + 2 < indices.size(); t += 3) {

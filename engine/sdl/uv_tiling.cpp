@@ -43,8 +43,8 @@ bool uvsInUnitSquare(const std::vector<DrawVertex>& vertices) {
   return std::all_of(vertices.begin(), vertices.end(), [](const DrawVertex& v) { return inUnit(v.uv); });
 }
 
-bool tileUvs(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices,
-             std::vector<DrawVertex>& outV, std::vector<int>& outI) {
+bool tileUvs(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices, std::vector<DrawVertex>& outV,
+             std::vector<int>& outI) {
   bool withinLimit = true;
   std::vector<DrawVertex> poly, scratch;
   for (size_t t = 0; t + 2 < indices.size(); t += 3) {

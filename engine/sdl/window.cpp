@@ -189,7 +189,9 @@ bool Window::pumpEvents(Input& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: closeRequested_ = true; break;
+      case SDL_QUIT:
+        closeRequested_ = true;
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) translator_.releaseAll(input);
@@ -206,7 +208,8 @@ bool Window::pumpEvents(Input& input) {
           r->texts().clear();
         }
         break;
-      default: break;
+      default:
+        break;
     }
     gamepads_->handle(e);
     translator_.handle(e, input);

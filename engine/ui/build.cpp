@@ -110,8 +110,8 @@ Text& text(GameObject& parent, const std::string& name, const Place& place, std:
   return t;
 }
 
-Text& text(GameObject& parent, const std::string& name, const Place& place, std::string s, float fontSize,
-           Color color, TextAlign align) {
+Text& text(GameObject& parent, const std::string& name, const Place& place, std::string s, float fontSize, Color color,
+           TextAlign align) {
   return text(parent, name, place, std::move(s), fontSize, TextLook{.color = color, .align = align});
 }
 

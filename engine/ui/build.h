@@ -104,11 +104,11 @@ struct ButtonStyle {
   Color outline{0, 0, 0, 0};
   float outlineWidth = 0;
   Shadow shadow{{0, 0, 0, 0.28f}, {0, 6}, 10};  // for fills only
-  std::string label{};                 // a child "label" when not empty
+  std::string label{};                          // a child "label" when not empty
   float fontSize = 40;
   Color labelColor{1, 1, 1, 1};
   Color labelShadow{0, 0, 0, 0.3f};
-  SpriteRef icon{};                    // a child "icon" when set: centred, or left of the label
+  SpriteRef icon{};  // a child "icon" when set: centred, or left of the label
   Vec2 iconSize{64, 64};
 };
 // A button: its own object has the background image and the Button; the icon

@@ -29,8 +29,7 @@ bool Affine2::invert(Affine2& out) const {
 Vec2 Affine2::axisScale() const { return {std::sqrt(a * a + b * b), std::sqrt(c * c + d * d)}; }
 
 std::array<Vec2, 4> corners(const Rect& r, const Affine2& m) {
-  return {m.apply({r.x, r.y}), m.apply({r.x + r.w, r.y}), m.apply({r.x + r.w, r.y + r.h}),
-          m.apply({r.x, r.y + r.h})};
+  return {m.apply({r.x, r.y}), m.apply({r.x + r.w, r.y}), m.apply({r.x + r.w, r.y + r.h}), m.apply({r.x, r.y + r.h})};
 }
 
 Rect bounds(const Rect& r, const Affine2& m) {

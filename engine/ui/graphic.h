@@ -12,9 +12,9 @@ namespace eng::ui {
 // What a graphic needs to draw itself on one frame.
 struct PaintContext {
   RenderBackend& backend;
-  Layout layout;       // the object's rect and map to canvas units
-  Affine2 toPixels;    // the object's rect frame -> output pixels
-  float alpha = 1;     // canvas-group alpha over the object
+  Layout layout;           // the object's rect and map to canvas units
+  Affine2 toPixels;        // the object's rect frame -> output pixels
+  float alpha = 1;         // canvas-group alpha over the object
   Color tint{1, 1, 1, 1};  // control feedback (pressed, disabled) over the object
   float grey = 0;          // how far colours are drained toward grey (disabled controls)
 

@@ -23,15 +23,15 @@ class Image : public Graphic {
   explicit Image(Color fill) { color = fill; }
   explicit Image(SpriteRef s) : sprite(std::move(s)) {}
 
-  SpriteRef sprite;            // null: a solid fill in `color`
-  bool preserveAspect = false; // fit the sprite inside the rect at its own aspect, centred
+  SpriteRef sprite;             // null: a solid fill in `color`
+  bool preserveAspect = false;  // fit the sprite inside the rect at its own aspect, centred
   ImageType type = ImageType::Simple;
-  float fillAmount = 1;        // 0..1 from the left, for ImageType::Filled
+  float fillAmount = 1;  // 0..1 from the left, for ImageType::Filled
 
   // Solid fills only.
-  float cornerRadius = 0;      // canvas units; clamped to half the shorter side
+  float cornerRadius = 0;  // canvas units; clamped to half the shorter side
   Color outlineColor{0, 0, 0, 0};
-  float outlineWidth = 0;      // canvas units, inside the rect
+  float outlineWidth = 0;  // canvas units, inside the rect
   Shadow shadow;
 
   void draw(PaintContext& ctx) const override;

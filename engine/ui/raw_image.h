@@ -14,8 +14,8 @@ class RawImage : public Graphic {
   RawImage() = default;
   explicit RawImage(SpriteRef t) : texture(std::move(t)) {}
 
-  SpriteRef texture;          // null: nothing is drawn
-  Rect uvRect{0, 0, 1, 1};    // texture coordinates shown, (0, 0) the texture's top left
+  SpriteRef texture;        // null: nothing is drawn
+  Rect uvRect{0, 0, 1, 1};  // texture coordinates shown, (0, 0) the texture's top left
 
   // Shows a picture file (PNG or SVG). False, with a log line, when the file is
   // missing or not a picture; the texture is then left unchanged.

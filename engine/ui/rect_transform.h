@@ -52,9 +52,9 @@ class RectTransform : public Component {
 
 // An object's rect and the map from the units of that rect to canvas units.
 struct Layout {
-  Rect rect;            // in the frame of the parent (before this object's scale/rotation)
-  Affine2 toCanvas;     // that frame -> canvas units, this object's scale/rotation included
-  Vec2 pivotPoint;      // the pivot, in the same frame as rect
+  Rect rect;         // in the frame of the parent (before this object's scale/rotation)
+  Affine2 toCanvas;  // that frame -> canvas units, this object's scale/rotation included
+  Vec2 pivotPoint;   // the pivot, in the same frame as rect
   Vec2 canvasPivot() const { return toCanvas.apply(pivotPoint); }
   Vec2 canvasCenter() const { return toCanvas.apply(rect.center()); }
   Rect canvasBounds() const { return bounds(rect, toCanvas); }

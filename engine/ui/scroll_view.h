@@ -34,10 +34,10 @@ class VerticalLayout : public Component {
 // height allows.
 class ScrollRect : public Component {
  public:
-  Ref<GameObject> content;  // carries a VerticalLayout (else its own rect's height counts)
-  float wheelStep = 90;     // canvas units per notch of the wheel
-  float keyStep = 190;      // canvas units per press of up or down
-  float dragThreshold = 14; // canvas units a press moves before it becomes a scroll
+  Ref<GameObject> content;   // carries a VerticalLayout (else its own rect's height counts)
+  float wheelStep = 90;      // canvas units per notch of the wheel
+  float keyStep = 190;       // canvas units per press of up or down
+  float dragThreshold = 14;  // canvas units a press moves before it becomes a scroll
 
   float position = 0;
 

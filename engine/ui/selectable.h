@@ -19,8 +19,8 @@ class Selectable : public Component {
  public:
   bool interactable = true;
   // Feedback, multiplied into the colours of the control's whole subtree.
-  Color pressedTint{0.8f, 0.8f, 0.8f, 1};      // while held with the pointer over it
-  float pressedScale = 0.95f;                  // about its centre, while held over it
+  Color pressedTint{0.8f, 0.8f, 0.8f, 1};  // while held with the pointer over it
+  float pressedScale = 0.95f;              // about its centre, while held over it
   // While locked (not interactable, or under a group that is not): colours
   // drained toward grey by disabledGrey, then multiplied by disabledTint.
   Color disabledTint{0.9f, 0.9f, 0.9f, 0.85f};

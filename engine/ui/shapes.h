@@ -17,11 +17,11 @@ struct ShapeMesh {
 
 struct RoundedRect {
   Rect rect;
-  float radius = 0;                // clamped to half the shorter side
+  float radius = 0;  // clamped to half the shorter side
   Color fill{1, 1, 1, 1};
-  Color outline{0, 0, 0, 0};       // drawn when alpha > 0 and outlineWidth > 0
-  float outlineWidth = 0;          // inside the rect
-  float feather = 1;               // width of the soft edge, in rect units
+  Color outline{0, 0, 0, 0};  // drawn when alpha > 0 and outlineWidth > 0
+  float outlineWidth = 0;     // inside the rect
+  float feather = 1;          // width of the soft edge, in rect units
 };
 
 // Adds the shape; toPixels maps the rect frame to output pixels.

@@ -15,19 +15,19 @@ namespace eng::ui {
 struct UiNode {
   GameObject* object;
   Layout layout;
-  float alpha;        // product of the canvas-group alphas from the canvas down
-  bool interactable;  // no canvas group from the canvas down locks its controls
-  bool raycasts;      // no canvas group from the canvas down lets presses through
-  Color tint;         // control feedback over this object (drawing walks only)
-  float grey;         // how far its colours are drained toward grey (drawing walks only)
+  float alpha;          // product of the canvas-group alphas from the canvas down
+  bool interactable;    // no canvas group from the canvas down locks its controls
+  bool raycasts;        // no canvas group from the canvas down lets presses through
+  Color tint;           // control feedback over this object (drawing walks only)
+  float grey;           // how far its colours are drained toward grey (drawing walks only)
   Rect clip = kNoClip;  // canvas units: drawn and pressed only inside (RectMasks above it)
 
   static constexpr Rect kNoClip{-1e9f, -1e9f, 2e9f, 2e9f};
 };
 
 struct WalkOptions {
-  bool feedback = false;                 // apply pressed/disabled looks of controls
-  const Selectable* pressed = nullptr;   // the control held down with the pointer over it
+  bool feedback = false;                // apply pressed/disabled looks of controls
+  const Selectable* pressed = nullptr;  // the control held down with the pointer over it
 };
 
 // Active objects under active, enabled root canvases. A subtree whose alpha

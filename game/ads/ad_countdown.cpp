@@ -24,7 +24,8 @@ void AdCountdown::onUpdate() {
     bar->fillAmount = ad.rewardSeconds > 0 ? static_cast<float>(1 - left / ad.rewardSeconds) : 1.0f;
   if (auto* c = car.get()) {
     double t = ad.now ? ad.now() - ad.shownAt : 0;
-    if (auto* rt = c->get<eng::ui::RectTransform>()) rt->anchoredPosition.x = static_cast<float>(std::sin(t * 2.2) * kWeave);
+    if (auto* rt = c->get<eng::ui::RectTransform>())
+      rt->anchoredPosition.x = static_cast<float>(std::sin(t * 2.2) * kWeave);
     c->setLocalEulerAngles({0, 0, static_cast<float>(-std::cos(t * 2.2) * 16)});
   }
 }

@@ -12,9 +12,9 @@ namespace game {
 class AdCountdown : public eng::Component {
  public:
   eng::ads::FullScreenAd ad;
-  eng::Ref<eng::ui::Text> label;       // "Reward in 3", then "Reward earned!"
-  eng::Ref<eng::ui::Image> progress;   // a filled bar, 0 at the start and 1 when the reward is earned
-  eng::Ref<eng::GameObject> car;       // weaves along the road in the video
+  eng::Ref<eng::ui::Text> label;      // "Reward in 3", then "Reward earned!"
+  eng::Ref<eng::ui::Image> progress;  // a filled bar, 0 at the start and 1 when the reward is earned
+  eng::Ref<eng::GameObject> car;      // weaves along the road in the video
 
   void onUpdate() override;
 

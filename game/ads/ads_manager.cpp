@@ -5,8 +5,8 @@
 #include "engine/platform/settings.h"
 #include "game/ads/ad_targets.h"
 #include "game/core/global.h"
-#include "game/core/owed_coins.h"
 #include "game/core/keys.h"
+#include "game/core/owed_coins.h"
 #include "game/core/purposes.h"
 #include "game/core/saturating.h"
 #include "game/endless/player_manager.h"
@@ -176,8 +176,7 @@ void AdsManager::Interstitial_OnAdLeavingApplication() {}
 // ---- rewarded video ----
 
 bool AdsManager::loadRewardVideo() {
-  if (rewardBasedVideo && !rewardBasedVideo->isLoaded())
-    rewardBasedVideo->loadAd(eng::ads::AdRequest{}, RewardVideoID);
+  if (rewardBasedVideo && !rewardBasedVideo->isLoaded()) rewardBasedVideo->loadAd(eng::ads::AdRequest{}, RewardVideoID);
   return rewardBasedVideo && rewardBasedVideo->isLoaded();
 }
 

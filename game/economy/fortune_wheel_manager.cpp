@@ -5,8 +5,8 @@
 
 #include "engine/platform/settings.h"
 #include "game/core/global.h"
-#include "game/core/owed_coins.h"
 #include "game/core/keys.h"
+#include "game/core/owed_coins.h"
 #include "game/core/saturating.h"
 #include "game/endless/ui_manager.h"
 

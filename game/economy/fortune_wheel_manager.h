@@ -22,11 +22,11 @@ class FortuneWheelManager : public ClosableScreen {
   static constexpr float kSpinSeconds = 4;
   static constexpr float kExtraTurns = 1800;  // five full turns before the stop, degrees
 
-  bool _isStarted = false;                      // a spin is running
-  std::array<float, kStops> _sectorsAngles{};  // the stop angles 30 .. 360, filled at each spin
-  float _finalAngle = 0;                        // rotation about z where the spin ends, degrees
-  float _startAngle = 0;                        // rotation it starts from; after a spin, the rest angle
-  float _currentLerpRotationTime = 0;           // seconds since the spin started, held at 4 at the end
+  bool _isStarted = false;                             // a spin is running
+  std::array<float, kStops> _sectorsAngles{};          // the stop angles 30 .. 360, filled at each spin
+  float _finalAngle = 0;                               // rotation about z where the spin ends, degrees
+  float _startAngle = 0;                               // rotation it starts from; after a spin, the rest angle
+  float _currentLerpRotationTime = 0;                  // seconds since the spin started, held at 4 at the end
   eng::Ref<eng::GameObject> TurnButton1, TurnButton2;  // the spin buttons
   eng::Ref<eng::GameObject> backButton;                // closes the panel
   eng::Ref<eng::GameObject> Circle;                    // the wheel that turns

@@ -14,15 +14,15 @@ class StoreManager : public eng::Component {
  public:
   static eng::Ref<StoreManager> inst;  // the store screen open now; absent once it is closed
 
-  std::vector<eng::Gradient> carTrailColor;  // one trail gradient per car; set by content/store_screen.cpp
-  int itemCount = 6;                         // cars on offer, and cards (at most kMostCars)
-  std::vector<int> coinValue;                // price in coins per car; set by content/store_screen.cpp
-  int currentSelectedCar = 0;                // the chosen car
-  std::vector<std::string> userFreeCar;      // owned cars as decimal texts, in the order they were acquired
-  int clickedNo = 0;                         // the car of the card whose button was pressed last
-  eng::Template storeItem;                   // the card template
+  std::vector<eng::Gradient> carTrailColor;   // one trail gradient per car; set by content/store_screen.cpp
+  int itemCount = 6;                          // cars on offer, and cards (at most kMostCars)
+  std::vector<int> coinValue;                 // price in coins per car; set by content/store_screen.cpp
+  int currentSelectedCar = 0;                 // the chosen car
+  std::vector<std::string> userFreeCar;       // owned cars as decimal texts, in the order they were acquired
+  int clickedNo = 0;                          // the car of the card whose button was pressed last
+  eng::Template storeItem;                    // the card template
   eng::Ref<eng::GameObject> storeItemParent;  // the container of the cards: card i is its child i
-  eng::Ref<eng::ui::Text> balanceText;       // the balance shown on the screen, kept up by the coin labels
+  eng::Ref<eng::ui::Text> balanceText;        // the balance shown on the screen, kept up by the coin labels
 
   void onCreate() override;
   void onStart() override;

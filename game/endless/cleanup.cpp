@@ -14,7 +14,9 @@ void DownBorderHandler2::onTrigger(eng::Collider& other) {
   if (tag == tags::Coin || tag == tags::Stone) world().destroy(&other.object());
 }
 
-void DestroyMe::onStart() { invoke("Destroy", destroyTime, [this] { Destroy(); }); }
+void DestroyMe::onStart() {
+  invoke("Destroy", destroyTime, [this] { Destroy(); });
+}
 
 void DestroyMe::Destroy() { world().destroy(&object()); }
 

@@ -6,8 +6,8 @@ namespace game {
 
 class CoinHandler : public eng::Component {
  public:
-  bool coinMoving = false;       // set by the car that collected it
-  eng::Color c{1, 1, 1, 1};      // current tint, faded through its alpha
+  bool coinMoving = false;   // set by the car that collected it
+  eng::Color c{1, 1, 1, 1};  // current tint, faded through its alpha
 
   void onUpdate() override;
   void onTrigger(eng::Collider& other) override;

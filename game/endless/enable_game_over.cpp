@@ -39,8 +39,8 @@ void EnableGameOver::fillEndless() {
       // creation hooks yet, so their own world position is not the one on screen.
       eng::Vec3 at = eng::ui::worldPointOf(best->object());
       auto* car = PlayerManager::inst.get();
-      world().instantiate(u->highScorePartical, {at.x, at.y, 0},
-                          car ? car->object().rotation() : eng::Quat::identity(), nullptr);
+      world().instantiate(u->highScorePartical, {at.x, at.y, 0}, car ? car->object().rotation() : eng::Quat::identity(),
+                          nullptr);
     }
   }
   // All three are evaluated in order; the video check also starts a load when none is ready.

@@ -69,11 +69,17 @@ void GameManager::GenerateDeficulty() {
   };
   switch (d) {
     case 0:
-      if (rng.range(1, 3) == 1) place(stoneL, 0, true); else place(roadBlock2, 0, true);
+      if (rng.range(1, 3) == 1)
+        place(stoneL, 0, true);
+      else
+        place(roadBlock2, 0, true);
       coinAt(4);
       break;
     case 1:
-      if (rng.range(1, 3) == 1) place(stoneR, 1, true); else place(roadBlock2, 1, true);
+      if (rng.range(1, 3) == 1)
+        place(stoneR, 1, true);
+      else
+        place(roadBlock2, 1, true);
       coinAt(3);
       break;
     case 2:

@@ -12,16 +12,16 @@ class GameManager : public eng::Component {
  public:
   static eng::Ref<GameManager> inst;
 
-  eng::Ref<eng::GameObject> tunel;   // the road head; its child 2 holds the spawn points
+  eng::Ref<eng::GameObject> tunel;  // the road head; its child 2 holds the spawn points
   eng::Template coin;
-  eng::Template stone;               // at spawn point 2
-  eng::Template stoneL;              // at spawn point 0
-  eng::Template stoneR;              // at spawn point 1
+  eng::Template stone;   // at spawn point 2
+  eng::Template stoneL;  // at spawn point 0
+  eng::Template stoneR;  // at spawn point 1
   eng::Template roadBlock1;
   eng::Template roadBlock2;
-  std::vector<eng::Color> bgColor;   // entries 0 to 5 are used
+  std::vector<eng::Color> bgColor;  // entries 0 to 5 are used
   eng::Ref<eng::GameObject> Obstacles;
-  eng::Template pointPrefab;         // border collider point
+  eng::Template pointPrefab;  // border collider point
   eng::Ref<eng::GameObject> pointsParent;
   int bgChangeScore = 80;
   int colorNo = 0;

@@ -3,8 +3,8 @@
 #include "game/endless/ui_manager.h"
 
 #include "engine/render/animator.h"
-#include "engine/render/render_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "game/ads/ads.h"
 #include "game/core/global.h"
 #include "game/core/purposes.h"

@@ -16,7 +16,7 @@ class UIManager : public eng::Component {
   static eng::Ref<UIManager> inst;
 
   eng::Ref<eng::ui::Text> coinText;
-  eng::Ref<eng::ui::Text> scoreText;         // its first child is the new-best marker
+  eng::Ref<eng::ui::Text> scoreText;  // its first child is the new-best marker
   eng::Ref<eng::ui::Text> homeCoinText;
   eng::Ref<eng::ui::Text> homeHighscoreText;
   eng::Ref<eng::ui::Text> goCoinText;

@@ -98,7 +98,8 @@ void LevelMnager::GenerateStartPlatform() {
   for (int i = 0; i < myLength; ++i) {
     int t = rng.range(1, std::min(myLength, roadPrefabCount));
     randomBlockIndex.push_back(t);
-    if (t >= 0 && static_cast<size_t>(t) < roadClerScore.size()) sliderMaxValue += roadClerScore[static_cast<size_t>(t)];
+    if (t >= 0 && static_cast<size_t>(t) < roadClerScore.size())
+      sliderMaxValue += roadClerScore[static_cast<size_t>(t)];
   }
   if (auto* bar = progressSlider.get()) bar->setRange(0, static_cast<float>(sliderMaxValue));
   if (!startPlatformPrefab.empty()) {

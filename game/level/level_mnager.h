@@ -47,10 +47,10 @@ class LevelMnager : public eng::Component {
 
   int score = 0;
   int currentLevel = 1;
-  eng::Ref<eng::GameObject> currentRoad;  // the next segment attaches to its exit joint (child 1)
+  eng::Ref<eng::GameObject> currentRoad;           // the next segment attaches to its exit joint (child 1)
   std::vector<eng::Template> startPlatformPrefab;  // element 0 is the start platform
-  int roadPrefabCount = 22;                         // segment templates are numbered below it
-  std::vector<int> roadClerScore;                   // score ticks each template adds to the bar
+  int roadPrefabCount = 22;                        // segment templates are numbered below it
+  std::vector<int> roadClerScore;                  // score ticks each template adds to the bar
   eng::Template levelCompletePrefab;
   eng::Template coinPrefab;
   std::vector<eng::Ref<eng::GameObject>> instiatedRoads;  // oldest first

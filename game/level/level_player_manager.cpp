@@ -18,7 +18,7 @@ eng::Ref<LevelPlayerManager> LevelPlayerManager::inst;
 
 namespace {
 constexpr char kDriving[] = "CarVibrateStart";
-constexpr float kFinishGlide = 4;      // world units the car glides on past the finish
+constexpr float kFinishGlide = 4;       // world units the car glides on past the finish
 constexpr double kFinishGlideTime = 4;  // seconds
 constexpr double kFinishTurnTime = 1;   // seconds
 

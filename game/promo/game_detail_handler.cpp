@@ -35,8 +35,7 @@ void GameDetailHandler::onStart() {
   if (auto* t = gameDescription.get()) t->text = panel->gameDescription[at];
   gameLink = panel->gameLink[at];
   LoadIconImage(panel->iconImageLink[at], i, true, true);
-  if (auto* b = gameInstallBtn.get())
-    b->onClick = [this] { eng::Device::get().openUrl(storeDetailsUrl(gameLink)); };
+  if (auto* b = gameInstallBtn.get()) b->onClick = [this] { eng::Device::get().openUrl(storeDetailsUrl(gameLink)); };
 }
 
 void GameDetailHandler::LoadIconImage(const std::string& iconUrl, int no, bool m_UseCache, bool m_Replace) {
@@ -50,11 +49,12 @@ void GameDetailHandler::LoadIconImage(const std::string& iconUrl, int no, bool m
   auto loader = eng::ImageDownloader::create(world().system<eng::HttpClient>());
   // The answer may come after the panel has closed: then it finds nobody and does nothing.
   eng::Ref<GameDetailHandler> self(this);
-  loader->load(0, m_ImageUrl, m_FileName, m_FolderName, mode,
-               [self](eng::SpriteRef texture, int) {
-                 if (auto* entry = self.get()) entry->iconArrived(std::move(texture));
-               },
-               0, iconTimeout);
+  loader->load(
+      0, m_ImageUrl, m_FileName, m_FolderName, mode,
+      [self](eng::SpriteRef texture, int) {
+        if (auto* entry = self.get()) entry->iconArrived(std::move(texture));
+      },
+      0, iconTimeout);
 }
 
 void GameDetailHandler::iconArrived(eng::SpriteRef texture) {

@@ -13,19 +13,19 @@ namespace game {
 
 class GameDetailHandler : public eng::Component {
  public:
-  std::string gameLink;                       // the game's store id
-  eng::Ref<eng::ui::RawImage> gameIcon;       // child 0
-  eng::Ref<eng::ui::Text> gameName;           // child 1
-  eng::Ref<eng::ui::Text> gameDescription;    // child 2
-  eng::Ref<eng::ui::Button> gameInstallBtn;   // on the entry's root
-  std::string m_ImageUrl;                     // the icon's full address
-  std::string m_FileName;                     // the icon's cache file: the entry's index
-  std::string m_FolderName = "DuZevoz";       // the icons' cache folder
+  std::string gameLink;                      // the game's store id
+  eng::Ref<eng::ui::RawImage> gameIcon;      // child 0
+  eng::Ref<eng::ui::Text> gameName;          // child 1
+  eng::Ref<eng::ui::Text> gameDescription;   // child 2
+  eng::Ref<eng::ui::Button> gameInstallBtn;  // on the entry's root
+  std::string m_ImageUrl;                    // the icon's full address
+  std::string m_FileName;                    // the icon's cache file: the entry's index
+  std::string m_FolderName = "DuZevoz";      // the icons' cache folder
 
   // Designer values (content/more_games_values.h sets them).
-  double firstRetryDelay = 1;   // seconds before an icon that failed is fetched again
-  double maxRetryDelay = 60;    // the delay doubles after each failure up to this
-  double iconTimeout = 10;      // seconds per icon download
+  double firstRetryDelay = 1;  // seconds before an icon that failed is fetched again
+  double maxRetryDelay = 60;   // the delay doubles after each failure up to this
+  double iconTimeout = 10;     // seconds per icon download
 
   void onStart() override;
 

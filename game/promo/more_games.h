@@ -15,20 +15,20 @@ class MoreGames : public eng::Component {
  public:
   static eng::Ref<MoreGames> inst;  // the panel open now; the entries read their data here
 
-  std::string privecyPolicyLink;      // the privacy-policy page; set by content/more_games_panel.cpp
-  eng::Ref<eng::GameObject> content;  // holds the entries: child 1 -> child 0 -> child 0, found at first run
+  std::string privecyPolicyLink;          // the privacy-policy page; set by content/more_games_panel.cpp
+  eng::Ref<eng::GameObject> content;      // holds the entries: child 1 -> child 0 -> child 0, found at first run
   eng::Ref<eng::GameObject> errorText;    // shown when there is nothing to list; set by the template
   eng::Ref<eng::GameObject> loaderImage;  // the spinner, shown while loading; set by the template
   std::string myPackageName = "com.tevra.skivo";  // sent to the service as "appId"
-  std::string ServiceURL;             // the service's address; set by the template (or --promo-url)
-  std::string currentDate;            // today, dd/MM/yyyy
-  std::string url;                    // base address of the icons, from the reply
+  std::string ServiceURL;                         // the service's address; set by the template (or --promo-url)
+  std::string currentDate;                        // today, dd/MM/yyyy
+  std::string url;                                // base address of the icons, from the reply
   std::vector<std::string> gameName, gameDescription, gameLink, iconImageLink;  // parallel: entry i
 
   // Designer values (content/more_games_values.h sets them).
-  double listDelay = 0.4;         // seconds from reading a reply to the entries appearing
-  double spinnerTurn = -360;      // degrees per second (per frame time step): one turn a second, clockwise
-  double requestTimeout = 10;     // seconds
+  double listDelay = 0.4;      // seconds from reading a reply to the entries appearing
+  double spinnerTurn = -360;   // degrees per second (per frame time step): one turn a second, clockwise
+  double requestTimeout = 10;  // seconds
 
   void onCreate() override;
   void onEnable() override;

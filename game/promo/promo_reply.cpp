@@ -54,7 +54,8 @@ std::optional<PromoReply> readPromoReply(const std::string& text, std::string* w
       return std::nullopt;
     }
     auto nm = textMember(e, "nm", why, where), ds = nm ? textMember(e, "ds", why, where) : std::nullopt,
-         ic = ds ? textMember(e, "ic", why, where) : std::nullopt, id = ic ? textMember(e, "id", why, where) : std::nullopt;
+         ic = ds ? textMember(e, "ic", why, where) : std::nullopt,
+         id = ic ? textMember(e, "id", why, where) : std::nullopt;
     if (!id) return std::nullopt;
     reply.list.push_back({*nm, *ds, *ic, *id});
   }

@@ -14,9 +14,9 @@ class TrailRendererWith2DCollider : public TrailStrip {
  public:
   static eng::Ref<TrailRendererWith2DCollider> inst;
 
-  std::vector<float> angels;         // headings (degrees about z) the leader turns to
-  std::deque<eng::Vec3> newCP;       // position history, oldest first
-  std::deque<eng::Quat> newCR;       // rotation history, index-aligned with newCP
+  std::vector<float> angels;    // headings (degrees about z) the leader turns to
+  std::deque<eng::Vec3> newCP;  // position history, oldest first
+  std::deque<eng::Quat> newCR;  // rotation history, index-aligned with newCP
   float myDistenceFromPlayer = 0;
   eng::Ref<TrailRendererScript> trailRendererR, trailRendererL;
 

@@ -105,7 +105,9 @@ void TrailStrip::SetMesh() {
   mesh->setTriangles(std::move(triangles));
 }
 
-void TrailStrip::startTrimming() { invokeRepeating("RemoveLast", 2.0, 0.01, [this] { RemoveLast(); }); }
+void TrailStrip::startTrimming() {
+  invokeRepeating("RemoveLast", 2.0, 0.01, [this] { RemoveLast(); });
+}
 
 void TrailStrip::RemoveLast() {
   auto* player = PlayerManager::inst.get();

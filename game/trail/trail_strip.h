@@ -17,15 +17,15 @@ class TrailStrip : public eng::Component {
  public:
   // Strip settings, set in the scene.
   eng::Material trailMaterial;
-  float lifeTime = 1.0f;           // age at which a pair reaches widthEnd
-  float changeTime = 0.5f;         // age up to which a pair keeps widthStart
+  float lifeTime = 1.0f;    // age at which a pair reaches widthEnd
+  float changeTime = 0.5f;  // age up to which a pair keeps widthStart
   float widthStart = 1.0f;
   float widthEnd = 1.0f;
   float vertexDistanceMin = 0.1f;  // the point must move strictly farther than this
   eng::Vec3 renderDirection{0, 0, -1};
   bool pausing = false;
 
-  float distenceForRemove = 0;     // trimming distance, measured when the strip starts
+  float distenceForRemove = 0;           // trimming distance, measured when the strip starts
   std::list<eng::Vec3> centerPositions;  // newest first; one more entry than pairs
 
   void ChangeTrailMaterial(const eng::Material& material) { trailMaterial = material; }

@@ -27,7 +27,8 @@ void hideIfShown(const eng::Ref<eng::GameObject>& o) {
 
 void UIManager::onCreate() {
   if (!inst) inst = eng::Ref<UIManager>(this);
-  if (auto* img = homePlayerImage.get()) img->sprite = eng::Resources::get().sprite(carThumbnailPath(selectedCar(carCount)));
+  if (auto* img = homePlayerImage.get())
+    img->sprite = eng::Resources::get().sprite(carThumbnailPath(selectedCar(carCount)));
   CoinLabels::add(CoinLabels::kEndlessScene, goCoinText);
   CoinLabels::add(CoinLabels::kEndlessScene, coinText);
   CoinLabels::add(CoinLabels::kEndlessScene, homeCoinText);
@@ -89,8 +90,7 @@ void UIManager::MoreGameScreenOn() {
 }
 
 void UIManager::EarnEasyCoins() {
-  notEnoughCoinScreen =
-      eng::Ref<eng::GameObject>(openScreen("Prefab/Screen/NotEnoughCoin", "notEnoughCoinScreen"));
+  notEnoughCoinScreen = eng::Ref<eng::GameObject>(openScreen("Prefab/Screen/NotEnoughCoin", "notEnoughCoinScreen"));
 }
 
 void UIManager::onUpdate() {

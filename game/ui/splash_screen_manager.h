@@ -12,10 +12,10 @@ class SplashScreenManager : public eng::Component {
   eng::Ref<eng::GameObject> carImg;  // spins while the panel is shown
   float temp = 1.0f;                 // the panel's opacity during the fade; never reset
 
-  static constexpr float kCarSpin = -200;   // degrees per frame, times the fixed step
+  static constexpr float kCarSpin = -200;  // degrees per frame, times the fixed step
   static constexpr float kFadeStep = 0.06f;
 
-  void onEnable() override;   // shown
+  void onEnable() override;  // shown
   void onUpdate() override;
   void onDisable() override;  // hidden
 

@@ -18,8 +18,9 @@ class AdBackKey : public testing::Test {
   // Runs the script headless with quick ads; every output line is a JSON object.
   std::vector<nlohmann::json> run(const std::string& script) {
     test::ChildRun child;
-    child.args = {SKIVO_BIN, "--headless", "--data-dir", (dir_ / "data").string(), "--seed", "3",
-                  "--ads", "fill=1,latency=0.5", "--script", "-"};
+    child.args = {SKIVO_BIN,  "--headless", "--data-dir", (dir_ / "data").string(),
+                  "--seed",   "3",          "--ads",      "fill=1,latency=0.5",
+                  "--script", "-"};
     child.stdinText = script;
     child.dropEnv = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER="};
     auto r = test::runChild(child, dir_);
@@ -34,8 +35,9 @@ class AdBackKey : public testing::Test {
 
 TEST_F(AdBackKey, DuringTheLaunchInterstitialItClosesTheAdAndOpensNoExitDialog) {
   // The interstitial is asked for at 1 s and comes up half a second later.
-  auto out = run("wait 1.6\nprobe InterstitialAd\nkey tap escape\nprobe InterstitialAd\nprobe exitScreen\ndump\n"
-                 "wait 1\ndump\nprobe homePlayBtn\n");
+  auto out = run(
+      "wait 1.6\nprobe InterstitialAd\nkey tap escape\nprobe InterstitialAd\nprobe exitScreen\ndump\n"
+      "wait 1\ndump\nprobe homePlayBtn\n");
   ASSERT_EQ(out.size(), 6u);
   EXPECT_TRUE(out[0]["active"]);
   EXPECT_FALSE(out[1]["exists"]) << "the key closed the ad";
@@ -76,11 +78,12 @@ wait 1
 )";
 
 TEST_F(AdBackKey, DuringAContinueVideoItClosesTheVideoWhichPaysNothingAndLeavesTheRunAsItWas) {
-  std::string script = std::string(kToTheContinueOffer) +
-                       "dump\ntap gameOverContinue\nframes 2\nprobe RewardedVideoAd\n"
-                       "key tap escape\nprobe RewardedVideoAd\nprobe gameOverPanel\nprobe HomeScreen\n"
-                       // Long past the video's five seconds: whatever it would have paid has come.
-                       "wait 6\ndump\nprobe gameOverPanel\nprobe HomeScreen\nprobe endlessGamePanel\nprobe exitScreen\n";
+  std::string script =
+      std::string(kToTheContinueOffer) +
+      "dump\ntap gameOverContinue\nframes 2\nprobe RewardedVideoAd\n"
+      "key tap escape\nprobe RewardedVideoAd\nprobe gameOverPanel\nprobe HomeScreen\n"
+      // Long past the video's five seconds: whatever it would have paid has come.
+      "wait 6\ndump\nprobe gameOverPanel\nprobe HomeScreen\nprobe endlessGamePanel\nprobe exitScreen\n";
   auto out = run(script);
   ASSERT_EQ(out.size(), 10u);
   auto& crashed = out[0];

@@ -32,8 +32,8 @@ class AppLoop : public testing::Test {
     std::istringstream in(script);
     std::ostringstream out, err;
     Outcome o;
-    o.code = app::runApp({"--headless", "--data-dir", dir_.string(), "--seed", "1", "--ads", ads, "--script", "-"},
-                         in, out, err);
+    o.code = app::runApp({"--headless", "--data-dir", dir_.string(), "--seed", "1", "--ads", ads, "--script", "-"}, in,
+                         out, err);
     std::istringstream lines(out.str());
     // One JSON value per dump, probe or controls line.
     for (std::string l; std::getline(lines, l);) o.lines.push_back(json::parse(l));
@@ -202,8 +202,7 @@ void PrintTo(const HomeCover& c, std::ostream* os) { *os << c.what; }
 const HomeCover kHomeCovers[] = {
     {"TheSplash", "none", "frames 3", {}, "splashScreen"},
     {"TheExitDialog", "none", "wait 7.5\nkey tap escape\nwait 0.5", {"exitNoBtn", "exitYesBtn"}, "exitScreen/Card"},
-    {"TheLaunchInterstitial", "fill=1,latency=1,reward=5", "wait 8", {"adCloseBtn", "adInstallBtn"},
-     "InterstitialAd"},
+    {"TheLaunchInterstitial", "fill=1,latency=1,reward=5", "wait 8", {"adCloseBtn", "adInstallBtn"}, "InterstitialAd"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, HomeCovered, testing::ValuesIn(kHomeCovers),

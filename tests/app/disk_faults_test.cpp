@@ -25,8 +25,8 @@ class DiskFaults : public testing::Test {
 
   test::ChildResult run(const std::filesystem::path& data, const std::string& script, int seed = 4) {
     test::ChildRun child;
-    child.args = {SKIVO_BIN, "--headless", "--seed", std::to_string(seed), "--data-dir", data.string(), "--script",
-                  "-"};
+    child.args = {SKIVO_BIN,    "--headless",  "--seed",   std::to_string(seed),
+                  "--data-dir", data.string(), "--script", "-"};
     child.stdinText = script;
     return test::runChild(child, dir_);
   }
@@ -58,8 +58,9 @@ TEST_F(DiskFaults, AReadOnlyDataFolderShowsTheStoredProgressAndSaysOnceItCannotB
   SKIP_UNLESS_MOUNTED(disk);
   store(disk.path(), 13, 591);
   ASSERT_TRUE(disk.remount(true));
-  auto r = run(disk.path(), "frames 30\ndump\nprobe saveProblemStrip\nprobe saveProblemText\nwait 8\nautopilot on\n"
-                            "wait 240\ndump\nprobe saveProblemStrip\n");
+  auto r = run(disk.path(),
+               "frames 30\ndump\nprobe saveProblemStrip\nprobe saveProblemText\nwait 8\nautopilot on\n"
+               "wait 240\ndump\nprobe saveProblemStrip\n");
   disk.remount(false);
   ASSERT_EQ(r.code, 0) << r.err;
   auto lines = r.lines();
@@ -121,8 +122,8 @@ TEST_F(DiskFaults, TwoCopiesOnOneFolderLoseNoCoins) {
   std::vector<std::unique_ptr<test::LiveChild>> copies;
   for (int seed : {11, 12}) {
     copies.push_back(std::make_unique<test::LiveChild>(
-        std::vector<std::string>{SKIVO_BIN, "--headless", "--seed", std::to_string(seed), "--data-dir",
-                                 shared.string(), "--script", "-"},
+        std::vector<std::string>{SKIVO_BIN, "--headless", "--seed", std::to_string(seed), "--data-dir", shared.string(),
+                                 "--script", "-"},
         dir_ / ("stderr" + std::to_string(seed))));
   }
   for (auto& c : copies) ASSERT_TRUE(c->send(script));

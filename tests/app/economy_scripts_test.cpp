@@ -52,7 +52,7 @@ Paint paintIn(const std::string& file, int x, int y, int w, int h) {
       uint32_t c = img.at(i, j);
       int r = int(c >> 24), g = int(c >> 16 & 0xff), b = int(c >> 8 & 0xff);
       if (r > 225 && g > 165 && g < 220 && b < 100) ++p.yellow;  // #FFC62E
-      if (r > 190 && g < 100 && b < 100) ++p.red;                 // #E8423F
+      if (r > 190 && g < 100 && b < 100) ++p.red;                // #E8423F
     }
   return p;
 }
@@ -101,7 +101,8 @@ tap goHomeBtn
 wait 1
 dump
 )";
-  for (int i = 0; i < 5; ++i) script += "# a coin video from the earn-coins offer\ntap earnCoinsBtn\ntap watchVideoBtn\nwait 7\n";
+  for (int i = 0; i < 5; ++i)
+    script += "# a coin video from the earn-coins offer\ntap earnCoinsBtn\ntap watchVideoBtn\nwait 7\n";
   script += R"(dump
 tap storeBtn
 frames 1

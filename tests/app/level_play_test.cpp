@@ -22,8 +22,10 @@ class LevelPlay : public testing::Test {
   // Runs the game on a script from a fresh data directory; one JSON line per dump or probe.
   std::vector<json> play(const std::string& script) {
     test::ChildRun child;
-    child.args = {SKIVO_BIN, "--headless", "--data-dir", (dir_ / "data").string(), "--seed", "5", "--ads", "none",
-                  "--today", "24/12/2026", "--offline", "--script", "-"};
+    child.args = {SKIVO_BIN, "--headless", "--data-dir", (dir_ / "data").string(),
+                  "--seed",  "5",          "--ads",      "none",
+                  "--today", "24/12/2026", "--offline",  "--script",
+                  "-"};
     child.stdinText = script;
     child.dropEnv = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER="};
     test::ChildResult r = test::runChild(child, dir_);

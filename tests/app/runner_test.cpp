@@ -4,12 +4,12 @@
 
 #include "app/autopilot.h"
 #include "app/dump.h"
+#include "case_names.h"
 #include "engine/core/date.h"
 #include "engine/platform/settings.h"
 #include "engine/ui/query.h"
 #include "engine/ui/ui.h"
 #include "support/harness.h"
-#include "case_names.h"
 #include "test_scene.h"
 
 namespace {
@@ -145,8 +145,8 @@ TEST_F(Runner, HoldUnderAModalPanelPressesThePanelNotAControl) {
   eng::Vec2 at = h.world().input.pointer;
   auto& events = h.world().system<ui::EventSystem>();
   EXPECT_GT(at.x, 360);
-  EXPECT_NE(events.raycast(at), nullptr);     // on the shade, as a finger would be
-  EXPECT_EQ(events.controlAt(at), nullptr);   // but not on the dialog's button
+  EXPECT_NE(events.raycast(at), nullptr);    // on the shade, as a finger would be
+  EXPECT_EQ(events.controlAt(at), nullptr);  // but not on the dialog's button
   EXPECT_TRUE(h.run("release\nframes 1").ok);
 
   // Controls over every point of the half leave nowhere to hold.
@@ -243,8 +243,8 @@ TEST_F(Runner, DumpIsOneLineWithEveryMember) {
   ASSERT_TRUE(r.ok) << r.error;
   ASSERT_EQ(r.lines().size(), 1u) << r.out;
   json d = json::parse(r.lines()[0]);
-  for (const char* key : {"frame", "time", "timeScale", "scene", "score", "highScore", "coins", "isPause", "car", "tags",
-                          "objects", "urls"})
+  for (const char* key : {"frame", "time", "timeScale", "scene", "score", "highScore", "coins", "isPause", "car",
+                          "tags", "objects", "urls"})
     EXPECT_TRUE(d.contains(key)) << key;
   EXPECT_EQ(d["frame"], 10);
   EXPECT_EQ(d["scene"], test::TestScene::kIndex);

@@ -1,7 +1,7 @@
 // `shot`: the current frame drawn by the software renderer into a PNG.
 #include <SDL_image.h>
-#include <fstream>
 #include <gtest/gtest.h>
+#include <fstream>
 
 #include "app/ui_access.h"
 #include "support/harness.h"
@@ -57,8 +57,7 @@ TEST_F(Shot, AnUnwritablePathIsAScriptError) {
   std::ofstream(blocker) << "x";
   auto r = h.run("frames 1\nshot " + (blocker / "x.png").string() + "\ndump");
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error.rfind("line 2: shot " + (blocker / "x.png").string() + ": cannot write the PNG", 0), 0u)
-      << r.error;
+  EXPECT_EQ(r.error.rfind("line 2: shot " + (blocker / "x.png").string() + ": cannot write the PNG", 0), 0u) << r.error;
   EXPECT_TRUE(r.out.empty());
 }
 

@@ -12,11 +12,11 @@ struct TestScene {
   static void registerOnce();
   static void reset();
 
-  static inline int okClicks = 0;          // okBtn
-  static inline int panelClicks = 0;       // panel/innerBtn
-  static inline int otherPanelClicks = 0;  // otherPanel/innerBtn
+  static inline int okClicks = 0;                       // okBtn
+  static inline int panelClicks = 0;                    // panel/innerBtn
+  static inline int otherPanelClicks = 0;               // otherPanel/innerBtn
   static inline int backPresses = 0, backReleases = 0;  // Key::Back
-  static inline int heldFrames = 0;        // frames with the pointer held, seen by a component
+  static inline int heldFrames = 0;                     // frames with the pointer held, seen by a component
 };
 
 // The scene's layout (window 720 x 1280):

@@ -9,10 +9,10 @@
 namespace test {
 
 struct ChildRun {
-  std::vector<std::string> args;      // args[0] is the program
-  std::string stdinText;              // what the child reads on standard input
-  std::vector<std::string> dropEnv;   // prefixes ("DISPLAY=") of variables not passed on
-  std::vector<std::string> addEnv;    // variables set for the child ("SDL_VIDEODRIVER=dummy")
+  std::vector<std::string> args;     // args[0] is the program
+  std::string stdinText;             // what the child reads on standard input
+  std::vector<std::string> dropEnv;  // prefixes ("DISPLAY=") of variables not passed on
+  std::vector<std::string> addEnv;   // variables set for the child ("SDL_VIDEODRIVER=dummy")
 };
 
 struct ChildResult {

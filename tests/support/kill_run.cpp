@@ -3,11 +3,11 @@
 #include <signal.h>
 #include <sqlite3.h>
 
-#include <nlohmann/json.hpp>
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <random>
-#include <thread>
 #include <stdexcept>
+#include <thread>
 
 #include "content/economy_values.h"
 #include "engine/platform/settings_store.h"
@@ -58,11 +58,16 @@ std::string integrity(const fs::path& file) {
 
 const char* momentName(KillMoment m) {
   switch (m) {
-    case KillMoment::CoinPickup: return "coin pickup";
-    case KillMoment::BestScore: return "best score";
-    case KillMoment::CoinVideoCountUp: return "video count-up";
-    case KillMoment::Purchase: return "purchase";
-    case KillMoment::AnyFrame: return "any frame";
+    case KillMoment::CoinPickup:
+      return "coin pickup";
+    case KillMoment::BestScore:
+      return "best score";
+    case KillMoment::CoinVideoCountUp:
+      return "video count-up";
+    case KillMoment::Purchase:
+      return "purchase";
+    case KillMoment::AnyFrame:
+      return "any frame";
   }
   return "?";
 }
@@ -77,12 +82,14 @@ KillReport killOnce(const std::string& exe, const fs::path& work, KillMoment mom
     if (!s) return {0, 0, 0, 0, 0, "cannot make the data folder"};
     s->setInt("Coin", kStartCoins);
   }
-  const std::vector<std::string> args = {exe,         "--headless", "--seed", std::to_string(seed), "--ads",
-                                         "fill=1,latency=0.1,reward=0.5", "--data-dir", data.string(),
-                                         "--script",  "-"};
-  const int killAtCount = 1 + int(rng() % 49);           // coins into the count-up
-  const int bestOver = 30 + int(rng() % 400);            // a best score above this
-  const uint64_t anyFrame = 600 + rng() % 5000;          // a frame of play
+  const std::vector<std::string> args = {exe,          "--headless",
+                                         "--seed",     std::to_string(seed),
+                                         "--ads",      "fill=1,latency=0.1,reward=0.5",
+                                         "--data-dir", data.string(),
+                                         "--script",   "-"};
+  const int killAtCount = 1 + int(rng() % 49);   // coins into the count-up
+  const int bestOver = 30 + int(rng() % 400);    // a best score above this
+  const uint64_t anyFrame = 600 + rng() % 5000;  // a frame of play
   int baseCoins = -1, lastCoins = -1;
   {
     LiveChild game(args, work / "killed.stderr");
@@ -100,7 +107,8 @@ KillReport killOnce(const std::string& exe, const fs::path& work, KillMoment mom
     while (!killed) {
       std::string ahead;
       for (int i = 0; i < 16; ++i) ahead += "frames 1\ndump\n";
-      if (!game.send(ahead)) return {r.killedAfterFrame, r.printedCoins, r.printedBest, 0, 0, "the game stopped reading"};
+      if (!game.send(ahead))
+        return {r.killedAfterFrame, r.printedCoins, r.printedBest, 0, 0, "the game stopped reading"};
       for (int i = 0; i < 16 && !killed; ++i) {
         auto line = game.readLine(kPatienceMs);
         if (!line) return {r.killedAfterFrame, r.printedCoins, r.printedBest, 0, 0, "the game stopped printing"};
@@ -111,11 +119,20 @@ KillReport killOnce(const std::string& exe, const fs::path& work, KillMoment mom
         if (baseCoins < 0) baseCoins = r.printedCoins;
         bool now = false;
         switch (moment) {
-          case KillMoment::CoinPickup: now = lastCoins >= 0 && r.printedCoins > lastCoins; break;
-          case KillMoment::BestScore: now = r.printedBest > bestOver; break;
-          case KillMoment::CoinVideoCountUp: now = r.printedCoins - baseCoins >= killAtCount; break;
-          case KillMoment::Purchase: break;
-          case KillMoment::AnyFrame: now = r.killedAfterFrame >= anyFrame; break;
+          case KillMoment::CoinPickup:
+            now = lastCoins >= 0 && r.printedCoins > lastCoins;
+            break;
+          case KillMoment::BestScore:
+            now = r.printedBest > bestOver;
+            break;
+          case KillMoment::CoinVideoCountUp:
+            now = r.printedCoins - baseCoins >= killAtCount;
+            break;
+          case KillMoment::Purchase:
+            break;
+          case KillMoment::AnyFrame:
+            now = r.killedAfterFrame >= anyFrame;
+            break;
         }
         lastCoins = r.printedCoins;
         if (now) {
@@ -146,10 +163,12 @@ KillReport killOnce(const std::string& exe, const fs::path& work, KillMoment mom
   r.coinsAfter = d["coins"];
   r.bestAfter = d["highScore"];
   auto store = eng::SqliteSettingsStore::open(data);
-  const bool owned = store && store->getString("MasterBuyItem", "0").find(std::to_string(kBoughtCar)) != std::string::npos;
+  const bool owned = store &&
+                     store->getString("MasterBuyItem", "0").find(std::to_string(kBoughtCar)) != std::string::npos;
   const int price = content::values::kCarPrices[kBoughtCar];
   auto lost = [&](const std::string& what) { r.problem = what; };
-  if (r.bestAfter < r.printedBest) lost("best score " + std::to_string(r.printedBest) + " fell to " + std::to_string(r.bestAfter));
+  if (r.bestAfter < r.printedBest)
+    lost("best score " + std::to_string(r.printedBest) + " fell to " + std::to_string(r.bestAfter));
   switch (moment) {
     case KillMoment::CoinVideoCountUp:
       if (r.coinsAfter != baseCoins + 50)

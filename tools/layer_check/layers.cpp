@@ -26,8 +26,7 @@ bool isSource(const fs::path& p) {
 }
 
 bool inFolder(const std::string& path, const std::string& folder) {
-  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-         path[folder.size()] == '/';
+  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
 }
 
 // The library whose folder holds the file: the longest folder that is a prefix.
@@ -95,8 +94,9 @@ std::vector<Violation> findViolations(const fs::path& root, const Libraries& lib
       const std::string file = fs::relative(entry.path(), root).generic_string();
       const std::string* library = libraryOf(file, libraries);
       if (!library) {
-        violations.push_back({file, 0, "no library builds " + fs::path(file).parent_path().generic_string() +
-                                           " (give its folder a library target)"});
+        violations.push_back({file, 0,
+                              "no library builds " + fs::path(file).parent_path().generic_string() +
+                                  " (give its folder a library target)"});
         continue;
       }
       const std::set<std::string> allowed = reachableFolders(*library, libraries);
@@ -109,16 +109,17 @@ std::vector<Violation> findViolations(const fs::path& root, const Libraries& lib
         if (target.empty()) continue;
         const int from = floorOf(file), to = floorOf(target);
         if (to > from) {
-          violations.push_back({file, number, "includes " + target + ": " + kFloors[from] +
-                                                  "/ may not include " + kFloors[to] + "/"});
+          violations.push_back(
+              {file, number, "includes " + target + ": " + kFloors[from] + "/ may not include " + kFloors[to] + "/"});
           continue;
         }
         const std::string* targetLibrary = libraryOf(target, libraries);
         if (!targetLibrary) continue;  // reported where that file itself is scanned
         const std::string& targetFolder = libraries.at(*targetLibrary).folder;
         if (!allowed.count(targetFolder)) {
-          violations.push_back({file, number, "includes " + target + ": " + *library + " does not link " +
-                                                  *targetLibrary + " (" + targetFolder + ")"});
+          violations.push_back({file, number,
+                                "includes " + target + ": " + *library + " does not link " + *targetLibrary + " (" +
+                                    targetFolder + ")"});
         }
       }
     }

@@ -13,8 +13,8 @@ namespace skivo::layers {
 // One library of the build: the folder its sources live in ("" for a library that only
 // gathers others) and the libraries it links.
 struct Library {
-  std::string folder;             // relative to the source root, e.g. "engine/ui"
-  std::vector<std::string> links; // names of other libraries; unknown names are ignored
+  std::string folder;              // relative to the source root, e.g. "engine/ui"
+  std::vector<std::string> links;  // names of other libraries; unknown names are ignored
 };
 using Libraries = std::map<std::string, Library>;  // by library name
 
@@ -23,9 +23,9 @@ using Libraries = std::map<std::string, Library>;  // by library name
 Libraries readLibraries(std::istream& in);
 
 struct Violation {
-  std::string file;   // relative to the source root
-  int line = 0;       // 1-based; 0 for a fault of the whole file
-  std::string what;   // one sentence: the include and why it may not be there
+  std::string file;  // relative to the source root
+  int line = 0;      // 1-based; 0 for a fault of the whole file
+  std::string what;  // one sentence: the include and why it may not be there
 };
 
 // Every include in engine/, game/, content/ and app/ that climbs a floor or reaches a

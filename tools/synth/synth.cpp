@@ -40,8 +40,8 @@ public:
         s_ ^= s_ >> 27;
         return static_cast<std::uint32_t>((s_ * 0x2545F4914F6CDD1Dull) >> 32);
     }
-    double uni() { return next() / 4294967296.0; }   // [0, 1)
-    double bi() { return uni() * 2.0 - 1.0; }        // [-1, 1)
+    double uni() { return next() / 4294967296.0; }  // [0, 1)
+    double bi() { return uni() * 2.0 - 1.0; }       // [-1, 1)
 
 private:
     std::uint64_t s_;
@@ -49,9 +49,7 @@ private:
 
 double midiHz(double m) { return 440.0 * std::pow(2.0, (m - 69.0) / 12.0); }
 
-std::size_t samplesFor(double sec, int sr) {
-    return static_cast<std::size_t>(std::llround(sec * sr));
-}
+std::size_t samplesFor(double sec, int sr) { return static_cast<std::size_t>(std::llround(sec * sr)); }
 
 // Attack/decay/sustain, then a quadratic release that reaches exactly zero.
 double adsr(double t, double gate, double a, double d, double s, double r) {
@@ -145,7 +143,8 @@ void removeDc(Buffer& b) {
     const double n = double(b.size() - 1);
     for (std::size_t i = 0; i < b.size(); ++i) wsum += 0.5 - 0.5 * std::cos(kTwoPi * double(i) / n);
     const double k = sum / wsum;
-    for (std::size_t i = 0; i < b.size(); ++i) b[i] -= float(k * (0.5 - 0.5 * std::cos(kTwoPi * double(i) / n)));
+    for (std::size_t i = 0; i < b.size(); ++i)
+        b[i] -= float(k * (0.5 - 0.5 * std::cos(kTwoPi * double(i) / n)));
 }
 void scaleTo(Buffer& b, double peakDb) {
     removeDc(b);
@@ -188,12 +187,12 @@ void writeWav(const std::filesystem::path& path, const Buffer& b, int sr) {
     put32(out, 36 + dataBytes);
     out += "WAVEfmt ";
     put32(out, 16);
-    put16(out, 1);                        // PCM
-    put16(out, 1);                        // mono
+    put16(out, 1);  // PCM
+    put16(out, 1);  // mono
     put32(out, std::uint32_t(sr));
-    put32(out, std::uint32_t(sr * 2));    // byte rate
-    put16(out, 2);                        // block align
-    put16(out, 16);                       // bits
+    put32(out, std::uint32_t(sr * 2));  // byte rate
+    put16(out, 2);                      // block align
+    put16(out, 16);                     // bits
     out += "data";
     put32(out, dataBytes);
     for (float v : b) {
@@ -211,7 +210,10 @@ void writeWav(const std::filesystem::path& path, const Buffer& b, int sr) {
 Buffer makeCoin() {
     const int sr = kFxRate;
     Buffer b(samplesFor(0.25, sr), 0.0f);
-    struct N { double hz, t0, tau; float g; };
+    struct N {
+        double hz, t0, tau;
+        float g;
+    };
     const N notes[] = {{midiHz(83), 0.0, 0.035, 0.8f}, {midiHz(88), 0.07, 0.06, 1.0f}};
     for (const N& n : notes) {
         double ph = 0;
@@ -250,7 +252,8 @@ Buffer makeExplosion() {
         // noise burst, filter closes quickly
         const double w = rng.bi();
         burst.run(w, 250.0 + 4200.0 * std::exp(-t / 0.07), 0.8, sr);
-        const double burstEnv = (1.0 - std::exp(-t / 0.0015)) * (0.6 * std::exp(-t / 0.06) + 0.4 * std::exp(-t / 0.3));
+        const double burstEnv =
+            (1.0 - std::exp(-t / 0.0015)) * (0.6 * std::exp(-t / 0.06) + 0.4 * std::exp(-t / 0.3));
         // sparse debris pops ringing a bandpass
         double pop = 0;
         if (rng.uni() < 0.007 * std::exp(-t / 0.15)) pop = rng.bi() * 6.0;
@@ -273,10 +276,14 @@ Buffer makeExplosion() {
 Buffer makeHighScore() {
     const int sr = kFxRate;
     Buffer b(samplesFor(1.2, sr), 0.0f);
-    struct N { int midi; double t0, gate; float g; };
+    struct N {
+        int midi;
+        double t0, gate;
+        float g;
+    };
     const N notes[] = {
         {72, 0.00, 0.085, 0.8f}, {76, 0.09, 0.085, 0.8f}, {79, 0.18, 0.085, 0.85f}, {84, 0.27, 0.08, 0.9f},
-        {72, 0.38, 0.55, 0.45f}, {76, 0.38, 0.55, 0.5f}, {79, 0.38, 0.55, 0.55f}, {84, 0.38, 0.55, 0.7f},
+        {72, 0.38, 0.55, 0.45f}, {76, 0.38, 0.55, 0.5f},  {79, 0.38, 0.55, 0.55f},  {84, 0.38, 0.55, 0.7f},
     };
     Rng rng(0x5EED0003);
     for (const N& n : notes) {
@@ -287,7 +294,8 @@ Buffer makeHighScore() {
         Svf f;
         for (std::size_t i = 0; i < len; ++i) {
             const double t = double(i) / sr;
-            const double vib = t > 0.12 ? 0.003 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, (t - 0.12) / 0.15) : 0.0;
+            const double vib =
+                t > 0.12 ? 0.003 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, (t - 0.12) / 0.15) : 0.0;
             const double dt = midiHz(n.midi) * (1.0 + vib) / sr;
             const double x = 0.55 * sawBL(ph, dt) + 0.45 * pulseBL(ph, dt, 0.3);
             advance(ph, dt);
@@ -384,19 +392,24 @@ Buffer makeSpin() {
 // ---------------------------------------------------------------- music helpers
 
 int noteNumber(std::string_view s) {
-    static constexpr int pcs[] = {9, 11, 0, 2, 4, 5, 7};   // A..G
+    static constexpr int pcs[] = {9, 11, 0, 2, 4, 5, 7};  // A..G
     if (s.empty() || s[0] < 'A' || s[0] > 'G') throw std::runtime_error("bad note " + std::string(s));
     int pc = pcs[s[0] - 'A'];
     std::size_t i = 1;
-    if (i < s.size() && s[i] == '#') { ++pc; ++i; }
-    else if (i < s.size() && s[i] == 'b') { --pc; ++i; }
+    if (i < s.size() && s[i] == '#') {
+        ++pc;
+        ++i;
+    } else if (i < s.size() && s[i] == 'b') {
+        --pc;
+        ++i;
+    }
     if (i >= s.size()) throw std::runtime_error("bad note " + std::string(s));
     return (std::stoi(std::string(s.substr(i))) + 1) * 12 + pc;
 }
 
 struct Chord {
-    int root = 0;                 // pitch class
-    std::vector<int> tones;       // semitones above root
+    int root = 0;            // pitch class
+    std::vector<int> tones;  // semitones above root
 };
 
 // "G", "Em", "Bb", "F#m", "Am7", "Fmaj7", "C7".
@@ -409,8 +422,10 @@ Chord parseChord(std::string_view s) {
     const std::string_view rest = s.substr(i);
     const bool minor = !rest.empty() && rest[0] == 'm' && rest.substr(0, 3) != "maj";
     c.tones = {0, minor ? 3 : 4, 7};
-    if (rest.find("maj7") != std::string_view::npos) c.tones.push_back(11);
-    else if (rest.find('7') != std::string_view::npos) c.tones.push_back(10);
+    if (rest.find("maj7") != std::string_view::npos)
+        c.tones.push_back(11);
+    else if (rest.find('7') != std::string_view::npos)
+        c.tones.push_back(10);
     return c;
 }
 
@@ -427,7 +442,7 @@ std::vector<int> voicing(const Chord& c, int lo) {
 int bassNote(const Chord& c, int lo) { return lo + ((c.root - lo) % 12 + 12) % 12; }
 
 struct Note {
-    int start, len, midi;   // in 16th steps
+    int start, len, midi;  // in 16th steps
 };
 
 // One token per `stepsPerToken` 16ths: note name, "-" hold, "." rest.
@@ -449,7 +464,8 @@ std::vector<Note> parseMelody(const std::string& s, int stepsPerToken, int expec
         pos += stepsPerToken;
     }
     if (pos != expectSteps)
-        throw std::runtime_error("melody has " + std::to_string(pos) + " steps, expected " + std::to_string(expectSteps));
+        throw std::runtime_error("melody has " + std::to_string(pos) + " steps, expected " +
+                                 std::to_string(expectSteps));
     return out;
 }
 
@@ -457,14 +473,18 @@ std::vector<Note> parseMelody(const std::string& s, int stepsPerToken, int expec
 struct Song {
     int sr;
     int bars;
-    std::size_t step;     // samples per 16th note
-    double swing;         // delay of odd 16ths, fraction of a step
+    std::size_t step;  // samples per 16th note
+    double swing;      // delay of odd 16ths, fraction of a step
     Buffer dry, echoSend, verbSend;
 
     Song(int sampleRate, double bpm, int barCount, double swingAmount = 0.0)
-        : sr(sampleRate), bars(barCount),
-          step(static_cast<std::size_t>(std::llround(sampleRate * 60.0 / bpm / 4.0))), swing(swingAmount),
-          dry(length(), 0.0f), echoSend(length(), 0.0f), verbSend(length(), 0.0f) {}
+        : sr(sampleRate),
+          bars(barCount),
+          step(static_cast<std::size_t>(std::llround(sampleRate * 60.0 / bpm / 4.0))),
+          swing(swingAmount),
+          dry(length(), 0.0f),
+          echoSend(length(), 0.0f),
+          verbSend(length(), 0.0f) {}
 
     std::size_t length() const { return step * 16 * std::size_t(bars); }
     int steps() const { return 16 * bars; }
@@ -482,7 +502,8 @@ struct Song {
         }
     }
     // Plays a drum one-shot on a 16-char pattern: X accent, x normal, o ghost.
-    void pattern(Buffer& bus, const Buffer& smp, int bar, std::string_view pat, float gain, Rng* human = nullptr) {
+    void pattern(Buffer& bus, const Buffer& smp, int bar, std::string_view pat, float gain,
+                 Rng* human = nullptr) {
         for (int i = 0; i < 16 && i < int(pat.size()); ++i) {
             const char c = pat[std::size_t(i)];
             float g = c == 'X' ? 1.0f : c == 'x' ? 0.72f : c == 'o' ? 0.4f : 0.0f;
@@ -535,13 +556,21 @@ std::vector<Note> bassLine(const std::vector<Chord>& chords, std::string_view pa
             const char ch = pat[std::size_t(i)];
             const int s = int(bar) * 16 + i;
             int m = -1;
-            if (ch == 'R') m = r;
-            else if (ch == 'O') m = r + 12;
-            else if (ch == 'F') m = r + 7;
-            else if (ch == 'T') m = r + c.tones[1];
-            if (m >= 0) { out.push_back({s, 1, m}); open = true; }
-            else if (ch == '-' && open) ++out.back().len;
-            else open = false;
+            if (ch == 'R')
+                m = r;
+            else if (ch == 'O')
+                m = r + 12;
+            else if (ch == 'F')
+                m = r + 7;
+            else if (ch == 'T')
+                m = r + c.tones[1];
+            if (m >= 0) {
+                out.push_back({s, 1, m});
+                open = true;
+            } else if (ch == '-' && open)
+                ++out.back().len;
+            else
+                open = false;
         }
     }
     return out;
@@ -571,7 +600,11 @@ Buffer loopEcho(const Buffer& in, std::size_t delay, float fb, double damp) {
 
 // Small mono comb/allpass room, also run twice around the loop.
 Buffer loopReverb(const Buffer& in, int sr, float room, float damp) {
-    struct Line { Buffer buf; std::size_t i = 0; float state = 0; };
+    struct Line {
+        Buffer buf;
+        std::size_t i = 0;
+        float state = 0;
+    };
     const double sc = sr / 44100.0;
     std::vector<Line> combs, aps;
     for (int len : {1116, 1277, 1422, 1557}) combs.push_back({Buffer(std::size_t(len * sc), 0.0f)});
@@ -600,7 +633,8 @@ Buffer loopReverb(const Buffer& in, int sr, float room, float damp) {
 }
 
 // Sum buses, remove DC (loop-periodic), soft-limit and set the level.
-Buffer master(Song& s, float echoFb, int echoSteps, float echoGain, float verbRatio, double rmsDb, double peakDb) {
+Buffer master(Song& s, float echoFb, int echoSteps, float echoGain, float verbRatio, double rmsDb,
+              double peakDb) {
     const std::size_t n = s.length();
     Buffer echo = loopEcho(s.echoSend, s.step * std::size_t(echoSteps), echoFb, 0.35);
     for (std::size_t i = 0; i < n; ++i) {
@@ -694,8 +728,8 @@ Buffer drumCrash(int sr, Rng& rng) {
     for (std::size_t i = 0; i < b.size(); ++i) {
         const double t = double(i) / sr;
         f.run(rng.bi(), 5000.0, 0.6, sr);
-        b[i] = float(f.hp * (0.3 * std::exp(-t / 0.05) + 0.7 * std::exp(-t / 0.45)) * std::min(1.0, t / 0.002) *
-                     (1.0 - double(i) / b.size()));
+        b[i] = float(f.hp * (0.3 * std::exp(-t / 0.05) + 0.7 * std::exp(-t / 0.45)) *
+                     std::min(1.0, t / 0.002) * (1.0 - double(i) / b.size()));
     }
     return b;
 }
@@ -716,7 +750,7 @@ Buffer drumShaker(int sr, Rng& rng) {
 struct SubVoice {
     int sr;
     double saw = 1.0, pulse = 0.0, pw = 0.5, sine = 0.0, triangle = 0.0;
-    std::vector<double> detune{0.0};   // ratios added per oscillator copy
+    std::vector<double> detune{0.0};  // ratios added per oscillator copy
     double cutBase = 1000, cutEnv = 2000, cutTau = 0.1, q = 0.8;
     double a = 0.005, d = 0.2, s = 0.6, r = 0.1;
     double vibDepth = 0.0, vibRate = 5.5, vibDelay = 0.2;
@@ -735,7 +769,8 @@ struct SubVoice {
             const double t = double(i) / sr;
             double vib = 0;
             if (vibDepth > 0 && t > vibDelay)
-                vib = vibDepth * std::sin(kTwoPi * vibRate * (t - vibDelay)) * std::min(1.0, (t - vibDelay) / 0.2);
+                vib = vibDepth * std::sin(kTwoPi * vibRate * (t - vibDelay)) *
+                      std::min(1.0, (t - vibDelay) / 0.2);
             double x = 0;
             for (std::size_t k = 0; k < ph.size(); ++k) {
                 const double dt = hz * (1.0 + detune[k]) * (1.0 + vib) / sr;
@@ -786,7 +821,8 @@ Buffer voiceFlute(int sr, double hz, double gate) {
     double ph = 0;
     for (std::size_t i = 0; i < b.size(); ++i) {
         const double t = double(i) / sr;
-        const double vib = t > 0.22 ? 0.005 * std::sin(kTwoPi * 5.0 * (t - 0.22)) * std::min(1.0, (t - 0.22) / 0.25) : 0.0;
+        const double vib =
+            t > 0.22 ? 0.005 * std::sin(kTwoPi * 5.0 * (t - 0.22)) * std::min(1.0, (t - 0.22) / 0.25) : 0.0;
         const double dt = hz * (1.0 + vib) / sr;
         breath.run(rng.bi(), hz * 2.0, 2.0, sr);
         const double x = 0.7 * tri(ph) + 0.35 * std::sin(kTwoPi * ph) + 0.12 * std::sin(2.0 * kTwoPi * ph) +
@@ -803,8 +839,8 @@ Buffer voiceFlute(int sr, double hz, double gate) {
 Buffer makeBgDrive() {
     Song s(kMusicRate, 124.0, 16);
     const int sr = s.sr;
-    const auto chords = chordList({"G", "D", "Em", "C", "G", "D", "Em", "C",
-                                   "C", "D", "Bm", "Em", "C", "D", "G", "D"});
+    const auto chords =
+        chordList({"G", "D", "Em", "C", "G", "D", "Em", "C", "C", "D", "Bm", "Em", "C", "D", "G", "D"});
     const std::string melody =
         "D5 - B4 D5 - - G5 -   F#5 - E5 D5 - - A4 -   B4 - E5 G5 - F#5 E5 -   D5 - C5 B4 - - . . "
         "D5 - B4 D5 - - G5 -   A5 - G5 F#5 - - D5 -   G5 - E5 B4 - E5 F#5 -   G5 - - - E5 - D5 - "
@@ -813,28 +849,61 @@ Buffer makeBgDrive() {
     Rng rng(0xD21BE);
 
     SubVoice lead{sr};
-    lead.saw = 0.35; lead.pulse = 0.65; lead.pw = 0.3;
-    lead.cutBase = 1100; lead.cutEnv = 2600; lead.cutTau = 0.12; lead.q = 0.9;
-    lead.a = 0.004; lead.d = 0.18; lead.s = 0.6; lead.r = 0.1;
-    lead.vibDepth = 0.004; lead.vibDelay = 0.18; lead.seed = 11;
+    lead.saw = 0.35;
+    lead.pulse = 0.65;
+    lead.pw = 0.3;
+    lead.cutBase = 1100;
+    lead.cutEnv = 2600;
+    lead.cutTau = 0.12;
+    lead.q = 0.9;
+    lead.a = 0.004;
+    lead.d = 0.18;
+    lead.s = 0.6;
+    lead.r = 0.1;
+    lead.vibDepth = 0.004;
+    lead.vibDelay = 0.18;
+    lead.seed = 11;
     Instrument leadI(lead);
-    playNotes(s, parseMelody(melody, 2, s.steps()), leadI, {{&s.dry, 0.55f}, {&s.echoSend, 0.32f}, {&s.verbSend, 0.2f}});
+    playNotes(s, parseMelody(melody, 2, s.steps()), leadI,
+              {{&s.dry, 0.55f}, {&s.echoSend, 0.32f}, {&s.verbSend, 0.2f}});
 
     SubVoice bass{sr};
-    bass.saw = 0.8; bass.sine = 0.6;
-    bass.cutBase = 220; bass.cutEnv = 1300; bass.cutTau = 0.06; bass.q = 1.0;
-    bass.a = 0.003; bass.d = 0.12; bass.s = 0.7; bass.r = 0.04; bass.seed = 12;
+    bass.saw = 0.8;
+    bass.sine = 0.6;
+    bass.cutBase = 220;
+    bass.cutEnv = 1300;
+    bass.cutTau = 0.06;
+    bass.q = 1.0;
+    bass.a = 0.003;
+    bass.d = 0.12;
+    bass.s = 0.7;
+    bass.r = 0.04;
+    bass.seed = 12;
     Instrument bassI(bass);
     playNotes(s, bassLine(chords, "R-R-O-R-R-R-O-F-", 36), bassI, {{&s.dry, 0.36f}}, s.stepSec() * 0.35);
 
     SubVoice pad{sr};
-    pad.saw = 1.0; pad.detune = {-0.004, 0.004};
-    pad.cutBase = 1300; pad.cutEnv = 0; pad.q = 0.7;
-    pad.a = 0.25; pad.d = 0.6; pad.s = 0.8; pad.r = 0.4; pad.seed = 13;
+    pad.saw = 1.0;
+    pad.detune = {-0.004, 0.004};
+    pad.cutBase = 1300;
+    pad.cutEnv = 0;
+    pad.q = 0.7;
+    pad.a = 0.25;
+    pad.d = 0.6;
+    pad.s = 0.8;
+    pad.r = 0.4;
+    pad.seed = 13;
     SubVoice stab{sr};
-    stab.saw = 0.0; stab.pulse = 1.0;
-    stab.cutBase = 700; stab.cutEnv = 2200; stab.cutTau = 0.04;
-    stab.a = 0.002; stab.d = 0.07; stab.s = 0.0; stab.r = 0.04; stab.seed = 14;
+    stab.saw = 0.0;
+    stab.pulse = 1.0;
+    stab.cutBase = 700;
+    stab.cutEnv = 2200;
+    stab.cutTau = 0.04;
+    stab.a = 0.002;
+    stab.d = 0.07;
+    stab.s = 0.0;
+    stab.r = 0.04;
+    stab.seed = 14;
     Instrument padI(pad), stabI(stab);
     for (int bar = 0; bar < s.bars; ++bar) {
         for (int m : voicing(chords[std::size_t(bar)], 55)) {
@@ -868,8 +937,8 @@ Buffer makeBgDrive() {
 Buffer makeBgSunset() {
     Song s(kMusicRate, 100.0, 12, 0.16);
     const int sr = s.sr;
-    const auto chords = chordList({"Fmaj7", "Am7", "Bbmaj7", "C", "Dm7", "Am7", "Bbmaj7", "C",
-                                   "Gm7", "Bbmaj7", "C", "C7"});
+    const auto chords =
+        chordList({"Fmaj7", "Am7", "Bbmaj7", "C", "Dm7", "Am7", "Bbmaj7", "C", "Gm7", "Bbmaj7", "C", "C7"});
     const std::string melody =
         "A4 - C5 - F5 - - E5   E5 - - - C5 - A4 -   D5 - - F5 - - D5 -   C5 - - - Bb4 - A4 G4 "
         "A4 - D5 - F5 - - A5   G5 - - E5 - - C5 -   F5 - - D5 - F5 G5 -  E5 - - - - - . . "
@@ -877,19 +946,38 @@ Buffer makeBgSunset() {
     Rng rng(0x5C0A5E7);
 
     Instrument flute([sr](double hz, double gate) { return voiceFlute(sr, hz, gate); });
-    playNotes(s, parseMelody(melody, 2, s.steps()), flute, {{&s.dry, 0.5f}, {&s.echoSend, 0.3f}, {&s.verbSend, 0.3f}});
+    playNotes(s, parseMelody(melody, 2, s.steps()), flute,
+              {{&s.dry, 0.5f}, {&s.echoSend, 0.3f}, {&s.verbSend, 0.3f}});
 
     SubVoice bass{sr};
-    bass.saw = 0.0; bass.triangle = 0.35; bass.sine = 1.0;
-    bass.cutBase = 500; bass.cutEnv = 600; bass.cutTau = 0.08; bass.q = 0.7;
-    bass.a = 0.006; bass.d = 0.25; bass.s = 0.6; bass.r = 0.06; bass.drive = 1.5; bass.seed = 21;
+    bass.saw = 0.0;
+    bass.triangle = 0.35;
+    bass.sine = 1.0;
+    bass.cutBase = 500;
+    bass.cutEnv = 600;
+    bass.cutTau = 0.08;
+    bass.q = 0.7;
+    bass.a = 0.006;
+    bass.d = 0.25;
+    bass.s = 0.6;
+    bass.r = 0.06;
+    bass.drive = 1.5;
+    bass.seed = 21;
     Instrument bassI(bass);
     playNotes(s, bassLine(chords, "R----R-F--R--O-.", 36), bassI, {{&s.dry, 0.46f}}, 0.03);
 
     SubVoice pad{sr};
-    pad.saw = 0.0; pad.triangle = 1.0; pad.detune = {-0.003, 0.003};
-    pad.cutBase = 900; pad.cutEnv = 0; pad.q = 0.6;
-    pad.a = 0.5; pad.d = 1.0; pad.s = 0.9; pad.r = 0.6; pad.seed = 22;
+    pad.saw = 0.0;
+    pad.triangle = 1.0;
+    pad.detune = {-0.003, 0.003};
+    pad.cutBase = 900;
+    pad.cutEnv = 0;
+    pad.q = 0.6;
+    pad.a = 0.5;
+    pad.d = 1.0;
+    pad.s = 0.9;
+    pad.r = 0.6;
+    pad.seed = 22;
     Instrument padI(pad);
     Instrument keys([sr](double hz, double gate) { return voiceKeys(sr, hz, gate); });
     for (int bar = 0; bar < s.bars; ++bar) {
@@ -897,7 +985,10 @@ Buffer makeBgSunset() {
             const Buffer& p = padI(midiHz(m), 16 * s.stepSec());
             Song::mix(s.dry, p, s.at(bar * 16), 0.035f);
             Song::mix(s.verbSend, p, s.at(bar * 16), 0.06f);
-            struct Hit { int at, len; float g; };
+            struct Hit {
+                int at, len;
+                float g;
+            };
             for (Hit h : {Hit{0, 6, 1.0f}, Hit{6, 4, 0.7f}, Hit{10, 5, 0.85f}}) {
                 const Buffer& k = keys(midiHz(m), h.len * s.stepSec() - 0.03);
                 Song::mix(s.dry, k, s.at(bar * 16 + h.at), 0.075f * h.g);
@@ -925,8 +1016,8 @@ Buffer makeBgSunset() {
 Buffer makeBgNeon() {
     Song s(kMusicRate, 128.0, 16);
     const int sr = s.sr;
-    const auto chords = chordList({"Am", "F", "C", "G", "Am", "F", "C", "G",
-                                   "F", "G", "Em", "Am", "F", "G", "E", "E"});
+    const auto chords =
+        chordList({"Am", "F", "C", "G", "Am", "F", "C", "G", "F", "G", "Em", "Am", "F", "G", "E", "E"});
     const std::string melody =
         "A4 - C5 - E5 - D5 C5   C5 - A4 - C5 - D5 -   E5 - - G5 - - E5 -   D5 - - - B4 - D5 - "
         "A4 - C5 - E5 - A5 -    G5 - F5 - E5 - C5 -   E5 - G5 - C6 - B5 -  G5 - - - - - . . "
@@ -935,28 +1026,61 @@ Buffer makeBgNeon() {
     Rng rng(0x4E0A);
 
     SubVoice lead{sr};
-    lead.saw = 1.0; lead.detune = {-0.0035, 0.0035};
-    lead.cutBase = 1400; lead.cutEnv = 2400; lead.cutTau = 0.2; lead.q = 1.1;
-    lead.a = 0.01; lead.d = 0.25; lead.s = 0.7; lead.r = 0.15;
-    lead.vibDepth = 0.005; lead.vibDelay = 0.2; lead.seed = 31;
+    lead.saw = 1.0;
+    lead.detune = {-0.0035, 0.0035};
+    lead.cutBase = 1400;
+    lead.cutEnv = 2400;
+    lead.cutTau = 0.2;
+    lead.q = 1.1;
+    lead.a = 0.01;
+    lead.d = 0.25;
+    lead.s = 0.7;
+    lead.r = 0.15;
+    lead.vibDepth = 0.005;
+    lead.vibDelay = 0.2;
+    lead.seed = 31;
     Instrument leadI(lead);
-    playNotes(s, parseMelody(melody, 2, s.steps()), leadI, {{&s.dry, 0.42f}, {&s.echoSend, 0.3f}, {&s.verbSend, 0.2f}});
+    playNotes(s, parseMelody(melody, 2, s.steps()), leadI,
+              {{&s.dry, 0.42f}, {&s.echoSend, 0.3f}, {&s.verbSend, 0.2f}});
 
     SubVoice bass{sr};
-    bass.saw = 0.0; bass.pulse = 1.0; bass.sine = 0.5;
-    bass.cutBase = 280; bass.cutEnv = 1500; bass.cutTau = 0.05; bass.q = 1.4;
-    bass.a = 0.002; bass.d = 0.12; bass.s = 0.5; bass.r = 0.03; bass.seed = 32;
+    bass.saw = 0.0;
+    bass.pulse = 1.0;
+    bass.sine = 0.5;
+    bass.cutBase = 280;
+    bass.cutEnv = 1500;
+    bass.cutTau = 0.05;
+    bass.q = 1.4;
+    bass.a = 0.002;
+    bass.d = 0.12;
+    bass.s = 0.5;
+    bass.r = 0.03;
+    bass.seed = 32;
     Instrument bassI(bass);
     playNotes(s, bassLine(chords, "R-O-R-O-R-O-R-O-", 33), bassI, {{&s.dry, 0.26f}}, s.stepSec() * 0.4);
 
     SubVoice pad{sr};
-    pad.saw = 1.0; pad.detune = {-0.006, 0.0, 0.006};
-    pad.cutBase = 1700; pad.cutEnv = 0; pad.q = 0.8;
-    pad.a = 0.08; pad.d = 0.6; pad.s = 0.7; pad.r = 0.35; pad.seed = 33;
+    pad.saw = 1.0;
+    pad.detune = {-0.006, 0.0, 0.006};
+    pad.cutBase = 1700;
+    pad.cutEnv = 0;
+    pad.q = 0.8;
+    pad.a = 0.08;
+    pad.d = 0.6;
+    pad.s = 0.7;
+    pad.r = 0.35;
+    pad.seed = 33;
     SubVoice arp{sr};
     arp.saw = 1.0;
-    arp.cutBase = 700; arp.cutEnv = 3200; arp.cutTau = 0.05; arp.q = 1.2;
-    arp.a = 0.002; arp.d = 0.09; arp.s = 0.0; arp.r = 0.05; arp.seed = 34;
+    arp.cutBase = 700;
+    arp.cutEnv = 3200;
+    arp.cutTau = 0.05;
+    arp.q = 1.2;
+    arp.a = 0.002;
+    arp.d = 0.09;
+    arp.s = 0.0;
+    arp.r = 0.05;
+    arp.seed = 34;
     Instrument padI(pad), arpI(arp);
     Buffer padBus(s.length(), 0.0f);
     for (int bar = 0; bar < s.bars; ++bar) {
@@ -1008,12 +1132,16 @@ int main(int argc, char** argv) {
         const auto t0 = std::chrono::steady_clock::now();
         const std::filesystem::path dir = std::filesystem::path(argv[1]) / "Audio";
         std::filesystem::create_directories(dir);
-        struct Job { const char* name; int sr; Buffer (*make)(); };
+        struct Job {
+            const char* name;
+            int sr;
+            Buffer (*make)();
+        };
         const Job jobs[] = {
-            {"Coin", kFxRate, makeCoin},         {"CarExplosion", kFxRate, makeExplosion},
+            {"Coin", kFxRate, makeCoin},           {"CarExplosion", kFxRate, makeExplosion},
             {"HighScore", kFxRate, makeHighScore}, {"Click", kFxRate, makeClick},
-            {"Reward", kFxRate, makeReward},     {"Spin", kFxRate, makeSpin},
-            {"BgDrive", kMusicRate, makeBgDrive}, {"BgSunset", kMusicRate, makeBgSunset},
+            {"Reward", kFxRate, makeReward},       {"Spin", kFxRate, makeSpin},
+            {"BgDrive", kMusicRate, makeBgDrive},  {"BgSunset", kMusicRate, makeBgSunset},
             {"BgNeon", kMusicRate, makeBgNeon},
         };
         for (const Job& j : jobs) {
@@ -1022,8 +1150,10 @@ int main(int argc, char** argv) {
             std::printf("%-14s %6.2f s  peak %6.1f dBFS  rms %6.1f dBFS\n", j.name, double(b.size()) / j.sr,
                         dbfs(peakOf(b)), dbfs(rmsOf(b)));
         }
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        std::printf("skivo_synth: wrote %zu files to %s in %.0f ms\n", std::size(jobs), dir.string().c_str(), ms);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("skivo_synth: wrote %zu files to %s in %.0f ms\n", std::size(jobs), dir.string().c_str(),
+                    ms);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skivo_synth: %s\n", e.what());
         return 1;

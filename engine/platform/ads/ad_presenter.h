@@ -11,11 +11,11 @@ namespace eng::ads {
 struct FullScreenAd {
   enum class Kind { Interstitial, RewardedVideo };
   Kind kind = Kind::Interstitial;
-  double rewardSeconds = 0;  // rewarded videos: how long until the reward
-  double shownAt = 0;        // on the network's clock
-  std::function<double()> now;          // the network's clock (real seconds, unscaled)
-  std::function<void()> close;          // the player closed it
-  std::function<void()> clickThrough;   // the player followed it out of the app
+  double rewardSeconds = 0;            // rewarded videos: how long until the reward
+  double shownAt = 0;                  // on the network's clock
+  std::function<double()> now;         // the network's clock (real seconds, unscaled)
+  std::function<void()> close;         // the player closed it
+  std::function<void()> clickThrough;  // the player followed it out of the app
 
   // Seconds left before a rewarded video pays (0 once it has, and for interstitials).
   double secondsLeft() const {

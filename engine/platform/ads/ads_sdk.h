@@ -15,8 +15,8 @@ namespace eng::ads {
 // A plain request: no targeting options.
 struct AdRequest {};
 
-enum class AdSize { Banner };         // the standard banner, 320 x 50
-enum class AdPosition { Bottom };     // the bottom edge of the screen
+enum class AdSize { Banner };      // the standard banner, 320 x 50
+enum class AdPosition { Bottom };  // the bottom edge of the screen
 
 // What a rewarded video pays, as the network reports it.
 struct Reward {

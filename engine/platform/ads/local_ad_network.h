@@ -23,11 +23,11 @@
 namespace eng::ads {
 
 struct LocalAdConfig {
-  bool enabled = true;    // false: no ad network at all; every request fails
-  double fill = 1;        // 0..1, the chance that a request fills
-  double latency = 1;     // seconds from a request to its answer
-  double reward = 5;      // seconds a rewarded video plays before it pays
-  uint64_t seed = 1;      // of the fill draws
+  bool enabled = true;  // false: no ad network at all; every request fails
+  double fill = 1;      // 0..1, the chance that a request fills
+  double latency = 1;   // seconds from a request to its answer
+  double reward = 5;    // seconds a rewarded video plays before it pays
+  uint64_t seed = 1;    // of the fill draws
   // The network's clock in seconds; by default the current World's unscaled time.
   std::function<double()> clock;
 };

@@ -28,11 +28,11 @@ class LocalAdTarget {
   virtual ~LocalAdTarget() = default;
   virtual void filled() = 0;
   virtual void failed(const std::string& why) = 0;
-  virtual void opened() = 0;     // shown: opening (and started, for videos)
-  virtual void rewarded() = 0;   // a video played to its end
-  virtual void finished() = 0;   // a video closed itself after paying
-  virtual void closed() = 0;     // the player closed it
-  virtual void left() = 0;       // the player followed it out of the app
+  virtual void opened() = 0;    // shown: opening (and started, for videos)
+  virtual void rewarded() = 0;  // a video played to its end
+  virtual void finished() = 0;  // a video closed itself after paying
+  virtual void closed() = 0;    // the player closed it
+  virtual void left() = 0;      // the player followed it out of the app
 };
 
 struct LocalAdWorkerConfig {

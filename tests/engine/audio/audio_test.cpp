@@ -171,17 +171,18 @@ TEST_P(SilencedSource, StopsAndStaysSilent) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, SilencedSource,
-                         ::testing::Values(Silencer{"componentDisabled", [](AudioSource& s) { s.setEnabled(false); }},
-                                           Silencer{"objectHidden", [](AudioSource& s) { s.object().setActive(false); }},
-                                           Silencer{"parentHidden",
-                                                    [](AudioSource& s) {
-                                                      auto& p = s.world().create("Parent");
-                                                      s.object().setParent(&p);
-                                                      p.setActive(false);
-                                                    }},
-                                           Silencer{"objectDestroyed", [](AudioSource& s) { s.world().destroy(&s.object()); }}),
-                         [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SilencedSource,
+    ::testing::Values(Silencer{"componentDisabled", [](AudioSource& s) { s.setEnabled(false); }},
+                      Silencer{"objectHidden", [](AudioSource& s) { s.object().setActive(false); }},
+                      Silencer{"parentHidden",
+                               [](AudioSource& s) {
+                                 auto& p = s.world().create("Parent");
+                                 s.object().setParent(&p);
+                                 p.setActive(false);
+                               }},
+                      Silencer{"objectDestroyed", [](AudioSource& s) { s.world().destroy(&s.object()); }}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(AudioTest, EnabledAgainItPlaysWhenAsked) {
   // The music source is switched off on pause and on again on resume.

@@ -54,9 +54,9 @@ TEST_F(Hooks, CreatedTreeRunsCreateThenEnableDepthFirstAfterTheWholeTreeExists) 
                                            "right:create", "right:enable"}));
   log.clear();
   frame();
-  EXPECT_EQ(log, (std::vector<std::string>{"root.a:start", "root.b:start", "left:start", "leftKid:start",
-                                           "right:start", "root.a:update", "root.b:update", "left:update",
-                                           "leftKid:update", "right:update"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"root.a:start", "root.b:start", "left:start", "leftKid:start", "right:start",
+                                           "root.a:update", "root.b:update", "left:update", "leftKid:update",
+                                           "right:update"}));
 }
 
 TEST_F(Hooks, InactiveObjectIsCreatedWhenFirstShown) {

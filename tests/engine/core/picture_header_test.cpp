@@ -36,9 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         SvgCase{"UnclosedTag", R"(<svg width="7" height="9")", true, 7, 9}),
     [](const ::testing::TestParamInfo<SvgCase>& c) { return std::string(c.param.name); });
 
-TEST(FileHead, AMissingFileReadsAsNothing) {
-  EXPECT_EQ(eng::fileHead("/nonexistent/skivo/picture.svg", 2048), "");
-}
+TEST(FileHead, AMissingFileReadsAsNothing) { EXPECT_EQ(eng::fileHead("/nonexistent/skivo/picture.svg", 2048), ""); }
 
 // A JPEG's size sits in its frame header, after whatever segments come first.
 TEST(BitmapSize, JpegFrameHeaderIsFoundPastOtherSegments) {

@@ -114,7 +114,8 @@ TEST_F(Contacts, EveryBeginMatchesABruteForceReferenceOverManyFrames) {
 
     std::vector<std::pair<size_t, Solid>> present;
     for (size_t i = 0; i < things.size(); ++i)
-      if (things[i].alive && things[i].collider->isActiveAndEnabled()) present.emplace_back(i, Solid(*things[i].collider));
+      if (things[i].alive && things[i].collider->isActiveAndEnabled())
+        present.emplace_back(i, Solid(*things[i].collider));
     std::set<std::pair<size_t, size_t>> now;
     for (size_t i = 0; i < present.size(); ++i)
       for (size_t j = i + 1; j < present.size(); ++j)

@@ -44,31 +44,38 @@ const Lines kAll{"car<wall", "car<wall", "wall<car", "car<coin", "car<coin", "co
 
 INSTANTIATE_TEST_SUITE_P(
     Reactions, DuringCallbacks,
-    ::testing::Values(
-        Reaction{"Nothing", [](Cast&) {}, kAll, {}},
-        Reaction{"DestroyOther", [](Cast& c) { c.world.destroy(&c.wall.object()); },
-                 {"car<wall", "car<coin", "car<coin", "coin<car"}, {}},
-        Reaction{"DestroyOwnObject", [](Cast& c) { c.world.destroy(&c.car.object()); }, {"car<wall"}, {}},
-        Reaction{"DestroyOwnCollider", [](Cast& c) { c.world.destroy(&c.car); }, {"car<wall"}, {}},
-        Reaction{"DisableOwnCollider", [](Cast& c) { c.car.setEnabled(false); }, {"car<wall"}, {}},
-        Reaction{"HideOwnObject", [](Cast& c) { c.car.object().setActive(false); }, {"car<wall"}, {}},
-        Reaction{"DisableOthersCollider", [](Cast& c) { c.wall.setEnabled(false); },
-                 {"car<wall", "car<coin", "car<coin", "coin<car"}, {}},
-        Reaction{"DestroyAThirdNotYetTold", [](Cast& c) { c.world.destroy(&c.coin.object()); },
-                 {"car<wall", "car<wall", "wall<car"}, {}},
-        // Off and on again while overlapping: a new start, reported at the next phase only.
-        Reaction{"ToggleOwnCollider",
-                 [](Cast& c) {
-                   c.car.setEnabled(false);
-                   c.car.setEnabled(true);
-                 },
-                 {"car<wall"}, kAll},
-        Reaction{"SpawnAnOverlappingCollider",
-                 [](Cast& c) {
-                   auto& o = c.world.create("spark");
-                   o.add<CircleCollider>(0.1f);
-                 },
-                 kAll, {"car<spark", "car<spark"}}),
+    ::testing::Values(Reaction{"Nothing", [](Cast&) {}, kAll, {}},
+                      Reaction{"DestroyOther",
+                               [](Cast& c) { c.world.destroy(&c.wall.object()); },
+                               {"car<wall", "car<coin", "car<coin", "coin<car"},
+                               {}},
+                      Reaction{"DestroyOwnObject", [](Cast& c) { c.world.destroy(&c.car.object()); }, {"car<wall"}, {}},
+                      Reaction{"DestroyOwnCollider", [](Cast& c) { c.world.destroy(&c.car); }, {"car<wall"}, {}},
+                      Reaction{"DisableOwnCollider", [](Cast& c) { c.car.setEnabled(false); }, {"car<wall"}, {}},
+                      Reaction{"HideOwnObject", [](Cast& c) { c.car.object().setActive(false); }, {"car<wall"}, {}},
+                      Reaction{"DisableOthersCollider",
+                               [](Cast& c) { c.wall.setEnabled(false); },
+                               {"car<wall", "car<coin", "car<coin", "coin<car"},
+                               {}},
+                      Reaction{"DestroyAThirdNotYetTold",
+                               [](Cast& c) { c.world.destroy(&c.coin.object()); },
+                               {"car<wall", "car<wall", "wall<car"},
+                               {}},
+                      // Off and on again while overlapping: a new start, reported at the next phase only.
+                      Reaction{"ToggleOwnCollider",
+                               [](Cast& c) {
+                                 c.car.setEnabled(false);
+                                 c.car.setEnabled(true);
+                               },
+                               {"car<wall"},
+                               kAll},
+                      Reaction{"SpawnAnOverlappingCollider",
+                               [](Cast& c) {
+                                 auto& o = c.world.create("spark");
+                                 o.add<CircleCollider>(0.1f);
+                               },
+                               kAll,
+                               {"car<spark", "car<spark"}}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Contacts, ACleanUpTriggerDestroysEverythingItTouchesInOneFrame) {

@@ -186,20 +186,19 @@ TEST_P(Leaving, AColliderAwayTakesPartInNothingAndReturningWhileOverlappingBegin
 
 GameObject& parentOf(Collider& c) { return *c.object().parent(); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, Leaving,
-    ::testing::Values(
-        Absence{"ColliderDisabled", [](Collider& c) { c.setEnabled(false); }, [](Collider& c) { c.setEnabled(true); }},
-        Absence{"ObjectHidden", [](Collider& c) { c.object().setActive(false); },
-                [](Collider& c) { c.object().setActive(true); }},
-        Absence{"ParentHidden",
-                [](Collider& c) {
-                  auto& holder = c.world().create("holder");
-                  c.object().setParent(&holder);
-                  holder.setActive(false);
-                },
-                [](Collider& c) { parentOf(c).setActive(true); }}),
-    [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, Leaving,
+                         ::testing::Values(Absence{"ColliderDisabled", [](Collider& c) { c.setEnabled(false); },
+                                                   [](Collider& c) { c.setEnabled(true); }},
+                                           Absence{"ObjectHidden", [](Collider& c) { c.object().setActive(false); },
+                                                   [](Collider& c) { c.object().setActive(true); }},
+                                           Absence{"ParentHidden",
+                                                   [](Collider& c) {
+                                                     auto& holder = c.world().create("holder");
+                                                     c.object().setParent(&holder);
+                                                     holder.setActive(false);
+                                                   },
+                                                   [](Collider& c) { parentOf(c).setActive(true); }}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Contacts, AnInactiveObjectCreatedOverlappingReportsOnlyOnceShown) {
   box("wall", {0, 0});

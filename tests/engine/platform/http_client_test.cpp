@@ -112,12 +112,10 @@ TEST_P(HttpFailures, EndWithAClearError) {
       return true;
     });
   });
-  server.http().Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
-    res.set_redirect("ftp://127.0.0.1/icon.png");
-  });
-  server.http().Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-    res.set_redirect("file:///etc/hostname");
-  });
+  server.http().Get(
+      "/to-ftp", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/icon.png"); });
+  server.http().Get("/to-file",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
   server.http().Get("/never-ends", [&](const httplib::Request&, httplib::Response& res) {
     res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
       if (offset == 0) sink.write("{\"url\":", 7);

@@ -48,13 +48,14 @@ class ImageDownloaderTest : public ::testing::Test {
   Answer load(const std::string& name, const std::string& file, int retries = 0) {
     Answer a;
     auto loader = eng::ImageDownloader::create(client, 10, dir.path());
-    loader->load(7, server.url("/icons/" + name + ".png"), file, "DuZevoz", eng::ImageCacheMode::UseCached,
-                 [&a](eng::SpriteRef t, int index) {
-                   ++a.calls;
-                   a.texture = std::move(t);
-                   a.index = index;
-                 },
-                 retries, 10);
+    loader->load(
+        7, server.url("/icons/" + name + ".png"), file, "DuZevoz", eng::ImageCacheMode::UseCached,
+        [&a](eng::SpriteRef t, int index) {
+          ++a.calls;
+          a.texture = std::move(t);
+          a.index = index;
+        },
+        retries, 10);
     loader.reset();  // the loader keeps itself until it has answered
     for (int i = 0; i < 2000 && a.calls == 0; ++i) {
       world.frame(eng::World::kHeadlessStep);

@@ -113,12 +113,12 @@ TEST_F(SettingsFile, WritesBySomeoneElseReadByTheirShape) {
     int asInt;
     const char* asText;
   } cases[] = {
-      {"big", INT_MAX, "d"},         // out of range: clamped
+      {"big", INT_MAX, "d"},  // out of range: clamped
       {"small", INT_MIN, "d"},
-      {"real", -1, "d"},             // not an integer
-      {"both", -1, "d"},             // two values: neither read trusts it
+      {"real", -1, "d"},  // not an integer
+      {"both", -1, "d"},  // two values: neither read trusts it
       {"neither", -1, "d"},
-      {"blob", -1, "d"},             // not text
+      {"blob", -1, "d"},  // not text
       {"textInIntColumn", -1, "d"},
       {"ok", 9, "d"},
   };
@@ -202,9 +202,12 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"Garbage", [](auto& db) { test::writeFile(db, "this is not a database\n\x01\x02\x03 at all"); }},
         Damage{"TruncatedHeader", [](auto& db) { test::writeFile(db, std::string("SQLite format 3\0", 16) + "xx"); }},
         Damage{"PrefsWithOtherColumns",
-               [](auto& db) { makeDb(db, "CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('Coin','9')"); }},
-        Damage{"PrefsWithoutPrimaryKey",
-               [](auto& db) { makeDb(db, "CREATE TABLE prefs(key TEXT NOT NULL, int_value INTEGER, text_value TEXT)"); }},
+               [](auto& db) {
+                 makeDb(db, "CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('Coin','9')");
+               }},
+        Damage{
+            "PrefsWithoutPrimaryKey",
+            [](auto& db) { makeDb(db, "CREATE TABLE prefs(key TEXT NOT NULL, int_value INTEGER, text_value TEXT)"); }},
         Damage{"AnotherKindOfDatabase", [](auto& db) { makeDb(db, "CREATE TABLE scores(name TEXT, score INT)"); }},
         Damage{"CorruptPages",
                [](auto& db) {

@@ -103,13 +103,7 @@ TYPED_TEST(SettingsStoreSemantics, DeleteRemovesOnlyThatKey) {
 TYPED_TEST(SettingsStoreSemantics, KeysAndValuesAreStoredLiterally) {
   auto& s = this->store();
   const std::string nasty[] = {
-      "it's",
-      "\"quoted\"",
-      "x'); DROP TABLE prefs; --",
-      "' OR '1'='1",
-      "%_wild*card?",
-      "",
-      "line\nbreak",
+      "it's", "\"quoted\"", "x'); DROP TABLE prefs; --", "' OR '1'='1", "%_wild*card?", "", "line\nbreak",
   };
   int i = 0;
   for (const auto& key : nasty) s.setInt(key, ++i);
@@ -143,8 +137,7 @@ const Arithmetic kArithmetic[] = {
     {"AddToInt", [](auto& s) { s.setInt("k", 7); }, [](auto& s) { s.addInt("k", -3); }, 4},
     {"AddToText", [](auto& s) { s.setString("k", "x"); }, [](auto& s) { s.addInt("k", 2); }, 2},
     {"AddSticksAtTheTop", [](auto& s) { s.setInt("k", INT_MAX - 1); }, [](auto& s) { s.addInt("k", 5); }, INT_MAX},
-    {"AddSticksAtTheBottom", [](auto& s) { s.setInt("k", INT_MIN + 1); }, [](auto& s) { s.addInt("k", -5); },
-     INT_MIN},
+    {"AddSticksAtTheBottom", [](auto& s) { s.setInt("k", INT_MIN + 1); }, [](auto& s) { s.addInt("k", -5); }, INT_MIN},
     {"AddsPileUp", [](auto& s) { s.setInt("k", 1); },
      [](auto& s) {
        for (int i = 0; i < 10; ++i) s.addInt("k", 1);

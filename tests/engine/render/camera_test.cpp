@@ -34,19 +34,19 @@ TEST_P(LetterboxFit, FitsTheCanvasCentredInsideTheOutput) {
     EXPECT_TRUE(std::fabs(area.w - c.output.x) < 1.01f || std::fabs(area.h - c.output.y) < 1.01f);
   }
   // Canvas and screen conversions invert each other.
-  for (Vec2 p : {Vec2{0, 0}, Vec2{720, 1280}, Vec2{123.5f, 999}}) expectNear(lb.screenToCanvas(lb.canvasToScreen(p)), p);
+  for (Vec2 p : {Vec2{0, 0}, Vec2{720, 1280}, Vec2{123.5f, 999}})
+    expectNear(lb.screenToCanvas(lb.canvasToScreen(p)), p);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, LetterboxFit,
-    ::testing::Values(LetterboxCase{"exact", {720, 1280}, 1, {0, 0}},
-                      LetterboxCase{"doubled", {1440, 2560}, 2, {0, 0}},
-                      LetterboxCase{"landscape", {1920, 1080}, 1080.0f / 1280, {656, 0}},
-                      LetterboxCase{"tallPhone", {720, 1600}, 1, {0, 160}},
-                      LetterboxCase{"square", {1000, 1000}, 1000.0f / 1280, {218, 0}},
-                      LetterboxCase{"narrow", {360, 1280}, 0.5f, {0, 320}},
-                      LetterboxCase{"minimised", {0, 0}, 1, {0, 0}}),
-    [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, LetterboxFit,
+                         ::testing::Values(LetterboxCase{"exact", {720, 1280}, 1, {0, 0}},
+                                           LetterboxCase{"doubled", {1440, 2560}, 2, {0, 0}},
+                                           LetterboxCase{"landscape", {1920, 1080}, 1080.0f / 1280, {656, 0}},
+                                           LetterboxCase{"tallPhone", {720, 1600}, 1, {0, 160}},
+                                           LetterboxCase{"square", {1000, 1000}, 1000.0f / 1280, {218, 0}},
+                                           LetterboxCase{"narrow", {360, 1280}, 0.5f, {0, 320}},
+                                           LetterboxCase{"minimised", {0, 0}, 1, {0, 0}}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 struct ViewCase {
   const char* name;
@@ -76,7 +76,8 @@ TEST_P(CameraConversions, ViewportAndScreenRoundTrip) {
     }
   }
   // And the other way round, from the viewport.
-  for (Vec3 vp : {Vec3{0, 0, 10}, Vec3{1, 1, 0}, Vec3{0.25f, 0.8f, 4}}) expectNear(camera->worldToViewport(camera->viewportToWorld(vp)), vp, 1e-4f);
+  for (Vec3 vp : {Vec3{0, 0, 10}, Vec3{1, 1, 0}, Vec3{0.25f, 0.8f, 4}})
+    expectNear(camera->worldToViewport(camera->viewportToWorld(vp)), vp, 1e-4f);
 }
 
 TEST_P(CameraConversions, TheCameraPositionIsTheViewportCentreAtDepthZero) {

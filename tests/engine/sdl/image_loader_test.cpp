@@ -16,7 +16,7 @@ TEST(RasterSize, LengthsRoundUpToALadderOfSteps) {
   struct Case {
     float in;
     int out;
-  } cases[] = {{0, 16},   {-3, 16},  {1, 16},    {16, 16},    {16.01f, 32}, {100, 112},
+  } cases[] = {{0, 16},    {-3, 16},   {1, 16},    {16, 16},     {16.01f, 32},           {100, 112},
                {128, 128}, {129, 160}, {161, 208}, {1000, 1104}, {99999, kMaxRasterSide}};
   for (auto c : cases) EXPECT_EQ(quantiseLength(c.in), c.out) << c.in;
   // Every step is a multiple of 16 and at most 1.3x the one before, so a sprite
@@ -82,7 +82,8 @@ TEST(ImageLoader, RasterisesSvgAtTheAskedSizeAndLoadsPngAtItsOwn) {
   std::ifstream in(png, std::ios::binary);
   Sprite held;
   held.file = "memory:1:icon";
-  held.bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  held.bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in),
+                                                   std::istreambuf_iterator<char>());
   SurfacePtr m = loadImage(held, {}, &error);
   ASSERT_TRUE(m) << error;
   EXPECT_EQ(m->w, 80);

@@ -56,9 +56,9 @@ TEST(InputTranslator, KeysMapToTheGamesKeys) {
   struct Case {
     SDL_Keycode code;
     Key key;
-  } cases[] = {{SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up},
-               {SDLK_DOWN, Key::Down},     {SDLK_ESCAPE, Key::Back}, {SDLK_AC_BACK, Key::Back},
-               {SDLK_RETURN, Key::Enter},  {SDLK_SPACE, Key::Space}, {SDLK_F11, Key::F11}};
+  } cases[] = {{SDLK_LEFT, Key::Left},    {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up},
+               {SDLK_DOWN, Key::Down},    {SDLK_ESCAPE, Key::Back}, {SDLK_AC_BACK, Key::Back},
+               {SDLK_RETURN, Key::Enter}, {SDLK_SPACE, Key::Space}, {SDLK_F11, Key::F11}};
   for (auto c : cases) {
     InputTranslator t;
     Input in;
@@ -122,12 +122,9 @@ TEST(InputTranslator, GamepadDpadAndBButtonAreArrowsAndBack) {
   struct Case {
     Uint8 button;
     Key key;
-  } cases[] = {{SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},
-               {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
-               {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},
-               {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
-               {SDL_CONTROLLER_BUTTON_B, Key::Back},
-               {SDL_CONTROLLER_BUTTON_A, Key::Enter}};
+  } cases[] = {{SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
+               {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
+               {SDL_CONTROLLER_BUTTON_B, Key::Back},         {SDL_CONTROLLER_BUTTON_A, Key::Enter}};
   for (auto c : cases) {
     InputTranslator t;
     Input in;

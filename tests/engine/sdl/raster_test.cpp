@@ -85,8 +85,8 @@ TEST(Raster, VertexColoursInterpolateAcrossTheTriangle) {
   std::vector<DrawVertex> v{vtx(0, 0, {1, 0, 0, 1}), vtx(100, 0, {0, 0, 1, 1}), vtx(0, 100, {1, 0, 0, 1})};
   int idx[] = {0, 1, 2};
   drawTriangles(f.canvas, f.all(), nullptr, v.data(), idx, 3);
-  EXPECT_GT(channel(f.at(1, 1), 16), 240);   // red near the left
-  EXPECT_GT(channel(f.at(97, 1), 0), 240);   // blue near the right corner
+  EXPECT_GT(channel(f.at(1, 1), 16), 240);         // red near the left
+  EXPECT_GT(channel(f.at(97, 1), 0), 240);         // blue near the right corner
   EXPECT_NEAR(channel(f.at(49, 10), 16), 127, 4);  // half way across
   EXPECT_NEAR(channel(f.at(49, 10), 0), 127, 4);
   EXPECT_EQ(f.at(90, 90), 0xFF000000u);  // outside the triangle

@@ -15,7 +15,8 @@ using sdltest::LogCapture;
 using sdltest::ScratchDir;
 
 struct RendererOnSurface {
-  RendererOnSurface(int w, int h) : surface(makeArgbSurface(w, h)), renderer(SDL_CreateSoftwareRenderer(surface.get())) {}
+  RendererOnSurface(int w, int h)
+      : surface(makeArgbSurface(w, h)), renderer(SDL_CreateSoftwareRenderer(surface.get())) {}
   ~RendererOnSurface() {
     backend.reset();
     SDL_DestroyRenderer(renderer);
@@ -37,8 +38,10 @@ void drawScene(RenderBackend& b, const SpriteRef& stripes) {
   b.beginFrame({0, 0, 0, 1});
   // A strip whose texture repeats 3 times along its length, clipped on the right.
   b.setClip({0, 0, 150, 300});
-  std::vector<DrawVertex> road{{{20, 0}, {0, 0}, {1, 1, 1, 1}}, {{180, 0}, {1, 0}, {1, 1, 1, 1}},
-                               {{180, 300}, {1, 3}, {1, 1, 1, 1}}, {{20, 300}, {0, 3}, {1, 1, 1, 1}}};
+  std::vector<DrawVertex> road{{{20, 0}, {0, 0}, {1, 1, 1, 1}},
+                               {{180, 0}, {1, 0}, {1, 1, 1, 1}},
+                               {{180, 300}, {1, 3}, {1, 1, 1, 1}},
+                               {{20, 300}, {0, 3}, {1, 1, 1, 1}}};
   b.drawTriangles(stripes, {160, 100}, road, {0, 1, 2, 0, 2, 3});
   b.setClip({});
   b.fillRect({200, 20, 80, 80}, {0, 1, 0, 0.5f});

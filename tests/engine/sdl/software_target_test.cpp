@@ -17,8 +17,8 @@ using sdltest::ScratchDir;
 
 void drawSampleFrame(RenderBackend& b, const SpriteRef& sprite) {
   b.beginFrame({0, 0, 0, 1});
-  std::vector<DrawVertex> tri{{{20, 20}, {0, 0}, {1, 0, 0, 1}}, {{700, 40}, {0, 0}, {0, 1, 0, 1}},
-                              {{60, 600}, {0, 0}, {0, 0, 1, 1}}};
+  std::vector<DrawVertex> tri{
+      {{20, 20}, {0, 0}, {1, 0, 0, 1}}, {{700, 40}, {0, 0}, {0, 1, 0, 1}}, {{60, 600}, {0, 0}, {0, 0, 1, 1}}};
   b.drawTriangles(nullptr, {0, 0}, tri, {0, 1, 2});
   Vec2 quad[4] = {{300, 700}, {500, 700}, {500, 900}, {300, 900}};
   b.drawQuad(sprite, {200, 200}, quad, {1, 1, 1, 1});
@@ -46,8 +46,8 @@ TEST(SoftwareTarget, SavesAFrameOfTheRightSizeWithWhatWasDrawn) {
   std::set<uint32_t> colours;
   for (int y = 0; y < 1280; y += 4)
     for (int x = 0; x < 720; x += 4) colours.insert(px(x, y));
-  EXPECT_GT(colours.size(), 100u);  // a gradient, a sprite and antialiased text, not one flat colour
-  EXPECT_EQ(px(400, 800), 0xFFC93Au);  // the sprite
+  EXPECT_GT(colours.size(), 100u);      // a gradient, a sprite and antialiased text, not one flat colour
+  EXPECT_EQ(px(400, 800), 0xFFC93Au);   // the sprite
   EXPECT_EQ(px(700, 1270), 0x000000u);  // the clear colour
   int textPixels = 0;
   for (int y = 1000; y < 1120; ++y)
@@ -130,10 +130,10 @@ TEST(SoftwareTarget, TrianglesWithBadIndicesAreSkippedNotRead) {
   LogCapture log;
   SoftwareTarget target(32, 32);
   target.beginFrame({0, 0, 0, 1});
-  std::vector<DrawVertex> v{{{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{32, 0}, {0, 0}, {1, 1, 1, 1}},
-                            {{0, 32}, {0, 0}, {1, 1, 1, 1}}};
+  std::vector<DrawVertex> v{
+      {{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{32, 0}, {0, 0}, {1, 1, 1, 1}}, {{0, 32}, {0, 0}, {1, 1, 1, 1}}};
   target.drawTriangles(nullptr, {0, 0}, v, {0, 1, 2, 0, 1, 7, 2, -1, 0, 1});
-  EXPECT_EQ(target.pixel(2, 2), Color(1, 1, 1, 1));     // the whole triangle drew
+  EXPECT_EQ(target.pixel(2, 2), Color(1, 1, 1, 1));  // the whole triangle drew
   EXPECT_EQ(target.pixel(30, 30), Color(0, 0, 0, 1));
   EXPECT_EQ(log.count("broken triangles"), 1u);
 }

@@ -45,8 +45,8 @@ TEST(UvTiling, CutsARepeatingStripIntoPiecesInsideTheUnitSquare) {
 }
 
 TEST(UvTiling, LeavesTrianglesInsideTheUnitSquareAsTheyAre) {
-  std::vector<DrawVertex> v{{{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{10, 0}, {1, 0}, {1, 1, 1, 1}},
-                            {{10, 10}, {1, 1.00001f}, {1, 1, 1, 1}}};
+  std::vector<DrawVertex> v{
+      {{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{10, 0}, {1, 0}, {1, 1, 1, 1}}, {{10, 10}, {1, 1.00001f}, {1, 1, 1, 1}}};
   EXPECT_TRUE(uvsInUnitSquare(v));
   std::vector<DrawVertex> ov;
   std::vector<int> oi;
@@ -56,8 +56,8 @@ TEST(UvTiling, LeavesTrianglesInsideTheUnitSquareAsTheyAre) {
 }
 
 TEST(UvTiling, RunawayCoordinatesAreClampedNotCutIntoMillionsOfPieces) {
-  std::vector<DrawVertex> v{{{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{10, 0}, {1e6f, 0}, {1, 1, 1, 1}},
-                            {{10, 10}, {1e6f, 1e6f}, {1, 1, 1, 1}}};
+  std::vector<DrawVertex> v{
+      {{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{10, 0}, {1e6f, 0}, {1, 1, 1, 1}}, {{10, 10}, {1e6f, 1e6f}, {1, 1, 1, 1}}};
   std::vector<DrawVertex> ov;
   std::vector<int> oi;
   EXPECT_FALSE(tileUvs(v, {0, 1, 2}, ov, oi));

@@ -139,7 +139,8 @@ TEST_F(Drawing, AShrinkToFitLabelKeepsToOneLineInItsRect) {
     const char* text;
     float widestSize;  // the largest font whose line fits 200 px
   };
-  for (const Case& c : {Case{"12", 40}, Case{"1234567890", 40}, Case{"2147483647", 40}, Case{"2147483647999", 30.77f}}) {
+  for (const Case& c :
+       {Case{"12", 40}, Case{"1234567890", 40}, Case{"2147483647", 40}, Case{"2147483647999", 30.77f}}) {
     SCOPED_TRACE(c.text);
     label.text = c.text;
     draw();

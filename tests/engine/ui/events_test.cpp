@@ -142,12 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"parent hidden", [](auto&, GameObject& h, auto&, auto&) { h.setActive(false); }, false},
         BlockCase{"group not interactable", [](auto&, auto&, ui::CanvasGroup& g, auto&) { g.interactable = false; },
                   true},
-        BlockCase{"group lets presses through", [](auto&, auto&, ui::CanvasGroup& g, auto&) { g.blocksRaycasts = false; },
-                  false},
+        BlockCase{"group lets presses through",
+                  [](auto&, auto&, ui::CanvasGroup& g, auto&) { g.blocksRaycasts = false; }, false},
         BlockCase{"group faded out", [](auto&, auto&, ui::CanvasGroup& g, auto&) { g.alpha = 0; }, false},
         BlockCase{"group faded below zero", [](auto&, auto&, ui::CanvasGroup& g, auto&) { g.alpha = -0.02f; }, false},
         BlockCase{"canvas disabled",
-                  [](auto&, auto&, auto&, GameObject& canvas) { canvas.get<ui::Canvas>()->setEnabled(false); }, false}));
+                  [](auto&, auto&, auto&, GameObject& canvas) { canvas.get<ui::Canvas>()->setEnabled(false); },
+                  false}));
 
 TEST_F(UiWorld, BlockerPanelAbsorbsPressesUntilHidden) {
   int clicks = 0;
@@ -205,8 +206,7 @@ TEST_F(UiWorld, PressAndReleaseWithinOneFrameIsATap) {
 
 TEST_F(UiWorld, HandlerMayDestroyItsOwnScreen) {
   auto& screen = ui::stretch(*root, "storeScreen");
-  ui::button(screen, "closeStoreBtn", ui::at(ui::Center, {0, 0}, {200, 100}), {},
-             [&] { world.destroy(&screen); });
+  ui::button(screen, "closeStoreBtn", ui::at(ui::Center, {0, 0}, {200, 100}), {}, [&] { world.destroy(&screen); });
   tap({360, 640});
   frame();
   EXPECT_EQ(world.find("storeScreen"), nullptr);

@@ -15,7 +15,9 @@ TEST_F(UiWorld, AGridPlacesChildrenInRowsFromTheTopLeftBeforeTheyAreDrawn) {
   // Children made after the grid, as a screen makes its cards; one anchored elsewhere on purpose.
   for (int i = 0; i < 5; ++i) ui::anchored(box, std::to_string(i), ui::BottomRight, {-7, -7}, {10, 10});
   frame();
-  struct Cell { float x, y; };
+  struct Cell {
+    float x, y;
+  };
   const Cell expected[] = {{100, 200}, {320, 200}, {100, 360}, {320, 360}, {100, 520}};
   for (int i = 0; i < 5; ++i) {
     ui::Rect r = ui::canvasRect(*box.child(size_t(i)));

@@ -31,8 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
         RectCase{"pivot apart from the anchor", {0.5f, 0}, {0.5f, 0}, {0, 1}, {0, 100}, {80, 40}, {360, 60, 80, 40}},
         RectCase{"stretched with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {5, -10}, {-50, -100}, {30, 40, 670, 1180}},
         RectCase{"stretched across the top", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 120}, {0, 0, 720, 120}},
-        RectCase{"anchored to the middle band", {0, 0.25f}, {1, 0.75f}, {0.5f, 0.5f}, {0, 0}, {-20, 0},
-                 {10, 320, 700, 640}}));
+        RectCase{
+            "anchored to the middle band", {0, 0.25f}, {1, 0.75f}, {0.5f, 0.5f}, {0, 0}, {-20, 0}, {10, 320, 700, 640}}));
 
 TEST_F(UiWorld, ChildrenLayOutInsideTheirParentsRect) {
   auto& panel = ui::anchored(*root, "panel", ui::TopLeft, {100, 200}, {400, 300});

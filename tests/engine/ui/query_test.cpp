@@ -34,7 +34,7 @@ TEST_F(Store, FindsControlsByNameAndByPath) {
   EXPECT_EQ(ui::findControl(world, "rateBtn"), nullptr);      // not interactable
   EXPECT_EQ(ui::findControl(world, "2/buyButton"), nullptr);  // no such card
   EXPECT_EQ(ui::findControl(world, "HomeScreen/buyButton"), nullptr);
-  EXPECT_EQ(ui::findControl(world, "price"), nullptr);        // not a control
+  EXPECT_EQ(ui::findControl(world, "price"), nullptr);  // not a control
 
   cards[0]->findChild("buyButton")->setActive(false);
   EXPECT_EQ(ui::findControl(world, "0/buyButton"), nullptr);
@@ -97,39 +97,48 @@ TEST_P(CoveredControl, IsListedAndFoundOnlyWhenAPressAtItsCentreReachesIt) {
 using Kind = ui::ControlReach::Kind;
 const Cover kCovers[] = {
     {"nothing", [](World&, GameObject&) {}, Kind::Reached, nullptr},
-    {"a dialog's shade", [](World&, GameObject& root) {
+    {"a dialog's shade",
+     [](World&, GameObject& root) {
        auto& dialog = ui::stretch(root, "dialog");
        ui::image(dialog, "shade", ui::fill(), Color{0, 0, 0, 0.5f});
        ui::button(dialog, "okBtn", ui::at(ui::Center, {0, -200}, {200, 100}), {});
-     }, Kind::Covered, "shade"},
-    {"a card over the button, its label on top", [](World&, GameObject& root) {
+     },
+     Kind::Covered, "shade"},
+    {"a card over the button, its label on top",
+     [](World&, GameObject& root) {
        auto& card = ui::image(root, "card", ui::at(ui::Center, {0, 300}, {500, 300}), Color{1, 1, 1, 1}).object();
        ui::image(card, "ribbon", ui::fill(), Color{1, 0, 0, 1});
-     }, Kind::Covered, "ribbon"},
-    {"an overlay canvas made earlier, sorted above", [](World& w, GameObject&) {
+     },
+     Kind::Covered, "ribbon"},
+    {"an overlay canvas made earlier, sorted above",
+     [](World& w, GameObject&) {
        auto& overlay = ui::canvas(w, "overlay", 10);
        w.system<ui::EventSystem>();
        ui::image(overlay, "ad", ui::fill(), Color{0, 0, 0, 1});
-     }, Kind::Covered, "ad"},
-    {"a shade that lets presses through", [](World&, GameObject& root) {
+     },
+     Kind::Covered, "ad"},
+    {"a shade that lets presses through",
+     [](World&, GameObject& root) {
        auto& shade = ui::image(root, "shade", ui::fill(), Color{0, 0, 0, 0.5f}).object();
        ui::group(shade).blocksRaycasts = false;
-     }, Kind::Reached, nullptr},
-    {"a shade faded out", [](World&, GameObject& root) {
+     },
+     Kind::Reached, nullptr},
+    {"a shade faded out",
+     [](World&, GameObject& root) {
        ui::group(ui::image(root, "shade", ui::fill(), Color{0, 0, 0, 0.5f}).object(), 0);
-     }, Kind::Reached, nullptr},
-    {"the button moved off the screen", [](World& w, GameObject&) {
-       w.find("homePlayBtn")->get<ui::RectTransform>()->anchoredPosition.y += 2000;
-     }, Kind::OffScreen, nullptr},
+     },
+     Kind::Reached, nullptr},
+    {"the button moved off the screen",
+     [](World& w, GameObject&) { w.find("homePlayBtn")->get<ui::RectTransform>()->anchoredPosition.y += 2000; },
+     Kind::OffScreen, nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, CoveredControl, testing::ValuesIn(kCovers),
-                         [](const testing::TestParamInfo<Cover>& i) {
-                           std::string n;
-                           for (const char* c = i.param.what; *c; ++c)
-                             if (std::isalnum(static_cast<unsigned char>(*c))) n += *c;
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, CoveredControl, testing::ValuesIn(kCovers), [](const testing::TestParamInfo<Cover>& i) {
+  std::string n;
+  for (const char* c = i.param.what; *c; ++c)
+    if (std::isalnum(static_cast<unsigned char>(*c))) n += *c;
+  return n;
+});
 
 TEST_F(Store, ControlNamesComeInDrawOrderAndOnlyThoseThatRespond) {
   EXPECT_EQ(ui::controlNames(world), (std::vector<std::string>{"homePlayBtn", "buyButton", "buyButton"}));

@@ -16,13 +16,13 @@ TEST_F(UiWorld, SliderClampsRoundsAndMovesItsFillAndHandle) {
   s.setValue(1);
   EXPECT_FLOAT_EQ(s.normalizedValue(), 0.25f);
   ui::Rect fill = ui::canvasRect(*s.fill);
-  EXPECT_FLOAT_EQ(fill.x, 104);                 // inside the track's padding
+  EXPECT_FLOAT_EQ(fill.x, 104);  // inside the track's padding
   EXPECT_FLOAT_EQ(fill.x + fill.w, 100 + 100 - 4);
   EXPECT_FLOAT_EQ(ui::canvasRect(*s.handle).center().x, 200);
 
   s.setValue(99);  // the bar stops at its maximum
   EXPECT_FLOAT_EQ(s.value(), 4);
-  s.setValue(4);   // no change, no notice
+  s.setValue(4);  // no change, no notice
   EXPECT_EQ(notified, 2);
 
   s.setRange(0, 2);  // a smaller range pulls the value in
@@ -40,8 +40,8 @@ TEST_F(UiWorld, SliderClampsRoundsAndMovesItsFillAndHandle) {
 
 struct PictureFiles : ::testing::Test {
   std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("skivo_ui_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                              ("skivo_ui_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
   void SetUp() override { std::filesystem::create_directories(dir); }
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::string write(const std::string& name, const std::string& bytes) {
@@ -59,7 +59,8 @@ TEST_F(PictureFiles, PngAndSvgSizesAreReadOtherFilesRefused) {
   EXPECT_FLOAT_EQ(icon->width, 300);
   EXPECT_FLOAT_EQ(icon->height, 150);
 
-  auto svg = ui::pictureFile(write("a.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32"></svg>)"));
+  auto svg = ui::pictureFile(
+      write("a.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32"></svg>)"));
   ASSERT_NE(svg, nullptr);
   EXPECT_FLOAT_EQ(svg->width, 64);
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "content/house_ads.h"
-#include "game/ads/ad_countdown.h"
 #include "engine/sdl/software_target.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/ads/ad_countdown.h"
 #include "game/endless/ui_manager.h"
 #include "support/harness.h"
 
@@ -81,9 +81,8 @@ class AdLayout : public testing::Test {
     ad.rewardSeconds = 5;
     ad.now = [] { return 0.0; };
     presenter->showFullScreen(ad);
-    auto* o = eng::World::current()->find(kind == eng::ads::FullScreenAd::Kind::RewardedVideo
-                                                    ? "RewardedVideoAd"
-                                                    : "InterstitialAd");
+    auto* o = eng::World::current()->find(kind == eng::ads::FullScreenAd::Kind::RewardedVideo ? "RewardedVideoAd"
+                                                                                              : "InterstitialAd");
     EXPECT_NE(o, nullptr);
     return *o;
   }

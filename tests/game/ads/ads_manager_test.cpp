@@ -5,10 +5,10 @@
 
 #include "ads_fixture.h"
 #include "content/ads_content.h"
-#include "game/ads/ad_unit_keys.h"
 #include "engine/platform/ads/test_units.h"
 #include "engine/platform/settings.h"
 #include "game/ads/ad_targets.h"
+#include "game/ads/ad_unit_keys.h"
 #include "game/ads/ads.h"
 #include "game/core/global.h"
 #include "game/core/keys.h"
@@ -64,14 +64,16 @@ TEST_P(AdUnits, TheManagerServesTheStoredUnitsUnlessInTestMode) {
                                  video().lastUnit};
   EXPECT_EQ(inUse, GetParam().expected);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Table, AdUnits,
-    testing::Values(UnitsCase{"Production", false, {"stored-app", "stored-banner", "stored-interstitial", "stored-video"}},
-                    UnitsCase{"TestMode",
-                              true,
-                              {units::kAndroidApp, units::kAndroidBanner, units::kAndroidInterstitial,
-                               units::kAndroidRewardedVideo}}),
-    [](const testing::TestParamInfo<UnitsCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, AdUnits,
+                         testing::Values(UnitsCase{"Production",
+                                                   false,
+                                                   {"stored-app", "stored-banner", "stored-interstitial",
+                                                    "stored-video"}},
+                                         UnitsCase{"TestMode",
+                                                   true,
+                                                   {units::kAndroidApp, units::kAndroidBanner,
+                                                    units::kAndroidInterstitial, units::kAndroidRewardedVideo}}),
+                         [](const testing::TestParamInfo<UnitsCase>& c) { return std::string(c.param.name); });
 
 TEST_F(AdsFixture, AReloadOfSceneZeroKeepsTheFirstManager) {
   frames(1);

@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelDraw,
                          testing::Values(LevelDrawCase{"LevelRetry", 1}, LevelDrawCase{"LevelRetry", 0},
                                          LevelDrawCase{"NextLevel", 1}, LevelDrawCase{"NextLevel", 0}),
                          [](const testing::TestParamInfo<LevelDrawCase>& c) {
-                           return std::string(c.param.purpose) + (c.param.draw == 1 ? "_DrawOne_AdShown"
-                                                                                          : "_DrawZero_NoAd");
+                           return std::string(c.param.purpose) +
+                                  (c.param.draw == 1 ? "_DrawOne_AdShown" : "_DrawZero_NoAd");
                          });
 
 TEST_F(LevelScene, EndlessPurposesDoNothingHere) {
@@ -173,10 +173,9 @@ TEST_P(DoubleOffer, ShowsWithAVideoReadyUnlessTheEndlessRunContinuedAndPaysOnce)
   EXPECT_EQ(game::Global::coin(), 45);
   EXPECT_EQ(level()->lLevelCompleteCollectedCoinText.get()->text, "10 COLLECTED");
 }
-INSTANTIATE_TEST_SUITE_P(Continue, DoubleOffer, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& i) {
-                           return std::string(i.param ? "AfterAContinue" : "NoContinue");
-                         });
+INSTANTIATE_TEST_SUITE_P(Continue, DoubleOffer, testing::Bool(), [](const testing::TestParamInfo<bool>& i) {
+  return std::string(i.param ? "AfterAContinue" : "NoContinue");
+});
 
 TEST_F(RealLevel, NextLevelWithNoAdLoadedLoadsTheNextLevelAtOnce) {
   toLevel(false);

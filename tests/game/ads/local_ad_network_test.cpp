@@ -115,13 +115,13 @@ TEST_P(LocalNetworkFill, AnswersEachRequest) {
   EXPECT_EQ(log, GetParam().expected);
   EXPECT_EQ(ad->isLoaded(), GetParam().expected == Log{"loaded"});
 }
-INSTANTIATE_TEST_SUITE_P(
-    Table, LocalNetworkFill,
-    testing::Values(FillCase{"Filled", cfg(1, 1), "unit", {"loaded"}},
-                    FillCase{"NoFill", cfg(1, 0), "unit", {"failed: No fill"}},
-                    FillCase{"NoNetwork", cfg(1, 1, 5, false), "unit", {"failed: No ad network"}},
-                    FillCase{"NoUnitId", cfg(1, 1), "", {"failed: Invalid request: no ad unit id"}}),
-    [](const testing::TestParamInfo<FillCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, LocalNetworkFill,
+                         testing::Values(FillCase{"Filled", cfg(1, 1), "unit", {"loaded"}},
+                                         FillCase{"NoFill", cfg(1, 0), "unit", {"failed: No fill"}},
+                                         FillCase{"NoNetwork", cfg(1, 1, 5, false), "unit", {"failed: No ad network"}},
+                                         FillCase{
+                                             "NoUnitId", cfg(1, 1), "", {"failed: Invalid request: no ad unit id"}}),
+                         [](const testing::TestParamInfo<FillCase>& c) { return std::string(c.param.name); });
 
 TEST_F(LocalNetwork, TheFillRateIsASeededDraw) {
   auto fills = [&](uint64_t seed) {

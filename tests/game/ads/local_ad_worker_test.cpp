@@ -68,10 +68,10 @@ class WorkerFrames : public testing::Test {
 TEST_F(WorkerFrames, AnswersArriveOnTheFrameTheyFallDueAndTheFramesBetweenDoNotWait) {
   make(config(0.5, 5));
   auto a = target(), b = target();
-  runTo(60);                         // t = 1.0 (by sums: a hair under or over)
-  worker->load(a, "unit", now);      // due at 1.5 s: frame 90
-  runTo(78);                         // t = 1.3
-  worker->load(b, "unit", now);      // due at 1.8 s: frame 108
+  runTo(60);                     // t = 1.0 (by sums: a hair under or over)
+  worker->load(a, "unit", now);  // due at 1.5 s: frame 90
+  runTo(78);                     // t = 1.3
+  worker->load(b, "unit", now);  // due at 1.8 s: frame 108
   uint64_t before = worker->handshakes();
   runTo(200);
   EXPECT_EQ(a->log, (std::vector<std::string>{"filled @90"}));

@@ -72,8 +72,9 @@ wait 1
 
 TEST(ScriptedAds, TheLaunchInterstitialComesUpOverTheSplashAndCloses) {
   test::Harness h(withAds(fast()));
-  auto out = runJson(h, "wait 1.4\nprobe InterstitialAd\nwait 0.2\nprobe InterstitialAd\nprobe splashScreen\n"
-                        "tap adCloseBtn\nframes 1\nprobe InterstitialAd");
+  auto out = runJson(h,
+                     "wait 1.4\nprobe InterstitialAd\nwait 0.2\nprobe InterstitialAd\nprobe splashScreen\n"
+                     "tap adCloseBtn\nframes 1\nprobe InterstitialAd");
   ASSERT_EQ(out.size(), 4u);
   EXPECT_FALSE(out[0]["exists"]) << "requested at 1 s, filled half a second later";
   EXPECT_TRUE(out[1]["active"]);
@@ -181,8 +182,10 @@ TEST(ScriptedAds, WithoutAnAdNetworkTheLogSaysSoOnceHoweverOftenAdsAreAskedFor) 
   // Three crashes, each asking for a video, each retry asking for an
   // interstitial, and the banner requested after the splash.
   std::string script = "wait 7.5\n" + std::string(kRunPastFifty) + "tap retryBtn\nframes 2\n";
-  for (int i = 0; i < 2; ++i) script += "tap playBtn\nautopilot on\nwait 2\nautopilot off\nhold left\nwait 4\n"
-                                        "release\nwait 1\ntap retryBtn\nframes 2\n";
+  for (int i = 0; i < 2; ++i)
+    script +=
+        "tap playBtn\nautopilot on\nwait 2\nautopilot off\nhold left\nwait 4\n"
+        "release\nwait 1\ntap retryBtn\nframes 2\n";
   script += "wait 10\nprobe gameOverContinue\n";
   auto out = runJson(h, script);
   ASSERT_EQ(out.size(), 1u);

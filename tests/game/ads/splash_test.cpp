@@ -78,11 +78,10 @@ TEST_P(SplashBanner, RequestsTheBannerTenSecondsAfterTheFrameThatHidTheSplash) {
   EXPECT_EQ(sdk->banner().loads, 1);
   EXPECT_FALSE(game::isShown(ui()->splashScreen));
 }
-INSTANTIATE_TEST_SUITE_P(Table, SplashBanner, testing::Values(0.0, 3.0),
-                         [](const testing::TestParamInfo<double>& c) {
-                           return c.param > 0 ? "HiddenByTheAdAt" + std::to_string(static_cast<int>(c.param)) + "s"
-                                              : std::string("HidesItselfAt7s");
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, SplashBanner, testing::Values(0.0, 3.0), [](const testing::TestParamInfo<double>& c) {
+  return c.param > 0 ? "HiddenByTheAdAt" + std::to_string(static_cast<int>(c.param)) + "s"
+                     : std::string("HidesItselfAt7s");
+});
 
 TEST_F(Splash, TheBannerIsStillRequestedWhenTheSceneIsLeftBeforeIt) {
   // Hidden at 7 s; at 8 s the player goes back to a fresh home screen (a run's

@@ -101,8 +101,7 @@ TEST_F(GlobalValues, SwitchWritesFlipWhateverIsWritten) {
     int after;
   } cases[] = {
       {INT_MIN, true, 0},  // absent reads on: writing "on" still turns it off
-      {1, true, 0},  {1, false, 0}, {0, false, 1}, {0, true, 1},
-      {5, true, 1},  {5, false, 1}, {-3, false, 1},
+      {1, true, 0},       {1, false, 0}, {0, false, 1}, {0, true, 1}, {5, true, 1}, {5, false, 1}, {-3, false, 1},
   };
   for (const Switch& s : kSwitches) {
     for (const Case& c : cases) {

@@ -43,10 +43,18 @@ std::string StoreScene::cards() {
   std::string out;
   for (int i = 0; i < store()->carsOnOffer(); ++i) {
     switch (shows(i)) {
-      case CardShows::InUse: out += 'U'; break;
-      case CardShows::Select: out += 'S'; break;
-      case CardShows::Buy: out += 'B'; break;
-      case CardShows::Broken: out += '?'; break;
+      case CardShows::InUse:
+        out += 'U';
+        break;
+      case CardShows::Select:
+        out += 'S';
+        break;
+      case CardShows::Buy:
+        out += 'B';
+        break;
+      case CardShows::Broken:
+        out += '?';
+        break;
     }
   }
   return out;

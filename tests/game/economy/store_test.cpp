@@ -227,7 +227,10 @@ TEST_P(DamagedOwnedList, OnlyCarDigitsCountAsOwned) {
 INSTANTIATE_TEST_SUITE_P(Table, DamagedOwnedList,
                          testing::Values(OwnedCase{"Letters", "0a3", "UBBSBB"}, OwnedCase{"Empty", "", "UBBBBB"},
                                          OwnedCase{"SignsAndSpaces", "-1 +2", "USSBBB"},
-                                         OwnedCase{"NonAscii", "0\xc3\xa9" "4", "UBBBSB"},
+                                         OwnedCase{"NonAscii",
+                                                   "0\xc3\xa9"
+                                                   "4",
+                                                   "UBBBSB"},
                                          OwnedCase{"DigitsPastTheCars", "0789", "UBBBBB"}),
                          [](const testing::TestParamInfo<OwnedCase>& info) { return std::string(info.param.name); });
 

@@ -97,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EveryStop,
 TEST_F(Wheel, StopsSixtyAndTwoFortyAndAnyOtherAngleFallToTheDefaultRow) {
   auto& wheel = open();
   EXPECT_EQ(wheel.defaultPrize, 60);
-  for (int k : {-60, -240, -45, 90, 360, INT_MIN})
-    EXPECT_EQ(wheel.prizeFor(k), wheel.defaultPrize) << k;
+  for (int k : {-60, -240, -45, 90, 360, INT_MIN}) EXPECT_EQ(wheel.prizeFor(k), wheel.defaultPrize) << k;
 }
 
 TEST_F(Wheel, TurnsClockwiseFiveTurnsPlusTheStopAndRestsOnAStopAfterFourSeconds) {
@@ -109,7 +108,7 @@ TEST_F(Wheel, TurnsClockwiseFiveTurnsPlusTheStopAndRestsOnAStopAfterFourSeconds)
     s.ui().CheckDailySpin();
     auto& wheel = spinTo(stop);
     double started = s.world().clock.time - eng::World::kHeadlessStep;  // the press's frame turned it first
-    float turned = 0, last = 0;  // the first frame starts from a wheel at 0
+    float turned = 0, last = 0;                                         // the first frame starts from a wheel at 0
     while (wheel._isStarted) {
       float now = wheelAngle(wheel);
       float step = std::remainder(now - last, 360.0f);

@@ -17,8 +17,8 @@ TEST(CarContacts, BorderStoneAndRoadBlockCrashTheCarAndTheGameOverPanelFollowsAf
     const char* templatePath;
     const char* tag;
   };
-  const Case cases[] = {{"Prefab/BorderPoint", "Border"}, {"Prefab/Stone", "Stone"},
-                        {"Prefab/StoneL", "Stone"},       {"Prefab/StoneR", "Stone"},
+  const Case cases[] = {{"Prefab/BorderPoint", "Border"},  {"Prefab/Stone", "Stone"},
+                        {"Prefab/StoneL", "Stone"},        {"Prefab/StoneR", "Stone"},
                         {"Prefab/RoadBlock1", "Platform"}, {"Prefab/RoadBlock2", "Platform"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.templatePath);

@@ -25,13 +25,13 @@ TEST(Continue, TheCarGoesTo20PointsBehindTheMiddleOfTheHistoryOrToItsOldestPoint
     size_t positionIndex, rotationIndex;
   };
   const Case cases[] = {
-      {1, 1, 0, 0},       // fewer than 40 points: the oldest one
-      {39, 39, 0, 0},     //
-      {40, 40, 0, 0},     // 40 / 2 - 20
-      {41, 41, 0, 0},     //
-      {42, 42, 1, 1},     //
-      {101, 101, 30, 30}, //
-      {60, 100, 10, 30},  // each list by its own length
+      {1, 1, 0, 0},        // fewer than 40 points: the oldest one
+      {39, 39, 0, 0},      //
+      {40, 40, 0, 0},      // 40 / 2 - 20
+      {41, 41, 0, 0},      //
+      {42, 42, 1, 1},      //
+      {101, 101, 30, 30},  //
+      {60, 100, 10, 30},   // each list by its own length
   };
   EndlessRun run;
   run.start();

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "endless_run.h"
-#include "engine/render/recording_backend.h"
 #include "engine/render/camera.h"
+#include "engine/render/recording_backend.h"
 #include "engine/render/render_system.h"
 
 namespace endless_test {
@@ -142,9 +142,9 @@ TEST(RoadBlockSize, BlocksGrowByATenthAtEachDoublingOfTheScore) {
     int sizeChangeScore;  // the next threshold after it
   };
   const Block blocks[] = {
-      {0, 1.0f, 0.5f, 100},   {99, 1.0f, 0.5f, 100},  {100, 1.0f, 0.6f, 200}, {150, 0.3f, 0.6f, 200},
-      {200, 1.5f, 1.5f, 200},  // drawn large: keeps its size, the threshold stays
-      {200, 1.0f, 0.7f, 400}, {399, 1.0f, 0.7f, 400}, {400, 1.0f, 0.8f, 800},
+      {0, 1.0f, 0.5f, 100},     {99, 1.0f, 0.5f, 100},    {100, 1.0f, 0.6f, 200},
+      {150, 0.3f, 0.6f, 200},   {200, 1.5f, 1.5f, 200},  // drawn large: keeps its size, the threshold stays
+      {200, 1.0f, 0.7f, 400},   {399, 1.0f, 0.7f, 400},   {400, 1.0f, 0.8f, 800},
       {5000, 1.0f, 0.9f, 1600},  // one step per block, however far past the threshold
       {5000, 1.0f, 1.0f, 3200}, {5000, 1.0f, 1.1f, 6400}, {5000, 1.0f, 1.1f, 6400},
   };
@@ -171,7 +171,8 @@ TEST(RoadBlockSize, ABlockIsNeverDrawnAtItsTemplatesSize) {
     const char* path;
     const char* art;
   };
-  for (const Template& t : {Template{"Prefab/RoadBlock1", "Sprite/Block/0"}, Template{"Prefab/RoadBlock2", "Sprite/Block/1"}}) {
+  for (const Template& t :
+       {Template{"Prefab/RoadBlock1", "Sprite/Block/0"}, Template{"Prefab/RoadBlock2", "Sprite/Block/1"}}) {
     SCOPED_TRACE(t.path);
     // How wide, in pixels, the frame draws the block's art; nothing when it is not drawn.
     auto drawnWidth = [&]() -> std::optional<float> {

@@ -20,8 +20,7 @@ struct Frozen {
 };
 
 Frozen snapshot(EndlessRun& run) {
-  return {run.ui().score, run.tunel().position(), run.road().left().size(),
-          run.gm().pointsParent.get()->childCount()};
+  return {run.ui().score, run.tunel().position(), run.road().left().size(), run.gm().pointsParent.get()->childCount()};
 }
 
 void expectUnchanged(EndlessRun& run, const Frozen& before) {
@@ -118,7 +117,8 @@ TEST(PauseAndResume, APauseFreezesTheRunAndTheResumeCountsDownFromThree) {
   EXPECT_NEAR(calls[0], 0.6, kFrame);
   for (size_t i = 1; i < calls.size(); ++i) {
     const double gap = calls[i] - calls[i - 1];
-    const bool onePace = std::fabs(gap - 0.9) < kFrame || std::fabs(gap - 1.0) < kFrame || std::fabs(gap - 1.2) < kFrame;
+    const bool onePace = std::fabs(gap - 0.9) < kFrame || std::fabs(gap - 1.0) < kFrame ||
+                         std::fabs(gap - 1.2) < kFrame;
     EXPECT_TRUE(onePace) << "calls " << i - 1 << " and " << i << " are " << gap << " s apart";
   }
   EXPECT_GT(run.ui().score, before.score + 90);  // the score clock ran again, without a restart

@@ -41,8 +41,8 @@ struct Placed {
 };
 
 std::ostream& operator<<(std::ostream& os, const Placed& p) {
-  return os << "{obstacle " << (p.obstacle.empty() ? "none" : p.obstacle) << " at P" << p.obstaclePoint
-            << ", coin at P" << p.coinPoint << "}";
+  return os << "{obstacle " << (p.obstacle.empty() ? "none" : p.obstacle) << " at P" << p.obstaclePoint << ", coin at P"
+            << p.coinPoint << "}";
 }
 
 struct Draws {
@@ -55,16 +55,20 @@ Placed expectedFor(const Draws& x) {
   const bool coin = x.e != 2;
   auto byC = [&] { return coin ? (*x.c == 1 ? 1 : 0) : -1; };
   switch (x.d) {
-    case 0: return {x.i == 1 ? "stoneL" : "roadBlock2", 0, coin ? 4 : -1};
-    case 1: return {x.i == 1 ? "stoneR" : "roadBlock2", 1, coin ? 3 : -1};
-    case 2: return x.i == 1 ? Placed{"stone", 2, coin ? 2 : -1} : Placed{"roadBlock1", 2, byC()};
+    case 0:
+      return {x.i == 1 ? "stoneL" : "roadBlock2", 0, coin ? 4 : -1};
+    case 1:
+      return {x.i == 1 ? "stoneR" : "roadBlock2", 1, coin ? 3 : -1};
+    case 2:
+      return x.i == 1 ? Placed{"stone", 2, coin ? 2 : -1} : Placed{"roadBlock1", 2, byC()};
     case 3:
       if (x.i == 3) return {"", -1, 3};
       return {x.i == 1 ? "roadBlock1" : "roadBlock2", 3, coin ? 1 : -1};
     case 4:
       if (x.i == 3) return {"", -1, 4};
       return {x.i == 1 ? "roadBlock1" : "roadBlock2", 4, coin ? 0 : -1};
-    default: return x.i == 1 ? Placed{"", -1, 2} : Placed{"roadBlock1", 2, byC()};
+    default:
+      return x.i == 1 ? Placed{"", -1, 2} : Placed{"roadBlock1", 2, byC()};
   }
 }
 
@@ -134,8 +138,8 @@ class PlacementTable : public testing::Test {
       eng::Random::setRunSeed(static_cast<uint64_t>(s));
       const Draws draws = nextDraws(eng::Random::engine(), n);
       const Placed placed = callOnce();
-      EXPECT_EQ(placed, expectedFor(draws))
-          << "seed " << s << ": d " << draws.d << ", e " << draws.e << ", i " << draws.i << ", c " << draws.c.value_or(-1);
+      EXPECT_EQ(placed, expectedFor(draws)) << "seed " << s << ": d " << draws.d << ", e " << draws.e << ", i "
+                                            << draws.i << ", c " << draws.c.value_or(-1);
       ++seen[{draws.d, draws.i, draws.e == 2, draws.c.value_or(-1)}];
       if (placed.obstacle.empty() && placed.coinPoint == 2) ++*loneCoinsAtP2;
     }
@@ -194,10 +198,7 @@ TEST(PlacementGate, NothingIsPlacedWhilePausedCrashedOrTheRoadHeadIsOutOfRange) 
       {"road head exactly at the trimming distance",
        [](EndlessRun& r) { r.road().distenceForRemove = r.road().myDistenceFromPlayer; }, true},
       {"road head just beyond it",
-       [](EndlessRun& r) {
-         r.road().distenceForRemove = std::nextafter(r.road().myDistenceFromPlayer, 0.0f);
-       },
-       false},
+       [](EndlessRun& r) { r.road().distenceForRemove = std::nextafter(r.road().myDistenceFromPlayer, 0.0f); }, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

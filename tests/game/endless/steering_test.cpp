@@ -25,7 +25,7 @@ struct SteerCase {
   int screenWidth;
   std::optional<float> touchX;  // held pointer, in window pixels, away from any control
   bool leftKey, rightKey;
-  float expectedDegrees;        // after one second with turnSpeed 90
+  float expectedDegrees;  // after one second with turnSpeed 90
 };
 
 const SteerCase kSteerCases[] = {

@@ -69,7 +69,8 @@ struct SideCase {
   float x;
   float sign;  // +1 counter-clockwise
 };
-const SideCase kSides[] = {{"RightHalf", 720, 600, -1}, {"LeftHalf", 720, 100, 1}, {"ExactlyHalfIsRight", 721, 360, -1}};
+const SideCase kSides[] = {
+    {"RightHalf", 720, 600, -1}, {"LeftHalf", 720, 100, 1}, {"ExactlyHalfIsRight", 721, 360, -1}};
 class LevelCarSide : public testing::TestWithParam<SideCase> {};
 
 TEST_P(LevelCarSide, TurnsTowardTheHeldHalf) {
@@ -236,8 +237,9 @@ TEST_P(LevelCarDress, WearsTheSelectedCarOrCarZero) {
   ASSERT_EQ(trail->colorGradient.keys.size(), want.size());
   EXPECT_EQ(trail->colorGradient.keys.front().color, want.front().color);
 }
-INSTANTIATE_TEST_SUITE_P(Cars, LevelCarDress, testing::Values(DressCase{3, 3}, DressCase{5, 5}, DressCase{6, 0},
-                                                              DressCase{-1, 0}, DressCase{1000, 0}),
+INSTANTIATE_TEST_SUITE_P(Cars, LevelCarDress,
+                         testing::Values(DressCase{3, 3}, DressCase{5, 5}, DressCase{6, 0}, DressCase{-1, 0},
+                                         DressCase{1000, 0}),
                          [](const testing::TestParamInfo<DressCase>& i) {
                            return "Stored" + std::string(i.param.stored < 0 ? "Minus" : "") +
                                   std::to_string(std::abs(i.param.stored));

@@ -50,8 +50,9 @@ TEST_P(LevelPlan, LengthTemplatesAndProgressMaximum) {
   EXPECT_EQ(*drawn.begin(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelPlan, testing::ValuesIn(kPlans),
-                         [](const testing::TestParamInfo<PlanCase>& i) { return "Level" + std::to_string(i.param.level); });
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPlan, testing::ValuesIn(kPlans), [](const testing::TestParamInfo<PlanCase>& i) {
+  return "Level" + std::to_string(i.param.level);
+});
 
 TEST(LevelStart, ShowsTheStoredLevelAndCarriedScoreAndWaitsForPlay) {
   test::LevelScene level(7, 123);

@@ -86,7 +86,8 @@ struct CoinCase {
   int most;   // at most this many coins: half of the points, less the empty one
   int least;  // the draws nearly always fill every other point of the first half
 };
-const CoinCase kCoinCases[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 1, 1}, {5, 1, 1}, {10, 4, 4}, {17, 7, 7}};
+const CoinCase kCoinCases[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0},  {3, 0, 0},
+                               {4, 1, 1}, {5, 1, 1}, {10, 4, 4}, {17, 7, 7}};
 
 class CoinPlacement : public testing::TestWithParam<CoinCase> {};
 

@@ -141,8 +141,9 @@ TEST_F(Entries, TheInstallButtonOpensTheStorePageOfTheEntrysId) {
 
 TEST_F(Entries, TextThatIsNotUtf8IsShownWithReplacementCharacters) {
   // Built by hand: the JSON writer would refuse these bytes.
-  std::string body = "{\"url\":\"" + service.url("/icons/") +
-                     "\",\"list\":[{\"nm\":\"Caf\xE9 Racer\",\"ds\":\"\xC0\xAF ok\",\"ic\":\"x.png\",\"id\":\"com.x\"}]}";
+  std::string body =
+      "{\"url\":\"" + service.url("/icons/") +
+      "\",\"list\":[{\"nm\":\"Caf\xE9 Racer\",\"ds\":\"\xC0\xAF ok\",\"ic\":\"x.png\",\"id\":\"com.x\"}]}";
   service.reply(200, body);
   open();
   ASSERT_TRUE(settle([&] { return entries().size() == 1; }));

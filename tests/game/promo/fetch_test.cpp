@@ -39,8 +39,7 @@ TEST_F(Fetch, FirstOpeningOfTheDayPostsTheAppIdAndKeepsTheReply) {
   scene.step();
   EXPECT_EQ(service.posts(), 1);
   EXPECT_EQ(log.count("Load local"), 1);
-  EXPECT_EQ(shownNames(entries()),
-            (std::vector<std::string>{"0:Road Rush", "1:Coin Catcher", "2:Sky Hopper"}));
+  EXPECT_EQ(shownNames(entries()), (std::vector<std::string>{"0:Road Rush", "1:Coin Catcher", "2:Sky Hopper"}));
 }
 
 TEST_F(Fetch, EntriesAppearLessThanHalfASecondAfterTheReplyInListOrder) {

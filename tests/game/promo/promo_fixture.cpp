@@ -15,7 +15,8 @@ test::Harness::Config withService(const PromoService& service) {
 
 std::string replyListing(const PromoService& service, const std::vector<Game>& games) {
   nlohmann::json list = nlohmann::json::array();
-  for (const auto& g : games) list.push_back({{"nm", g.name}, {"ds", g.description}, {"ic", g.id + ".png"}, {"id", g.id}});
+  for (const auto& g : games)
+    list.push_back({{"nm", g.name}, {"ds", g.description}, {"ic", g.id + ".png"}, {"id", g.id}});
   return nlohmann::json{{"url", service.url("/icons/")}, {"list", list}}.dump();
 }
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
-#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -16,13 +16,13 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/temp_dir.h"
 #include "game/core/keys.h"
 #include "game/promo/game_detail_handler.h"
 #include "game/promo/more_games.h"
 #include "support/endless_scene.h"
 #include "support/local_http_server.h"
 #include "support/png_bytes.h"
-#include "engine/platform/temp_dir.h"
 
 namespace promo_test {
 
@@ -46,14 +46,19 @@ class PromoService {
         res.set_content(body_, "application/json");
       }
       switch (mode) {
-        case Reply::Body: break;
+        case Reply::Body:
+          break;
         case Reply::Hold:
           // At most 5 s, so a client that waits for it cannot hang the test.
           for (int i = 0; i < 1000 && !release && !server.stopping; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
           break;
-        case Reply::TooLarge: res.set_content(std::string((1u << 20) + 10, ' '), "application/json"); break;
-        case Reply::RedirectToFtp: res.set_redirect("ftp://127.0.0.1/list.json"); break;
+        case Reply::TooLarge:
+          res.set_content(std::string((1u << 20) + 10, ' '), "application/json");
+          break;
+        case Reply::RedirectToFtp:
+          res.set_redirect("ftp://127.0.0.1/list.json");
+          break;
         case Reply::NeverEnds:
           res.body.clear();  // a body set beforehand would be sent instead
           res.set_chunked_content_provider("application/json", [this](size_t offset, httplib::DataSink& sink) {

@@ -86,7 +86,7 @@ TEST(BorderDrops, WhileTheLeaderWaitsTheBordersStandStillAndKeepDroppingOnTheSam
   run.carIgnoresContacts();
   run.stepFor(0.5);
   run.road().distenceForRemove = 0;  // the car is always too far behind now
-  run.world().tweens.stopAll();       // and no turn still under way swings the borders round
+  run.world().tweens.stopAll();      // and no turn still under way swings the borders round
   run.step();
   Drops drops(run.gm());
   const eng::Vec3 right = run.border(true).object().position(), left = run.border(false).object().position();

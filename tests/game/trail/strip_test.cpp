@@ -51,11 +51,11 @@ TEST_F(Strip, APairNeedsThePointStrictlyFartherThanTheMinimumAndComesOnePerStep)
     size_t pairs;
   };
   const Case cases[] = {
-      {{1, 2, 0}, 0},       // not moved
-      {{1.5f, 2, 0}, 0},    // exactly vertexDistanceMin to the right
-      {{1, 1.5f, 0}, 0},    // exactly vertexDistanceMin below
-      {{1.5001f, 2, 0}, 1}, // just farther
-      {{41, 2, 0}, 1},      // far: still one pair
+      {{1, 2, 0}, 0},        // not moved
+      {{1.5f, 2, 0}, 0},     // exactly vertexDistanceMin to the right
+      {{1, 1.5f, 0}, 0},     // exactly vertexDistanceMin below
+      {{1.5001f, 2, 0}, 1},  // just farther
+      {{41, 2, 0}, 1},       // far: still one pair
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "to (" << c.to.x << ", " << c.to.y << ")");
@@ -79,10 +79,10 @@ TEST_F(Strip, ThePairStandsAcrossTheDirectionOfTravelRightOnTheRightHandSide) {
     eng::Vec3 left, right;
   };
   const Case cases[] = {
-      {{0, 1, 0}, 2, {-1, 1, 0}, {1, 1, 0}},            // up
-      {{0, -1, 0}, 2, {1, -1, 0}, {-1, -1, 0}},         // down
-      {{2, 0, 0}, 1, {2, 0.5f, 0}, {2, -0.5f, 0}},      // right
-      {{-3, 0, 0}, 1, {-3, -0.5f, 0}, {-3, 0.5f, 0}},   // left
+      {{0, 1, 0}, 2, {-1, 1, 0}, {1, 1, 0}},           // up
+      {{0, -1, 0}, 2, {1, -1, 0}, {-1, -1, 0}},        // down
+      {{2, 0, 0}, 1, {2, 0.5f, 0}, {2, -0.5f, 0}},     // right
+      {{-3, 0, 0}, 1, {-3, -0.5f, 0}, {-3, 0.5f, 0}},  // left
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "to (" << c.to.x << ", " << c.to.y << ")");
@@ -156,10 +156,10 @@ TEST_F(Strip, PairsKeepTheirWidthUpToChangeTimeThenFollowOneLineWithoutLimit) {
     float halfWidth;  // the left vertex's offset to the left of the centre
   };
   const Case cases[] = {
-      {0.25, 1.5f}, {0.5, 1.5f},  // up to and at changeTime: untouched
-      {0.75, 0.75f}, {1.0, 0.5f}, // widthEnd at lifeTime
-      {1.5, 0.0f},                // past lifeTime: on through zero...
-      {2.0, -0.5f},               // ...and across
+      {0.25, 1.5f},  {0.5, 1.5f},  // up to and at changeTime: untouched
+      {0.75, 0.75f}, {1.0, 0.5f},  // widthEnd at lifeTime
+      {1.5, 0.0f},                 // past lifeTime: on through zero...
+      {2.0, -0.5f},                // ...and across
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "age " << c.age);

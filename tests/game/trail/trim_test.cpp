@@ -21,10 +21,10 @@ TEST(Trim, TheOldestCentreAtOrBeyondTheDistanceGoesOnePairPerCall) {
     size_t removedAfterCall[4];
   };
   const Case cases[] = {
-      {3.0f, {1, 1, 1, 1}},                     // exactly at the distance: trimmed
+      {3.0f, {1, 1, 1, 1}},  // exactly at the distance: trimmed
       {std::nextafter(3.0f, 4.0f), {0, 0, 0, 0}},
       {2.5f, {1, 2, 2, 2}},
-      {0.0f, {1, 2, 2, 2}},                     // no pair left: nothing more goes
+      {0.0f, {1, 2, 2, 2}},  // no pair left: nothing more goes
   };
   TrailRun run;
   run.car().object().setPosition({0, 0, 0});  // on the home screen the car stands still

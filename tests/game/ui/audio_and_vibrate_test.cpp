@@ -75,12 +75,11 @@ TEST_P(StoredTrackIndex, OutsideTheListTheFirstTrackPlays) {
   EXPECT_TRUE(s.audio().audioSourceBg.get()->isPlaying()) << "and the rotation goes on from there";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Indexes, StoredTrackIndex,
-    testing::Values(StoredIndex{"Last", 2, 2, 3}, StoredIndex{"PastTheEnd", 3, 0, 0},
-                    StoredIndex{"FarPastTheEnd", 7, 0, 0}, StoredIndex{"Largest", INT_MAX, 0, 0},
-                    StoredIndex{"MinusOne", -1, 0, 0}, StoredIndex{"Smallest", INT_MIN, 0, 0}),
-    [](const testing::TestParamInfo<StoredIndex>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Indexes, StoredTrackIndex,
+                         testing::Values(StoredIndex{"Last", 2, 2, 3}, StoredIndex{"PastTheEnd", 3, 0, 0},
+                                         StoredIndex{"FarPastTheEnd", 7, 0, 0}, StoredIndex{"Largest", INT_MAX, 0, 0},
+                                         StoredIndex{"MinusOne", -1, 0, 0}, StoredIndex{"Smallest", INT_MIN, 0, 0}),
+                         [](const testing::TestParamInfo<StoredIndex>& i) { return std::string(i.param.name); });
 
 TEST(BackgroundMusic, WithNoNamesNothingPlaysAndTheIndexStays) {
   UiScene s;
@@ -151,13 +150,13 @@ TEST_P(StoredSwitches, AtLaunchTheButtonsAndTheVolumeFollowThemAndOnlyMusicSilen
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stored, StoredSwitches,
-    testing::Values(Switches{"FreshInstall", std::nullopt, std::nullopt, true, true},
-                    Switches{"MusicOff", 0, 1, false, true}, Switches{"VibrationOff", 1, 0, true, false},
-                    Switches{"BothOff", 0, 0, false, false},
-                    Switches{"OtherNumbersReadAsOff", 5, 2, false, false}),
-    [](const testing::TestParamInfo<Switches>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stored, StoredSwitches,
+                         testing::Values(Switches{"FreshInstall", std::nullopt, std::nullopt, true, true},
+                                         Switches{"MusicOff", 0, 1, false, true},
+                                         Switches{"VibrationOff", 1, 0, true, false},
+                                         Switches{"BothOff", 0, 0, false, false},
+                                         Switches{"OtherNumbersReadAsOff", 5, 2, false, false}),
+                         [](const testing::TestParamInfo<Switches>& i) { return std::string(i.param.name); });
 
 TEST(Switches, EachButtonPressFlipsTheStoredValueAndItsImage) {
   UiScene s;

@@ -53,8 +53,9 @@ struct Before {
 
 Before look(UiScene& s) {
   auto& u = s.ui();
-  return {eng::Ref<game::UIManager>(&u), static_cast<bool>(u.storeScreen), static_cast<bool>(u.moreGameScreen),
-          static_cast<bool>(u.notEnoughCoinScreen), game::isShown(u.settingScreen), s.sdk->banner().shows};
+  return {eng::Ref<game::UIManager>(&u),       static_cast<bool>(u.storeScreen),
+          static_cast<bool>(u.moreGameScreen), static_cast<bool>(u.notEnoughCoinScreen),
+          game::isShown(u.settingScreen),      s.sdk->banner().shows};
 }
 
 std::set<int> effects(UiScene& s, const Before& b, int spinClosesBefore) {

@@ -3,9 +3,9 @@
 // needs a ready video, a score of at least 50 and no continue used in the run.
 #include <gtest/gtest.h>
 
+#include "engine/platform/settings.h"
 #include "game/core/global.h"
 #include "game/core/keys.h"
-#include "engine/platform/settings.h"
 #include "ui_scene.h"
 
 namespace ui_test {
@@ -97,14 +97,15 @@ TEST_P(ContinueOffer, ShowsOnlyWithAReadyVideoAScoreOf50AndNoContinueYet) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Conditions, ContinueOffer,
-    testing::Values(Offer{"Score49", true, 49, false, false}, Offer{"Score50", true, 50, false, true},
-                    Offer{"HighScore", true, 5000, false, true}, Offer{"NoVideoReady", false, 50, false, false},
-                    Offer{"NoVideoAndScore49", false, 49, false, false},
-                    Offer{"AlreadyContinued", true, 50, true, false},
-                    Offer{"NoVideoAndAlreadyContinued", false, 50, true, false}),
-    [](const testing::TestParamInfo<Offer>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Conditions, ContinueOffer,
+                         testing::Values(Offer{"Score49", true, 49, false, false},
+                                         Offer{"Score50", true, 50, false, true},
+                                         Offer{"HighScore", true, 5000, false, true},
+                                         Offer{"NoVideoReady", false, 50, false, false},
+                                         Offer{"NoVideoAndScore49", false, 49, false, false},
+                                         Offer{"AlreadyContinued", true, 50, true, false},
+                                         Offer{"NoVideoAndAlreadyContinued", false, 50, true, false}),
+                         [](const testing::TestParamInfo<Offer>& i) { return std::string(i.param.name); });
 
 TEST(GameOverPanel, TheSecondCrashOfARunFillsThePanelAgainWithoutTheOffer) {
   UiScene s;
@@ -118,7 +119,7 @@ TEST(GameOverPanel, TheSecondCrashOfARunFillsThePanelAgainWithoutTheOffer) {
 
   s.car().Continue();  // what the continue video pays out
   s.carIgnoresContacts();
-  s.stepFor(3.2);      // the countdown
+  s.stepFor(3.2);  // the countdown
   ASSERT_FALSE(s.car().isGameOver);
   ASSERT_FALSE(game::isShown(u.gameOverPanel));
   s.stepFor(1.0);

@@ -79,16 +79,15 @@ TEST_P(DailySpinButton, ShowsWhenTodayDiffersFromTheStoredDate) {
   EXPECT_EQ(game::isShown(s.ui().dailySpinBtn), c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dates, DailySpinButton,
-    testing::Values(SpinCase{"FreshInstall", std::nullopt, "14/03/2025", true},
-                    SpinCase{"TakenToday", "14/03/2025", "14/03/2025", false},
-                    SpinCase{"TakenYesterday", "13/03/2025", "14/03/2025", true},
-                    SpinCase{"SameDayLastMonth", "14/02/2025", "14/03/2025", true},
-                    SpinCase{"SameDayLastYear", "14/03/2024", "14/03/2025", true},
-                    SpinCase{"DayAndMonthSwapped", "03/04/2025", "04/03/2025", true},
-                    SpinCase{"ADateAheadOfTheClock", "15/03/2025", "14/03/2025", true}),
-    [](const testing::TestParamInfo<SpinCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dates, DailySpinButton,
+                         testing::Values(SpinCase{"FreshInstall", std::nullopt, "14/03/2025", true},
+                                         SpinCase{"TakenToday", "14/03/2025", "14/03/2025", false},
+                                         SpinCase{"TakenYesterday", "13/03/2025", "14/03/2025", true},
+                                         SpinCase{"SameDayLastMonth", "14/02/2025", "14/03/2025", true},
+                                         SpinCase{"SameDayLastYear", "14/03/2024", "14/03/2025", true},
+                                         SpinCase{"DayAndMonthSwapped", "03/04/2025", "04/03/2025", true},
+                                         SpinCase{"ADateAheadOfTheClock", "15/03/2025", "14/03/2025", true}),
+                         [](const testing::TestParamInfo<SpinCase>& i) { return std::string(i.param.name); });
 
 TEST(DailySpinButtonOverDays, AfterTheRewardItStaysHiddenUntilTheDateChanges) {
   UiScene::Config c;
@@ -120,8 +119,7 @@ struct ScreenCase {
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 const ScreenCase kScreens[] = {
-    {"Store", "Prefab/Screen/StoreScreen", "storeScreen", &game::UIManager::StoreActive,
-     &game::UIManager::storeScreen},
+    {"Store", "Prefab/Screen/StoreScreen", "storeScreen", &game::UIManager::StoreActive, &game::UIManager::storeScreen},
     {"DailySpin", "Prefab/Screen/DailySpin", "dailySpinPanel", &game::UIManager::DailySpinActive,
      &game::UIManager::dailySpinPanel},
     {"MoreGames", "Prefab/Screen/MoreGamePanel", "moreGameScreen", &game::UIManager::MoreGameScreenOn,

@@ -34,18 +34,18 @@ TEST_P(StoreDetailsUrl, IsTheDetailsPathWithTheEncodedIdOnTheSetHost) {
 
 INSTANTIATE_TEST_SUITE_P(
     Urls, StoreDetailsUrl,
-    testing::Values(
-        LinkCase{"ThisGame", "https://shop.example", "com.tevra.skivo",
-                 "https://shop.example/store/apps/details?id=com.tevra.skivo"},
-        LinkCase{"HostWithTrailingSlashes", "https://shop.example//", "com.tevra.skivo",
-                 "https://shop.example/store/apps/details?id=com.tevra.skivo"},
-        LinkCase{"HostWithAPort", "http://127.0.0.1:8080", "a.b", "http://127.0.0.1:8080/store/apps/details?id=a.b"},
-        LinkCase{"QueryCharactersAreEncoded", "https://shop.example", "a b&c=d?e#f/g+h%",
-                 "https://shop.example/store/apps/details?id=a%20b%26c%3Dd%3Fe%23f%2Fg%2Bh%25"},
-        LinkCase{"UnreservedCharactersStay", "https://shop.example", "Az09-_.~",
-                 "https://shop.example/store/apps/details?id=Az09-_.~"},
-        LinkCase{"Utf8BytesAreEncodedOneByOne", "https://shop.example", "k\xc3\xa4r",
-                 "https://shop.example/store/apps/details?id=k%C3%A4r"}),
+    testing::Values(LinkCase{"ThisGame", "https://shop.example", "com.tevra.skivo",
+                             "https://shop.example/store/apps/details?id=com.tevra.skivo"},
+                    LinkCase{"HostWithTrailingSlashes", "https://shop.example//", "com.tevra.skivo",
+                             "https://shop.example/store/apps/details?id=com.tevra.skivo"},
+                    LinkCase{"HostWithAPort", "http://127.0.0.1:8080", "a.b",
+                             "http://127.0.0.1:8080/store/apps/details?id=a.b"},
+                    LinkCase{"QueryCharactersAreEncoded", "https://shop.example", "a b&c=d?e#f/g+h%",
+                             "https://shop.example/store/apps/details?id=a%20b%26c%3Dd%3Fe%23f%2Fg%2Bh%25"},
+                    LinkCase{"UnreservedCharactersStay", "https://shop.example", "Az09-_.~",
+                             "https://shop.example/store/apps/details?id=Az09-_.~"},
+                    LinkCase{"Utf8BytesAreEncodedOneByOne", "https://shop.example", "k\xc3\xa4r",
+                             "https://shop.example/store/apps/details?id=k%C3%A4r"}),
     [](const testing::TestParamInfo<LinkCase>& i) { return std::string(i.param.name); });
 
 TEST(RateLink, TheRateButtonOpensThisGamesDetailsPageThroughTheDevice) {

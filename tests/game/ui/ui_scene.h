@@ -26,9 +26,9 @@ namespace ui_test {
 class UiScene : public test::EndlessScene {
  public:
   struct Config {
-    std::optional<std::string> today;                // dd/MM/yyyy
-    std::optional<std::filesystem::path> dataDir;    // a store prepared by the test
-    bool endSplash = true;                           // hide the launch splash after the first frame
+    std::optional<std::string> today;              // dd/MM/yyyy
+    std::optional<std::filesystem::path> dataDir;  // a store prepared by the test
+    bool endSplash = true;                         // hide the launch splash after the first frame
   };
   UiScene() : UiScene(Config{}) {}
   explicit UiScene(Config config);

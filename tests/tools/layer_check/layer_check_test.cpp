@@ -72,21 +72,17 @@ TEST_P(ClimbingInclude, IsReportedWithItsFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layers, ClimbingInclude,
-    ::testing::Values(Climb{"EngineIncludesGame", "engine/core/bad.h", "game/core/keys.h", "engine/ may not include game/"},
-                      Climb{"EngineIncludesContent", "engine/render/bad.h", "content/values.h",
-                            "engine/ may not include content/"},
-                      Climb{"EngineIncludesApp", "engine/sdl/bad.cpp", "app/main.cpp", "engine/ may not include app/"},
-                      Climb{"GameIncludesContent", "game/road/bad.cpp", "content/values.h", "game/ may not include content/"},
-                      Climb{"GameIncludesApp", "game/core/bad.h", "app/main.cpp", "game/ may not include app/"},
-                      Climb{"ContentIncludesApp", "content/bad.cpp", "app/main.cpp", "content/ may not include app/"},
-                      Climb{"RelativePathClimbs", "engine/core/bad.h", "../../game/core/keys.h",
-                            "engine/ may not include game/"},
-                      Climb{"EngineFolderNotLinked", "engine/core/bad.h", "engine/render/camera.h",
-                            "core does not link render"},
-                      Climb{"GameUsesTheSdlBackEnds", "game/road/bad.h", "engine/sdl/window.h",
-                            "game_road does not link sdl"},
-                      Climb{"GameCoreUsesASubsystem", "game/core/bad.h", "game/road/road.h",
-                            "game_core does not link game_road"}),
+    ::testing::Values(
+        Climb{"EngineIncludesGame", "engine/core/bad.h", "game/core/keys.h", "engine/ may not include game/"},
+        Climb{"EngineIncludesContent", "engine/render/bad.h", "content/values.h", "engine/ may not include content/"},
+        Climb{"EngineIncludesApp", "engine/sdl/bad.cpp", "app/main.cpp", "engine/ may not include app/"},
+        Climb{"GameIncludesContent", "game/road/bad.cpp", "content/values.h", "game/ may not include content/"},
+        Climb{"GameIncludesApp", "game/core/bad.h", "app/main.cpp", "game/ may not include app/"},
+        Climb{"ContentIncludesApp", "content/bad.cpp", "app/main.cpp", "content/ may not include app/"},
+        Climb{"RelativePathClimbs", "engine/core/bad.h", "../../game/core/keys.h", "engine/ may not include game/"},
+        Climb{"EngineFolderNotLinked", "engine/core/bad.h", "engine/render/camera.h", "core does not link render"},
+        Climb{"GameUsesTheSdlBackEnds", "game/road/bad.h", "engine/sdl/window.h", "game_road does not link sdl"},
+        Climb{"GameCoreUsesASubsystem", "game/core/bad.h", "game/road/road.h", "game_core does not link game_road"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(LayerTree, AFolderNoLibraryBuildsIsReported) {
@@ -107,8 +103,8 @@ TEST_F(LayerTree, SystemHeadersAndCommentedOutIncludesAreNotOurs) {
 TEST_F(LayerTree, TheProgramFailsAndNamesThePlace) {
   write("engine/core/bad.h", "#pragma once\n#include \"game/core/keys.h\"\n");
   test::writeFile(dir.path() / "layers.txt", kLibraries);
-  const std::string command =
-      std::string(LAYER_CHECK_BIN) + " " + dir.path().string() + " " + (dir.path() / "layers.txt").string();
+  const std::string command = std::string(LAYER_CHECK_BIN) + " " + dir.path().string() + " " +
+                              (dir.path() / "layers.txt").string();
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   ASSERT_TRUE(pipe);
   std::string out;

@@ -1,0 +1,30 @@
+# cmake -DCLANG_FORMAT=... -DROOT=... -P tools/format_check.cmake
+# Fails, naming each file and the first lines clang-format would change, when a
+# source file of the tree is not in the style of .clang-format (tools/synth keeps
+# its own). `clang-format -i FILE` puts a file in style.
+if(NOT CLANG_FORMAT)
+  message(FATAL_ERROR "clang-format not found: install it (scripts/setup does)")
+endif()
+set(files "")
+foreach(dir app bench content engine game tests tools)
+  file(GLOB_RECURSE found ${ROOT}/${dir}/*.cpp ${ROOT}/${dir}/*.h)
+  list(APPEND files ${found})
+endforeach()
+set(unformatted 0)
+foreach(file IN LISTS files)
+  execute_process(COMMAND ${CLANG_FORMAT} --style=file --dry-run --Werror ${file}
+    RESULT_VARIABLE rc ERROR_VARIABLE said OUTPUT_QUIET)
+  if(NOT rc EQUAL 0)
+    math(EXPR unformatted "${unformatted} + 1")
+    string(REGEX MATCHALL "[^\n]*: error: [^\n]*" lines "${said}")
+    list(SUBLIST lines 0 3 lines)
+    foreach(line IN LISTS lines)
+      message("${line}")
+    endforeach()
+  endif()
+endforeach()
+list(LENGTH files checked)
+if(unformatted GREATER 0)
+  message(FATAL_ERROR "${unformatted} of ${checked} files are not formatted: run clang-format -i on them")
+endif()
+message("${checked} files formatted")
