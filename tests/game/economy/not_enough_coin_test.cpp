@@ -81,7 +81,7 @@ TEST_P(Watching, TheDialogClosesSixTenthsOfASecondAfterThePress) {
 }
 INSTANTIATE_TEST_SUITE_P(Table, Watching,
                          testing::Values(WatchCase{"WatchedToTheEnd", true, 50}, WatchCase{"ClosedEarly", false, 0}),
-                         [](const testing::TestParamInfo<WatchCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<WatchCase>& c) { return std::string(c.param.name); });
 
 TEST_F(Dialog, TheStoresDialogOffersTheVideoToo) {
   video().loaded = true;

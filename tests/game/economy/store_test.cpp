@@ -196,8 +196,8 @@ TEST_P(OutOfRangeChoice, ReadsAsCarZeroEverywhere) {
   EXPECT_EQ(settings().getInt(game::keys::MasterSelectItem), GetParam()) << "reading it does not rewrite it";
 }
 INSTANTIATE_TEST_SUITE_P(Table, OutOfRangeChoice, testing::Values(-1, 6, 10, INT_MAX, INT_MIN),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return (info.param < 0 ? "minus_" : "") + std::to_string(std::abs(int64_t(info.param)));
+                         [](const testing::TestParamInfo<int>& c) {
+                           return (c.param < 0 ? "minus_" : "") + std::to_string(std::abs(int64_t(c.param)));
                          });
 
 struct OwnedCase {
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagedOwnedList,
                                                    "4",
                                                    "UBBBSB"},
                                          OwnedCase{"DigitsPastTheCars", "0789", "UBBBBB"}),
-                         [](const testing::TestParamInfo<OwnedCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<OwnedCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace economy_test

@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Table, EveryStop,
                                          StopCase{120, -120, 20}, StopCase{150, -150, 40}, StopCase{180, -180, 180},
                                          StopCase{210, -210, 20}, StopCase{240, -240, 60}, StopCase{270, -270, 100},
                                          StopCase{300, -300, 20}, StopCase{330, -330, 40}, StopCase{360, 0, 200}),
-                         [](const testing::TestParamInfo<StopCase>& info) {
-                           return "Stop" + std::to_string(info.param.stop);
+                         [](const testing::TestParamInfo<StopCase>& c) {
+                           return "Stop" + std::to_string(c.param.stop);
                          });
 
 TEST_F(Wheel, StopsSixtyAndTwoFortyAndAnyOtherAngleFallToTheDefaultRow) {
