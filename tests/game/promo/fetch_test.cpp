@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EmptyCase{"EntryWithoutId", R"({"url":"u","list":[{"nm":"a","ds":"b","ic":"c"}]})", false},
                       EmptyCase{"ListNotAList", R"({"url":"u","list":{"nm":"a"}})", false},
                       EmptyCase{"EmptyBody", "", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Fetch, AnOddReplyDoesNotReplaceAGoodKeptOne) {
   std::string kept = replyListing(service, kThree);
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"BodyOverTheBound", Reply::TooLarge, "larger than 1 MiB"},
                       FailureCase{"RedirectToAnotherScheme", Reply::RedirectToFtp, "not http or https"},
                       FailureCase{"ReplyThatNeverEnds", Reply::NeverEnds, "no complete reply within 1 s"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Fetch, ASlowServiceHoldsNoFrameAndTheSpinnerTurns) {
   service.reply(200, replyListing(service, kThree), Reply::Hold);
