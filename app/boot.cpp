@@ -16,6 +16,7 @@
 #include "engine/platform/ads/ads_event_pump.h"
 #include "engine/platform/ads/local_ad_network.h"
 #include "engine/platform/data_path.h"
+#include "engine/platform/http_client.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/settings_saver.h"
 #include "engine/render/render_system.h"
@@ -82,6 +83,9 @@ std::unique_ptr<Session> Session::boot(const Options& options, BootConfig config
   world.system<eng::ui::EventSystem>();
   world.system<eng::AudioSystem>().setBackend(config.audio ? config.audio : std::make_shared<eng::NullAudioBackend>());
   world.system<eng::ads::AdsEventPump>();
+  // Headless frames take no real time: while a web request runs, each waits
+  // for the network up to its own 1/60 s.
+  if (!config.render) world.system<eng::HttpClient>().waitPerPoll = eng::World::kHeadlessStep;
   world.system<eng::SettingsSaver>();
 
   if (config.beforeScene) config.beforeScene(world);

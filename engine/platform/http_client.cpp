@@ -225,6 +225,10 @@ void HttpClient::platformEvents() {
   if (multi_) {
     int running = 0;
     curl_multi_perform(multiOf(multi_), &running);
+    if (running > 0 && waitPerPoll > 0) {
+      curl_multi_poll(multiOf(multi_), nullptr, 0, static_cast<int>(waitPerPoll * 1000), nullptr);
+      curl_multi_perform(multiOf(multi_), &running);
+    }
   }
   // Taken out of the list before any completion runs: a completion may start new requests.
   std::vector<std::pair<std::unique_ptr<Transfer>, int>> ended;

@@ -74,6 +74,13 @@ class HttpClient : public System {
   // Transfers started and not yet done.
   size_t inFlight() const { return transfers_.size(); }
 
+  // Seconds a poll may wait for network activity while transfers are in flight
+  // (0, the default: never). Headless runs, whose frames take no real time,
+  // set their frame step here, so that while a transfer runs the network sees
+  // about as much real time pass as the game does and scripts see the same
+  // replies and time-outs a player would. A window never sets it.
+  double waitPerPoll = 0;
+
   // Step 1 of the frame: moves every transfer on as far as it goes without
   // waiting, then finishes those that ended (completions are called here). A
   // request nobody holds any more and that has no completion is abandoned.
