@@ -51,12 +51,12 @@ GameObject* buildPanel(World& w) {
   panel.requestTimeout = v::kRequestTimeout;
 
   // Child 0: the card, its title, the close button and the privacy link.
-  auto& box = node(w, root, "Card", anchor::Center, {0, -10}, {660, 1080});
+  auto& box = node(w, root, "Card", anchor::Center, {0, 20}, {660, 1040});  // clear of the coin counter
   card(box, palette::Card, 48);
-  auto& ribbon = node(w, box, "Ribbon", anchor::Top, {0, -30}, {620, 128});
+  auto& ribbon = node(w, box, "Ribbon", anchor::Top, {0, -40}, {620, 128});
   picture(ribbon, "Sprite/UI/ribbon", false);
   label(fill(w, ribbon, "Title", 20), "MORE GAMES", 52);
-  auto& subtitle = node(w, box, "Subtitle", anchor::Top, {0, 108}, {600, 40});
+  auto& subtitle = node(w, box, "Subtitle", anchor::Top, {0, 96}, {600, 40});
   label(subtitle, "More fun from the makers of Skivo", 28, kSoftInk, false).bold = false;
   iconButton(w, box, "closeMoreGamesBtn", anchor::TopRight, {10, -10}, 84, palette::Red, "close",
              [&panel] { panel.DestroyThis(); });
@@ -64,7 +64,7 @@ GameObject* buildPanel(World& w) {
            [&panel] { panel.OpenPrivecyPolicy(); });
 
   // Child 1: the list's window -> viewport -> content.
-  auto& window = node(w, root, "GameList", anchor::Center, {0, 12}, {620, 860});
+  auto& window = node(w, root, "GameList", anchor::Center, {0, 56}, {620, 800});
   window.add<Image>(Color(1, 1, 1, 0));  // catches presses between entries, for dragging
   window.add<RectMask>();
   auto& viewport = fill(w, window, "Viewport");
@@ -83,7 +83,7 @@ GameObject* buildPanel(World& w) {
   scroll.keyStep = v::kKeyStep;
 
   // Child 2: what shows when there is nothing to list.
-  auto& error = node(w, root, "errorText", anchor::Center, {0, 0}, {560, 360});
+  auto& error = node(w, root, "errorText", anchor::Center, {0, 20}, {560, 360});
   auto& badge = node(w, error, "Badge", anchor::Top, {0, 0}, {150, 150});
   card(badge, Color::hex(0xDCE3EE), 75, false).raycastTarget = false;
   auto& glyph = node(w, badge, "Glyph", anchor::Center, {0, 0}, {84, 84});
@@ -96,7 +96,7 @@ GameObject* buildPanel(World& w) {
   panel.errorText = error.ref();
 
   // Child 3: the spinner, shown while the list loads; it turns about its centre.
-  auto& spinner = node(w, root, "loaderImage", anchor::Center, {0, 0}, {110, 110});
+  auto& spinner = node(w, root, "loaderImage", anchor::Center, {0, 20}, {110, 110});
   picture(spinner, "Sprite/Splash/spinner").color = palette::Blue;  // the white art, tinted to show on the card
   panel.loaderImage = spinner.ref();
   return &root;
