@@ -17,13 +17,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/raw_image.h"
+#include "game/promo/more_games.h"
 #include "shot_image.h"
 #include "support/child_process.h"
 #include "support/harness.h"
 #include "support/local_http_server.h"
 #include "support/temp_file_name.h"
-#include "engine/ui/raw_image.h"
-#include "game/promo/more_games.h"
 
 namespace {
 
@@ -76,7 +76,8 @@ class Service {
       icons_[std::string(g.id) + ".png"] = iconBytes(g.colour);
     }
     server.http().Post(kServicePath, [this, list](const httplib::Request&, httplib::Response& res) {
-      for (int i = 0; i < 1000 && hold && !server.stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      for (int i = 0; i < 1000 && hold && !server.stopping; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
       res.set_content(nlohmann::json{{"url", server.url("/icons/")}, {"list", list}}.dump(), "application/json");
     });
     server.http().Get(R"(/icons/([\w.]+))", [this](const httplib::Request& req, httplib::Response& res) {
@@ -105,8 +106,8 @@ class MoreGamesBinary : public testing::Test {
 
   test::ChildResult run(std::vector<std::string> args, const std::string& script) {
     test::ChildRun child;
-    child.args = {SKIVO_BIN, "--headless", "--ads", "none", "--data-dir", (dir_ / "data").string(), "--seed", "1",
-                  "--script", "-"};
+    child.args = {SKIVO_BIN, "--headless", "--ads",    "none", "--data-dir", (dir_ / "data").string(),
+                  "--seed",  "1",          "--script", "-"};
     child.args.insert(child.args.end(), args.begin(), args.end());
     child.stdinText = script;
     return test::runChild(child, dir_);
@@ -125,7 +126,8 @@ TEST_F(MoreGamesBinary, ThePanelListsTheServicesGamesAndAnEntryOpensItsStorePage
   auto controls = nlohmann::json::parse(lines[0]);
   for (const char* name : {"closeMoreGamesBtn", "privacyBtn", "0", "1", "2"})
     EXPECT_NE(std::find(controls.begin(), controls.end(), name), controls.end()) << name << " in " << lines[0];
-  EXPECT_EQ(std::find(controls.begin(), controls.end(), "homePlayBtn"), controls.end()) << "the panel covers the home screen";
+  EXPECT_EQ(std::find(controls.begin(), controls.end(), "homePlayBtn"), controls.end())
+      << "the panel covers the home screen";
   EXPECT_EQ(nlohmann::json::parse(lines[1])["text"], "Road Rush");
   auto urls = nlohmann::json::parse(lines[2])["urls"];
   ASSERT_EQ(urls.size(), 1u) << lines[2];
