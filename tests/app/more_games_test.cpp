@@ -137,14 +137,22 @@ TEST_F(MoreGamesBinary, ThePanelListsTheServicesGamesAndAnEntryOpensItsStorePage
 }
 
 TEST_F(MoreGamesBinary, OfflineTheErrorTextShowsAtOnceAndNothingIsAsked) {
-  auto r = run({"--promo-url", service.serviceUrl(), "--offline"},
-               "wait 8\ntap moreGamesBtn\nframes 1\nprobe errorText\nprobe loaderImage\nwait 2\ncontrols\n");
-  ASSERT_EQ(r.code, 0) << r.err;
-  auto lines = r.lines();
-  ASSERT_EQ(lines.size(), 3u) << r.out;
-  EXPECT_EQ(nlohmann::json::parse(lines[0])["active"], true) << "on the panel's first frame";
-  EXPECT_EQ(nlohmann::json::parse(lines[1])["active"], false);
-  EXPECT_EQ(lines[2], R"(["closeMoreGamesBtn","privacyBtn"])");
+  // Offline from the start, or switched off by the script before the panel opens.
+  for (bool flag : {true, false}) {
+    SCOPED_TRACE(flag ? "--offline" : "network off");
+    std::vector<std::string> args = {"--promo-url", service.serviceUrl()};
+    if (flag) args.push_back("--offline");
+    std::filesystem::remove_all(dir_ / "data");
+    auto r = run(args,
+                 std::string(flag ? "" : "network off\n") +
+                     "wait 8\ntap moreGamesBtn\nframes 1\nprobe errorText\nprobe loaderImage\nwait 2\ncontrols\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto lines = r.lines();
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["active"], true) << "on the panel's first frame";
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["active"], false);
+    EXPECT_EQ(lines[2], R"(["closeMoreGamesBtn","privacyBtn"])");
+  }
   EXPECT_EQ(service.server.requests(), 0);
 }
 

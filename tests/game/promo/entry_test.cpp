@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/platform/http_client.h"
 #include "promo_fixture.h"
 
 namespace promo_test {
@@ -121,13 +122,19 @@ TEST_F(Entries, ABadCachedFileIsFetchedAgain) {
 
 TEST_F(Entries, AnIconArrivingAfterThePanelClosedDoesNothing) {
   service.icon("com.a.png", icon);
+  service.holdIcons = true;
   service.reply(200, replyListing(service, {{"A", "a", "com.a"}}));
   open();
-  ASSERT_TRUE(settle([&] { return entries().size() == 1; }));
-  close();  // before the entry's first frame asks for its icon... or while it downloads
-  scene.stepFor(0.5);
+  ASSERT_TRUE(settle([&] { return service.iconRequests("com.a.png") == 1; })) << "the download is under way";
+  close();
+  service.holdIcons = false;
+  auto& http = scene.world().system<eng::HttpClient>();
+  ASSERT_TRUE(settle([&] { return http.inFlight() == 0; })) << "the download ends after the panel";
+  scene.step(3);
   EXPECT_FALSE(game::MoreGames::inst);
   EXPECT_FALSE(scene.ui().moreGameScreen);
+  EXPECT_FALSE(scene.world().find("0")) << "no entry came back";
+  EXPECT_EQ(test::readFile(cacheDir() / "0.png"), icon) << "the picture is kept for the next opening";
 }
 
 TEST_F(Entries, TheInstallButtonOpensTheStorePageOfTheEntrysId) {

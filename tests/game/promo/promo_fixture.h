@@ -70,9 +70,14 @@ class PromoService {
       }
     });
     server.http().Get(R"(/icons/([\w.\-]+))", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
       std::string name = req.matches[1];
-      ++iconRequests_[name];
+      {
+        std::lock_guard lock(mutex_);
+        ++iconRequests_[name];
+      }
+      for (int i = 0; i < 1000 && holdIcons && !server.stopping; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::lock_guard lock(mutex_);
       auto it = icons_.find(name);
       if (it == icons_.end()) {
         res.status = 404;
@@ -108,7 +113,8 @@ class PromoService {
   std::string url(const std::string& path) const { return server.url(path); }
 
   test::LocalHttpServer server;
-  std::atomic<bool> release{false};  // lets a held reply go
+  std::atomic<bool> release{false};    // lets a held reply go
+  std::atomic<bool> holdIcons{false};  // icons wait (at most 5 s) while set
 
  private:
   std::mutex mutex_;
