@@ -74,10 +74,12 @@ eng::Routine FortuneWheelManager::CoinUpdater(int value) {
   auto* ui = UIManager::inst.get();
   eng::Ref<eng::GameObject> counter = ui ? ui->homeCoinObj : eng::Ref<eng::GameObject>();
   int count = Global::coin();
+  uncounted_ = value - count;
   while (count < value) {
     setScale(counter, kPulseScale);
     ++count;
     OwedCoins::countOne();  // stored at once: closing the panel keeps what has been counted
+    --uncounted_;
     co_await eng::wait(kCoinStep);
   }
   setScale(counter, 1);
@@ -85,6 +87,9 @@ eng::Routine FortuneWheelManager::CoinUpdater(int value) {
 }
 
 void FortuneWheelManager::CloseDailySpin() {
+  // Closing gives up the rest of the prize; only a quit or a kill keeps it for the next launch.
+  if (uncounted_ > 0) OwedCoins::grant(-uncounted_);
+  uncounted_ = 0;
   auto* ui = UIManager::inst.get();
   if (!ui) {
     world().destroy(&object());

@@ -43,6 +43,7 @@ class FortuneWheelManager : public ClosableScreen {
   int prizeFor(int k) const;
 
  private:
+  int uncounted_ = 0;  // coins of the prize the count-up has not reached yet
   void GiveAwardByAngle();
   void RewardCoins(int awardCoins);
   eng::Routine CoinUpdater(int value);

@@ -172,6 +172,36 @@ TEST_F(EconomyScripts, TheWheelPaysOnTwoDaysInARowAndNotTwiceOnTheSameDay) {
   EXPECT_EQ(again[2]["coins"], second[1]["coins"]);
 }
 
+TEST_F(EconomyScripts, TheWheelClosedDuringItsCountUpKeepsWhatWasCountedAndNoMore) {
+  // Seed 4 stops the wheel on 100 coins; the back key closes it 20 frames into the count-up.
+  auto out = play(R"(wait 7.5
+tap dailySpinBtn
+frames 1
+tap TurnButton1
+wait 4.3
+key tap escape
+frames 1
+probe dailySpinPanel
+dump
+wait 3
+dump
+)",
+                  {"--seed", "4", "--ads", "none", "--today", "01/05/2026"});
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_FALSE(out[0]["exists"]);
+  int counted = out[1]["coins"];
+  EXPECT_GT(counted, 0);
+  EXPECT_LT(counted, 100);
+  EXPECT_EQ(out[2]["coins"], counted) << "the rest of the prize is not paid";
+
+  auto next = play("frames 1\ndump\nwait 7.5\nprobe dailySpinBtn\ndump\n",
+                   {"--seed", "4", "--ads", "none", "--today", "01/05/2026"});
+  ASSERT_EQ(next.size(), 3u);
+  EXPECT_EQ(next[0]["coins"], counted) << "nor at the next launch";
+  EXPECT_FALSE(next[1]["active"]) << "the day's spin was used";
+  EXPECT_EQ(next[2]["coins"], counted);
+}
+
 TEST_F(EconomyScripts, ACarTheBalanceCannotReachBringsUpTheDialogOverTheStore) {
   auto out = play(R"(wait 7.5
 tap storeBtn

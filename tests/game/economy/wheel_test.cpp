@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/global.h"
 #include "game/core/keys.h"
+#include "game/core/owed_coins.h"
 #include "game/economy/fortune_wheel_manager.h"
 #include "ui_scene.h"
 
@@ -180,6 +181,25 @@ TEST_F(Wheel, TheBackKeyDuringTheCountUpKeepsTheDateAndWhatWasCounted) {
   EXPECT_EQ(eng::Settings::get().getString(game::keys::OpenDate), kToday);
   EXPECT_FALSE(game::isShown(s.ui().dailySpinBtn));
   EXPECT_FLOAT_EQ(counterScale(), 1.0f) << "the counter does not stay at its pulse size";
+  // Nor later: what the player closed the panel on is not kept to be paid at the next launch.
+  EXPECT_EQ(game::OwedCoins::owed(), 0);
+  game::OwedCoins::payAll();
+  EXPECT_EQ(game::Global::coin(), counted) << "the next launch pays nothing more";
+}
+
+TEST_F(Wheel, AQuitDuringTheCountUpPaysTheRestAtTheNextLaunch) {
+  auto& wheel = spinTo(180);
+  while (wheel._isStarted) s.step();
+  s.step(40);
+  int counted = game::Global::coin();
+  ASSERT_LT(counted, 180);
+  // The game ends with the panel open: every object goes, the wheel's close is never called.
+  s.world().destroy(s.ui().dailySpinPanel.get());
+  s.step();
+  EXPECT_EQ(game::Global::coin(), counted);
+  game::OwedCoins::payAll();  // the next launch
+  EXPECT_EQ(game::Global::coin(), 180);
+  EXPECT_EQ(game::OwedCoins::owed(), 0);
 }
 
 TEST_F(Wheel, APrizeOnABalanceNearTheTopFillsItUpToItsMost) {
