@@ -28,18 +28,22 @@ constexpr int kColumns = 2;
 constexpr Vec2 kCardButton{236, 78};
 const Color kCardFace = Color::hex(0xF3F5FA);
 
-// Names the car of the card it is on: the store names each card after its car number.
-class CarNameLabel : public Component {
+// Writes each card's car name on it. The store makes the cards and names them
+// after their car numbers on its first run; this looks every frame before
+// drawing (as the grid that places them does), so a card is never drawn nameless.
+class CardNames : public Component {
  public:
-  void onStart() override {
-    auto* card = object().parent();
-    auto* text = object().get<Text>();
-    if (!card || !text) return;
-    size_t car = 0;
-    const std::string& n = card->name;
-    auto [end, err] = std::from_chars(n.data(), n.data() + n.size(), car);
-    if (err == std::errc() && end == n.data() + n.size() && car < values::kCarNames.size())
-      text->text = values::kCarNames[car];
+  void onUpdate() override {
+    for (auto* card : object().children()) {
+      auto* label = card->findChild("CarName");
+      auto* text = label ? label->get<Text>() : nullptr;
+      if (!text || !text->text.empty()) continue;
+      size_t car = 0;
+      const std::string& n = card->name;
+      auto [end, err] = std::from_chars(n.data(), n.data() + n.size(), car);
+      if (err == std::errc() && end == n.data() + n.size() && car < values::kCarNames.size())
+        text->text = values::kCarNames[car];
+    }
   }
 };
 
@@ -88,8 +92,7 @@ GameObject* buildStoreCard(World& w) {
 
   // 4: the car's name.
   auto& name = node(w, box, "CarName", anchor::Top, {0, 152}, {260, 36});
-  label(name, "", 26, palette::Ink, false);
-  name.add<CarNameLabel>();
+  label(name, "", 26, palette::Ink, false);  // written by the container's CardNames
 
   box.add<game::StoreItemHandler>();
   return &box;
@@ -116,6 +119,7 @@ void registerStoreScreen() {
     grid.cellSize = kCardSize;
     grid.spacing = {kCardGap, kCardGap};
     grid.columns = kColumns;
+    cards.add<CardNames>();
 
     iconButton(w, panel, "closeStoreBtn", anchor::TopRight, {16, -16}, 88, palette::Red, "close", {})
         .get<RectTransform>()

@@ -202,6 +202,24 @@ dump
   EXPECT_EQ(next[2]["coins"], counted);
 }
 
+// The first frame the store is drawn in (the one a screenshot right after opening it shows).
+TEST_F(EconomyScripts, TheStoreOpensWithEveryCardNamedAndPriced) {
+  const std::vector<std::pair<std::string, std::string>> cards = {
+      {"HATCHBACK", ""}, {"SPORTS", "100"}, {"CAB", "250"}, {"JEEP", "600"}, {"RACER", "1200"}, {"VAN", "2500"}};
+  std::string script = "wait 7.5\ntap storeBtn\nframes 1\n";
+  for (size_t i = 0; i < cards.size(); ++i)
+    script += "probe " + std::to_string(i) + "/CarName\nprobe " + std::to_string(i) + "/buyButton\n";
+  auto out = play(script, {"--ads", "none"});
+  ASSERT_EQ(out.size(), 2 * cards.size());
+  for (size_t i = 0; i < cards.size(); ++i) {
+    SCOPED_TRACE("card " + std::to_string(i));
+    EXPECT_EQ(out[2 * i]["text"], cards[i].first);
+    if (i == 0) continue;  // in use: no price shown
+    EXPECT_TRUE(out[2 * i + 1]["active"]);
+    EXPECT_EQ(out[2 * i + 1]["text"], cards[i].second);
+  }
+}
+
 TEST_F(EconomyScripts, ACarTheBalanceCannotReachBringsUpTheDialogOverTheStore) {
   auto out = play(R"(wait 7.5
 tap storeBtn
