@@ -202,6 +202,42 @@ dump
   EXPECT_EQ(next[2]["coins"], counted);
 }
 
+// A coin video taken from the store's dialog, frame by frame: its 50 coins come
+// in one a frame on 50 frames in a row, and the open store follows them.
+TEST_F(EconomyScripts, ACoinVideoCountsItsFiftyCoinsInOneAFrameWhileTheStoreIsOpen) {
+  std::string script = R"(wait 2
+tap adCloseBtn
+wait 6
+tap storeBtn
+frames 1
+# the first dialog asks the network for a video; the second can offer it
+tap 1/buyButton
+tap closeDialogBtn
+wait 1
+tap 1/buyButton
+tap watchVideoBtn
+wait 4.5
+)";
+  for (int i = 0; i < 80; ++i) script += "frames 1\ndump\n";
+  script += "probe balanceText\nprobe 1/buyButton\n";
+  auto out = play(script, {"--seed", "2", "--ads", "fill=1,latency=0.5,reward=5"});
+  ASSERT_EQ(out.size(), 82u);
+  std::vector<int> gained;  // coins added in each frame
+  for (size_t i = 1; i < 80; ++i) {
+    ASSERT_EQ(out[i]["frame"].get<int>(), out[i - 1]["frame"].get<int>() + 1);
+    gained.push_back(out[i]["coins"].get<int>() - out[i - 1]["coins"].get<int>());
+  }
+  EXPECT_EQ(out[0]["coins"], 0) << "the reward is still to come";
+  EXPECT_EQ(out[79]["coins"], 50);
+  auto first = std::find_if(gained.begin(), gained.end(), [](int g) { return g != 0; });
+  ASSERT_NE(first, gained.end());
+  ASSERT_GE(gained.end() - first, 50);
+  EXPECT_EQ(std::vector<int>(first, first + 50), std::vector<int>(50, 1)) << "one coin on each of 50 frames";
+  EXPECT_EQ(std::count(gained.begin(), gained.end(), 0), static_cast<long>(gained.size()) - 50);
+  EXPECT_EQ(out[80]["text"], "50") << "the store's balance";
+  EXPECT_TRUE(out[81]["active"]) << "the car is still for sale: a purchase is the player's";
+}
+
 // The first frame the store is drawn in (the one a screenshot right after opening it shows).
 TEST_F(EconomyScripts, TheStoreOpensWithEveryCardNamedAndPriced) {
   const std::vector<std::pair<std::string, std::string>> cards = {
