@@ -81,7 +81,12 @@ GameObject* coin(World& w) {
   auto& r = c.add<SpriteRenderer>(sprite("Sprite/Coin"), 7);
   r.size = Vec2{0.52f, 0.52f};
   c.add<CircleCollider>(0.3f);
-  c.add<game::CoinHandler>();
+  auto& flight = c.add<game::CoinHandler>();
+  flight.flightRate = v::kCoinFlightRate;
+  flight.fadeDelay = v::kCoinFadeDelay;
+  flight.fadeEvery = v::kCoinFadeEvery;
+  flight.fadeStep = v::kCoinFadeStep;
+  flight.life = v::kCoinLife;
   return &c;
 }
 

@@ -170,7 +170,9 @@ void buildGameOverPanel(World& w, GameObject& canvas, game::UIManager& ui) {
   badge.outlineColor = Color(1, 1, 1, 0.95f);
   badge.outlineWidth = 3;
   badge.raycastTarget = false;
-  label(fill(w, plus, "Caption", 4), "+50", 28).shrinkToFit = true;
+  std::string caption = std::to_string(values::kCoinsForVideo);
+  caption.insert(caption.begin(), '+');  // not "+" + ...: that trips a false overlap warning of GCC 12
+  label(fill(w, plus, "Caption", 4), caption, 28).shrinkToFit = true;
 
   panel.add<game::EnableGameOver>();
   panel.setActive(false);
@@ -220,6 +222,13 @@ void buildEndlessUi(World& w, const EndlessWorld&) {
   canvas.add<RectTransform>().stretch(0, 0, 0, 0);
   auto& ui = canvas.add<game::UIManager>();
   ui.carCount = values::kCarCount;
+  ui.speedUpScore = values::kSpeedUpScore;
+  ui.speedUpSpeed = values::kSpeedUpSpeed;
+  ui.obstacleDelays = values::kObstacleDelays;
+  ui.firstObstacleDelay = values::kFirstObstacleDelay;
+  ui.obstacleDelayAfterPause = values::kObstacleDelayAfterPause;
+  ui.continueMinScore = values::kContinueMinScore;
+  ui.appId = values::kAppId;
   ui.highScorePartical = Resources::get().templ("Prefab/HighScoreParticle");
   ui.bgPartical = Resources::get().templ("Prefab/BgParticle");
 

@@ -4,6 +4,7 @@
 
 #include "content/camera_follow.h"
 #include "content/car_trails.h"
+#include "content/obstacle_placement.h"
 #include "content/values.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
@@ -183,7 +184,12 @@ EndlessWorld buildEndlessWorld(World& w) {
   gm.stoneR = res.templ("Prefab/StoneR");
   gm.roadBlock1 = res.templ("Prefab/RoadBlock1");
   gm.roadBlock2 = res.templ("Prefab/RoadBlock2");
+  gm.placement = obstaclePlacement();
   gm.bgColor = v::kBackgrounds;
+  gm.bgChangeScore = v::kFirstBackgroundChangeScore;
+  gm.sizeChangeScore = v::kBlockFirstGrowthScore;
+  gm.scale = v::kBlockStartScale;
+  gm.scaleStep = v::kBlockGrowthStep;
   gm.Obstacles = w.create("Obstacles").ref();
   gm.pointPrefab = res.templ("Prefab/BorderPoint");
   gm.pointsParent = w.create("BorderPoints").ref();

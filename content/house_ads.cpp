@@ -21,7 +21,7 @@ const Color kAdGrass = Color::hex(0x7CC65A);
 const Color kMuted = Color::hex(0x9AA3B8);
 
 // Opens Skivo's store page, as following one of our house ads does.
-void openStorePage() { Device::get().openUrl(game::storeDetailsUrl(game::kAppId)); }
+void openStorePage() { Device::get().openUrl(game::storeDetailsUrl(values::kAppId)); }
 
 GameObject& overlayCanvas(World& w, const std::string& name, int order) {
   auto& root = w.create(name);

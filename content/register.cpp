@@ -7,13 +7,16 @@
 #include "content/level_scene.h"
 #include "content/level_templates.h"
 #include "content/more_games_panel.h"
+#include "content/values.h"
 #include "engine/core/world.h"
+#include "game/ui/store_link.h"
 
 namespace content {
 
 void registerCountdownTemplate();
 
 void registerContent() {
+  game::storeHost() = values::kStoreHost;
   registerEndlessTemplates();
   registerCountdownTemplate();
   registerLevelTemplates();

@@ -16,6 +16,35 @@ inline constexpr float kCarTurnSpeed = 135;  // degrees per second
 inline constexpr float kCarSpeed = 3.0f;     // 3 x 0.02 per frame = 3.6 units a second at 60 Hz
 inline constexpr float kCarColliderWidth = 0.46f, kCarColliderLength = 0.9f;
 
+// Run pace.
+inline constexpr int kSpeedUpScore = 500;     // past this score the car drives at kSpeedUpSpeed
+inline constexpr float kSpeedUpSpeed = 4.3f;  // same unit as kCarSpeed
+// Seconds from one row of obstacles to the next, one of these drawn evenly each time.
+inline const std::vector<double> kObstacleDelays = {0.9, 1.0, 1.2};
+inline constexpr double kFirstObstacleDelay = 1.2;       // seconds from the start of a run to the first row
+inline constexpr double kObstacleDelayAfterPause = 0.6;  // seconds from the end of a resume countdown
+inline constexpr int kContinueMinScore = 50;             // a crash from this score on offers the continue
+inline constexpr int kCoinsForVideo = 50;                // what a watched coin video pays
+inline constexpr double kCoinCountStep = 0.008;          // seconds between the coins counted up after it
+
+// Road blocks start small and grow a step each time the score reaches the next
+// threshold, which doubles each time.
+inline constexpr float kBlockStartScale = 0.5f, kBlockGrowthStep = 0.1f;
+inline constexpr int kBlockFirstGrowthScore = 100;
+// The background moves to the next colour of its palette first at this score.
+inline constexpr int kFirstBackgroundChangeScore = 80;
+
+// A collected coin: it flies toward the coin counter closing this share of the
+// distance per second, starts fading after kCoinFadeDelay seconds, losing
+// kCoinFadeStep of opacity every kCoinFadeEvery seconds, and is gone after kCoinLife.
+inline constexpr float kCoinFlightRate = 6;
+inline constexpr double kCoinFadeDelay = 0.2, kCoinFadeEvery = 0.08, kCoinLife = 0.5;
+inline constexpr float kCoinFadeStep = 0.14f;
+
+// The store page the rate button and the house ads open: <host>/store/apps/details?id=<app id>.
+inline constexpr char kStoreHost[] = "https://store.tevra.games";
+inline constexpr char kAppId[] = "com.tevra.skivo";
+
 // Road.
 inline constexpr float kRoadWidth = 3.4f;
 inline constexpr float kBorderWidth = 0.3f;

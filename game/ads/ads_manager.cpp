@@ -18,8 +18,6 @@ eng::Ref<AdsManager> AdsManager::inst;
 
 namespace {
 constexpr int kEndlessScene = 0, kLevelScene = 1;
-constexpr int kCoinsForVideo = 50;
-constexpr double kCoinStep = 0.008;
 
 // Subscribes a handler that runs only while the manager lives; returns its undo.
 template <class... A, class F>
@@ -224,7 +222,7 @@ void AdsManager::RewardCallback() {
   if (rewardType == purposes::ForCoin) {
     // Granted now and kept in the store; the count-up moves it into the balance.
     const int coins = Global::coin();
-    const int target = saturatingAdd(coins, kCoinsForVideo);
+    const int target = saturatingAdd(coins, coinsForVideo);
     OwedCoins::grant(target - coins);
     startRoutine(CoinUpdater(target));
   }
@@ -240,7 +238,7 @@ eng::Routine AdsManager::CoinUpdater(int value) {
     ++count;
     OwedCoins::countOne();  // adds to the balance: coins spent or earned meanwhile stay counted
     AdTargets::call(AdTargets::get().storeCheckStatus);
-    co_await eng::wait(kCoinStep);
+    co_await eng::wait(coinCountStep);
   }
 }
 

@@ -22,6 +22,9 @@ class AdsManager : public eng::Component {
   static eng::Ref<AdsManager> inst;
 
   bool useTestID = false;  // serve the network's test units instead of ours
+  // Both set by content/ads_content.cpp.
+  int coinsForVideo = 0;     // what a watched coin video pays
+  double coinCountStep = 0;  // seconds between the coins counted up after it
   std::string AndroidAppID, AndroidBannerID, AndroidRewardVideoID, AndroidIntertitialID;
   // For an iOS build; nothing reads them.
   std::string IOSAppID = eng::ads::test_units::kIosApp;

@@ -16,18 +16,18 @@ void CoinHandler::onUpdate() {
   if (world().activeSceneIndex() == 1)
     if (auto* level = LevelMnager::inst.get()) target = level->coinTarget.get();
   if (!target) return;
-  float t = 6.0f * static_cast<float>(world().clock.deltaTime);
+  float t = flightRate * static_cast<float>(world().clock.deltaTime);
   object().setPosition(eng::lerp(object().position(), target->position(), t));
 }
 
 void CoinHandler::onTrigger(eng::Collider& other) {
   if (other.object().tag != tags::Player) return;
-  invokeRepeating("FadeOut", 0.2, 0.08, [this] { FadeOut(); });
-  invoke("DestroyThis", 0.5, [this] { DestroyThis(); });
+  invokeRepeating("FadeOut", fadeDelay, fadeEvery, [this] { FadeOut(); });
+  invoke("DestroyThis", life, [this] { DestroyThis(); });
 }
 
 void CoinHandler::FadeOut() {
-  c.a -= 0.14f;
+  c.a -= fadeStep;
   if (auto* sr = object().get<eng::SpriteRenderer>()) sr->color = c;
 }
 

@@ -8,6 +8,12 @@ class CoinHandler : public eng::Component {
  public:
   bool coinMoving = false;   // set by the car that collected it
   eng::Color c{1, 1, 1, 1};  // current tint, faded through its alpha
+  // The flight, set by content/endless_templates.cpp: it closes flightRate of the
+  // distance to the counter per second, starts fading after fadeDelay seconds,
+  // losing fadeStep of opacity every fadeEvery seconds, and is gone after life.
+  float flightRate = 0;
+  double fadeDelay = 0, fadeEvery = 0, life = 0;
+  float fadeStep = 0;
 
   void onUpdate() override;
   void onTrigger(eng::Collider& other) override;

@@ -44,7 +44,7 @@ void EnableGameOver::fillEndless() {
     }
   }
   // All three are evaluated in order; the video check also starts a load when none is ready.
-  bool offer = ads::loadRewardVideo() && u->score >= 50 && !u->oneTimeContinue;
+  bool offer = ads::loadRewardVideo() && u->score >= u->continueMinScore && !u->oneTimeContinue;
   setShown(u->gameOverContinue, offer);
 }
 

@@ -47,6 +47,26 @@ void GameManager::place(const eng::Template& t, int point, bool obstacle) {
   world().instantiate(t, p->position(), head->rotation(), obstacle ? Obstacles.get() : nullptr);
 }
 
+const eng::Template& GameManager::templateOf(Piece piece) const {
+  switch (piece) {
+    case Piece::Stone:
+      return stone;
+    case Piece::StoneL:
+      return stoneL;
+    case Piece::StoneR:
+      return stoneR;
+    case Piece::RoadBlock1:
+      return roadBlock1;
+    case Piece::RoadBlock2:
+      return roadBlock2;
+    case Piece::None:
+      break;
+  }
+  return coin;
+}
+
+// The draws, in this order: the row (a spawn point), whether the row's coin is
+// dropped, the choice within the row, and for a coin by draw its side.
 void GameManager::GenerateDeficulty() {
   auto* road = TrailRendererWith2DCollider::inst.get();
   if (runHalted() || (road && road->myDistenceFromPlayer > road->distenceForRemove)) return;
@@ -54,61 +74,21 @@ void GameManager::GenerateDeficulty() {
   auto* group = head ? head->child(2) : nullptr;
   if (!group) return;
   auto& rng = eng::Random::engine();
-  const int n = static_cast<int>(group->childCount());
-  const int d = rng.range(0, n);
-  const int e = rng.range(0, 3);
-  const bool coinAllowed = e != 2;  // e = 2 drops the coin of every row that places an obstacle
-  auto coinAt = [&](int point) {
-    if (coinAllowed) place(coin, point, false);
-  };
-  // Rows whose coin goes to P1 or P0 by a further draw c.
-  auto coinByDraw = [&] {
-    if (!coinAllowed) return;
-    int c = rng.range(0, 2);
-    place(coin, c == 1 ? 1 : 0, false);
-  };
-  switch (d) {
-    case 0:
-      if (rng.range(1, 3) == 1)
-        place(stoneL, 0, true);
-      else
-        place(roadBlock2, 0, true);
-      coinAt(4);
+  const int d = rng.range(0, static_cast<int>(group->childCount()));
+  const bool coinAllowed = rng.range(0, placement.dropDraws) != placement.dropWhen;
+  const std::vector<PlacementChoice>& choices = placement.row(d);
+  if (choices.empty()) return;
+  const PlacementChoice& pick = choices[static_cast<size_t>(rng.range(0, static_cast<int>(choices.size())))];
+  if (pick.obstacle != Piece::None) place(templateOf(pick.obstacle), pick.obstaclePoint, true);
+  switch (pick.coin) {
+    case CoinRule::LoneAtPoint:
+      place(coin, pick.coinPoint, false);
       break;
-    case 1:
-      if (rng.range(1, 3) == 1)
-        place(stoneR, 1, true);
-      else
-        place(roadBlock2, 1, true);
-      coinAt(3);
+    case CoinRule::AtPoint:
+      if (coinAllowed) place(coin, pick.coinPoint, false);
       break;
-    case 2:
-      if (rng.range(1, 3) == 1) {
-        place(stone, 2, true);
-        coinAt(2);
-      } else {
-        place(roadBlock1, 2, true);
-        coinByDraw();
-      }
-      break;
-    case 3:
-    case 4: {
-      int i = rng.range(1, 4);
-      if (i == 3) {
-        place(coin, d, false);  // no obstacle: the coin always comes
-      } else {
-        place(i == 1 ? roadBlock1 : roadBlock2, d, true);
-        coinAt(d == 3 ? 1 : 0);
-      }
-      break;
-    }
-    default:
-      if (rng.range(1, 3) == 1) {
-        place(coin, 2, false);
-      } else {
-        place(roadBlock1, 2, true);
-        coinByDraw();
-      }
+    case CoinRule::ByDraw:
+      if (coinAllowed) place(coin, rng.range(0, 2) == 1 ? 1 : 0, false);
       break;
   }
 }
@@ -119,7 +99,7 @@ void GameManager::ChangeRoadBlockSize(eng::GameObject& go) {
   auto* ui = UIManager::inst.get();
   int score = ui ? ui->score : 0;
   if (score >= sizeChangeScore) {
-    scale += 0.1f;
+    scale += scaleStep;
     sizeChangeScore = sizeChangeScore > INT32_MAX / 2 ? INT32_MAX : sizeChangeScore * 2;
   }
   go.setLocalScale(scale);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "game/endless/placement_table.h"
 
 namespace game {
 
@@ -19,15 +20,18 @@ class GameManager : public eng::Component {
   eng::Template stoneR;  // at spawn point 1
   eng::Template roadBlock1;
   eng::Template roadBlock2;
+  PlacementTable placement;         // what one call places where; set by content/endless_world.cpp
   std::vector<eng::Color> bgColor;  // entries 0 to 5 are used
   eng::Ref<eng::GameObject> Obstacles;
   eng::Template pointPrefab;  // border collider point
   eng::Ref<eng::GameObject> pointsParent;
-  int bgChangeScore = 80;
+  // The first three start at the values content/endless_world.cpp sets and move as the score rises.
+  int bgChangeScore = 0;  // the score at which the background moves to its next colour
   int colorNo = 0;
   bool colorChanged = false;
-  int sizeChangeScore = 100;
-  float scale = 0.5f;
+  int sizeChangeScore = 0;  // the score at which road blocks grow next; doubles each time
+  float scale = 0;          // the size new road blocks get
+  float scaleStep = 0;      // what they grow by at each threshold; set by content/endless_world.cpp
 
   void onCreate() override;
   void onUpdate() override { ChangeBgColor(); }
@@ -40,6 +44,7 @@ class GameManager : public eng::Component {
  private:
   eng::GameObject* spawnPoint(int index) const;
   void place(const eng::Template& t, int point, bool obstacle);
+  const eng::Template& templateOf(Piece piece) const;
 };
 
 // On road-block templates: asks for the current road-block size when the block

@@ -14,8 +14,9 @@ class PlayerManager : public eng::Component {
  public:
   static eng::Ref<PlayerManager> inst;
 
-  float turnSpeed = 120;  // degrees per second of frame time
-  float speed = 3;        // forward step factor, per frame times the fixed step
+  // Both set by content/endless_world.cpp.
+  float turnSpeed = 0;  // degrees per second of frame time
+  float speed = 0;      // forward step factor, per frame times the fixed step
   bool isGameOver = true;
   eng::Template playerExplosion;
   eng::Ref<eng::Animator> vibrateAnim;

@@ -50,7 +50,7 @@ void UIManager::StartGamePlay() {
   auto* road = TrailRendererWith2DCollider::inst.get();
   if (road) road->StartTrail();
   invokeRepeating("UpdateScore", 0.9, 0.1, [this] { UpdateScore(); });
-  invoke("RandomInvoke", 1.2, [this] { RandomInvoke(); });
+  invoke("RandomInvoke", firstObstacleDelay, [this] { RandomInvoke(); });
   playMusic(true);
   if (road) road->ErasePath();
   if (auto* p = pauseBtnImg.get()) p->object().setActive(true);
@@ -72,15 +72,17 @@ void UIManager::UpdateScore() {
 }
 
 void UIManager::SpeedIncrease() {
-  if (score > 500)
-    if (auto* car = PlayerManager::inst.get()) car->speed = 4.3f;
+  if (score > speedUpScore)
+    if (auto* car = PlayerManager::inst.get()) car->speed = speedUpSpeed;
 }
 
 void UIManager::RandomInvoke() {
   auto* car = PlayerManager::inst.get();
   if ((car && car->isGameOver) || isPause) return;
-  int r = eng::Random::engine().range(1, 4);
-  invoke("RandomInvoke", r == 1 ? 0.9 : r == 2 ? 1.0 : 1.2, [this] { RandomInvoke(); });
+  if (!obstacleDelays.empty()) {
+    const int r = eng::Random::engine().range(0, static_cast<int>(obstacleDelays.size()));
+    invoke("RandomInvoke", obstacleDelays[static_cast<size_t>(r)], [this] { RandomInvoke(); });
+  }
   if (auto* gm = GameManager::inst.get()) gm->GenerateDeficulty();
 }
 
@@ -121,7 +123,7 @@ eng::Routine UIManager::PlayGame() {
   if (auto* p = pauseBtnImg.get()) p->object().setActive(true);
   playMusic(true);
   if (car) car->showChildren(1, 3, true);
-  invoke("RandomInvoke", 0.6, [this] { RandomInvoke(); });
+  invoke("RandomInvoke", obstacleDelayAfterPause, [this] { RandomInvoke(); });
   if (auto* c = counter.get()) w.destroy(c);
 }
 

@@ -4,6 +4,7 @@
 // ui_manager.cpp; its menu half (home screen, opened screens, back key, exit
 // dialog, switches) in game/ui/home_navigation.cpp.
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
@@ -50,7 +51,16 @@ class UIManager : public eng::Component {
   bool oneTimeContinue = false;
   bool isPlaying = false;
   eng::Ref<eng::GameObject> notEnoughCoinScreen;
-  int carCount = 6;  // cars on offer in the store; set by content/endless_ui.cpp
+
+  // The run's pace, set by content/endless_ui.cpp.
+  int speedUpScore = 0;  // past this score the car drives at speedUpSpeed
+  float speedUpSpeed = 0;
+  std::vector<double> obstacleDelays;  // seconds to the next obstacle row, one drawn evenly
+  double firstObstacleDelay = 0;       // seconds from the start of a run to the first row
+  double obstacleDelayAfterPause = 0;  // seconds from the end of a resume countdown to the next row
+  int continueMinScore = 0;            // a crash from this score on offers the continue
+  std::string appId;                   // the game's own page in the store, for the rate button
+  int carCount = 6;                    // cars on offer in the store; set by content/endless_ui.cpp
 
   // Hooks (menu half).
   void onCreate() override;

@@ -141,7 +141,7 @@ void UIManager::ExitNo() {
   hideIfShown(noClickPanel);
 }
 
-void UIManager::RateUs() { eng::Device::get().openUrl(storeDetailsUrl(kAppId)); }
+void UIManager::RateUs() { eng::Device::get().openUrl(storeDetailsUrl(appId)); }
 
 void UIManager::VibrateHandle() {
   if (auto* audio = AudioAndVibrateManager::inst.get()) audio->VibrateOnOff();

@@ -5,7 +5,7 @@
 namespace game {
 
 std::string& storeHost() {
-  static std::string host = "https://store.tevra.games";
+  static std::string host;
   return host;
 }
 

@@ -4,9 +4,7 @@
 
 namespace game {
 
-inline constexpr char kAppId[] = "com.tevra.skivo";
-
-// The store's address: a setting, the game's own store unless something sets another.
+// The store's address: a setting, empty until content/register.cpp sets the game's own.
 std::string& storeHost();
 // The details-page URL, with the identifier URL-encoded.
 std::string storeDetailsUrl(const std::string& appId);

@@ -9,6 +9,7 @@
 #include <set>
 #include <tuple>
 
+#include "content/obstacle_placement.h"
 #include "endless_run.h"
 #include "game/core/tags.h"
 
@@ -50,37 +51,55 @@ struct Draws {
   std::optional<int> c;
 };
 
-// The table, row by row: what a call with these draws places.
-Placed expectedFor(const Draws& x) {
-  const bool coin = x.e != 2;
-  auto byC = [&] { return coin ? (*x.c == 1 ? 1 : 0) : -1; };
-  switch (x.d) {
-    case 0:
-      return {x.i == 1 ? "stoneL" : "roadBlock2", 0, coin ? 4 : -1};
-    case 1:
-      return {x.i == 1 ? "stoneR" : "roadBlock2", 1, coin ? 3 : -1};
-    case 2:
-      return x.i == 1 ? Placed{"stone", 2, coin ? 2 : -1} : Placed{"roadBlock1", 2, byC()};
-    case 3:
-      if (x.i == 3) return {"", -1, 3};
-      return {x.i == 1 ? "roadBlock1" : "roadBlock2", 3, coin ? 1 : -1};
-    case 4:
-      if (x.i == 3) return {"", -1, 4};
-      return {x.i == 1 ? "roadBlock1" : "roadBlock2", 4, coin ? 0 : -1};
-    default:
-      return x.i == 1 ? Placed{"", -1, 2} : Placed{"roadBlock1", 2, byC()};
+const game::PlacementTable& table() { return content::obstaclePlacement(); }
+
+// The marker name of a piece, as useMarkers names them.
+std::string markerOf(game::Piece piece) {
+  switch (piece) {
+    case game::Piece::Stone:
+      return "stone";
+    case game::Piece::StoneL:
+      return "stoneL";
+    case game::Piece::StoneR:
+      return "stoneR";
+    case game::Piece::RoadBlock1:
+      return "roadBlock1";
+    case game::Piece::RoadBlock2:
+      return "roadBlock2";
+    case game::Piece::None:
+      break;
   }
+  return "";
+}
+
+const game::PlacementChoice& choiceFor(const Draws& x) { return table().row(x.d)[static_cast<size_t>(x.i - 1)]; }
+bool dropsCoin(const Draws& x) { return x.e == table().dropWhen; }
+
+// What the game's table says a call with these draws places.
+Placed expectedFor(const Draws& x) {
+  const game::PlacementChoice& pick = choiceFor(x);
+  Placed p{markerOf(pick.obstacle), pick.obstacle == game::Piece::None ? -1 : pick.obstaclePoint, -1};
+  switch (pick.coin) {
+    case game::CoinRule::LoneAtPoint:
+      p.coinPoint = pick.coinPoint;
+      break;
+    case game::CoinRule::AtPoint:
+      if (!dropsCoin(x)) p.coinPoint = pick.coinPoint;
+      break;
+    case game::CoinRule::ByDraw:
+      if (!dropsCoin(x)) p.coinPoint = *x.c == 1 ? 1 : 0;
+      break;
+  }
+  return p;
 }
 
 // The draws the next call will get from a source in this state.
 Draws nextDraws(eng::Random source, int spawnPoints) {
   Draws x{};
   x.d = source.range(0, spawnPoints);
-  x.e = source.range(0, 3);
-  const bool threeWay = x.d == 3 || x.d == 4;
-  x.i = source.range(1, threeWay ? 4 : 3);
-  const bool coinByDraw = (x.d == 2 || x.d >= 5) && x.i == 2 && x.e != 2;
-  if (coinByDraw) x.c = source.range(0, 2);
+  x.e = source.range(0, table().dropDraws);
+  x.i = source.range(1, static_cast<int>(table().row(x.d).size()) + 1);
+  if (choiceFor(x).coin == game::CoinRule::ByDraw && !dropsCoin(x)) x.c = source.range(0, 2);
   return x;
 }
 
@@ -130,7 +149,7 @@ class PlacementTable : public testing::Test {
   }
 
   // Runs seeded calls, each checked against the table; returns how often each
-  // (d, i, e == 2, c) combination came up and how often a lone coin went to P2.
+  // (d, i, coin dropped, c) combination came up and how often a lone coin went to P2.
   std::map<std::tuple<int, int, bool, int>, int> sweep(int calls, int* loneCoinsAtP2) {
     std::map<std::tuple<int, int, bool, int>, int> seen;
     const int n = static_cast<int>(spawnGroup().childCount());
@@ -140,7 +159,7 @@ class PlacementTable : public testing::Test {
       const Placed placed = callOnce();
       EXPECT_EQ(placed, expectedFor(draws)) << "seed " << s << ": d " << draws.d << ", e " << draws.e << ", i "
                                             << draws.i << ", c " << draws.c.value_or(-1);
-      ++seen[{draws.d, draws.i, draws.e == 2, draws.c.value_or(-1)}];
+      ++seen[{draws.d, draws.i, dropsCoin(draws), draws.c.value_or(-1)}];
       if (placed.obstacle.empty() && placed.coinPoint == 2) ++*loneCoinsAtP2;
     }
     return seen;
@@ -154,11 +173,12 @@ TEST_F(PlacementTable, FiveSpawnPointsCoverRowsZeroToFourAndNeverTheFifth) {
   ASSERT_EQ(spawnGroup().childCount(), 5u);
   int loneCoinsAtP2 = 0;
   auto seen = sweep(1500, &loneCoinsAtP2);
+  ASSERT_EQ(table().rows.size(), 5u);
   std::set<std::tuple<int, int, bool, int>> rows;
   for (int d = 0; d <= 4; ++d)
-    for (int i = 1; i <= (d >= 3 ? 3 : 2); ++i)
+    for (int i = 1; i <= static_cast<int>(table().row(d).size()); ++i)
       for (bool e2 : {false, true}) {
-        if (d == 2 && i == 2 && !e2) {
+        if (table().row(d)[static_cast<size_t>(i - 1)].coin == game::CoinRule::ByDraw && !e2) {
           rows.insert({d, i, e2, 0});
           rows.insert({d, i, e2, 1});
         } else {

@@ -8,7 +8,8 @@
 namespace ui_test {
 namespace {
 
-// Sets the store host for one test and puts the game's own back afterwards.
+// Sets the store host for one test and puts the one before back afterwards.
+// Made after the scene: booting the game sets the game's own host.
 class StoreHost {
  public:
   explicit StoreHost(std::string host) : saved_(game::storeHost()) { game::storeHost() = std::move(host); }
@@ -49,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LinkCase>& i) { return std::string(i.param.name); });
 
 TEST(RateLink, TheRateButtonOpensThisGamesDetailsPageThroughTheDevice) {
-  StoreHost host("https://shop.example");
   UiScene s;
+  StoreHost host("https://shop.example");
   ASSERT_TRUE(s.h.tap("rateBtn"));
   const std::string url = "https://shop.example/store/apps/details?id=com.tevra.skivo";
   EXPECT_EQ(s.h.device().openedUrls(), std::vector<std::string>{url});
@@ -67,8 +68,8 @@ TEST(RateLink, TheGamesOwnHostGivesAnAddressTheBrowserOpens) {
 }
 
 TEST(RateLink, AHostThatIsNoWebAddressOpensNothingAndIsLogged) {
-  StoreHost host("javascript:alert(1)//");
   UiScene s;
+  StoreHost host("javascript:alert(1)//");
   LogLines log;
   ASSERT_TRUE(s.h.tap("rateBtn"));
   EXPECT_TRUE(s.h.device().openedUrls().empty());
