@@ -90,17 +90,25 @@ void buildSurface(World& w, GameObject& root, const std::vector<Sample>& samples
   };
   kerb("KerbL", 1);
   kerb("KerbR", -1);
-  // Centre dashes, starting half a gap in so that they never meet at a joint.
+  // Centre dashes in one mesh, starting half a gap in so that they never meet at a joint.
+  auto dashes = std::make_shared<Mesh>();
+  std::vector<Vec3> verts;
+  std::vector<int> tris;
   for (float s0 = kDashGap * 0.5f; s0 + kDashLength < length; s0 += kDashLength + kDashGap) {
-    size_t a = 0, b = 0;
+    size_t a = 0;
     while (a < last && samples[a].s < s0) ++a;
-    b = a;
-    while (b < last && samples[b].s < s0 + kDashLength) ++b;
-    if (b <= a) continue;
-    auto& dash = meshObject(w, surface, "Dash", strip(samples, a, b, 0, kDashWidth * 0.5f, 0, -kDashWidth * 0.5f, 1),
-                            kMarkingOrder);
-    dash.material.color = Color(1, 1, 1, 0.55f);
+    for (size_t i = a; i < last && samples[i].s < s0 + kDashLength; ++i) {
+      int b = static_cast<int>(verts.size());
+      for (size_t k : {i, i + 1}) {
+        verts.push_back(samples[k].at + samples[k].left() * (kDashWidth * 0.5f));
+        verts.push_back(samples[k].at - samples[k].left() * (kDashWidth * 0.5f));
+      }
+      tris.insert(tris.end(), {b, b + 1, b + 3, b, b + 3, b + 2});
+    }
   }
+  dashes->setVertices(std::move(verts));
+  dashes->setTriangles(std::move(tris));
+  meshObject(w, surface, "Dashes", dashes, kMarkingOrder).material.color = Color(1, 1, 1, 0.55f);
 }
 
 // Boxes end to end along the middle of each kerb: touching a kerb crashes the car.
