@@ -23,13 +23,15 @@ double cpuSeconds() {
 }
 
 // A seeded session with no ads in the level scene at a level that draws from
-// every segment template, the built-in player at the wheel.
+// every segment template, the built-in player at the wheel. With a best score
+// of 0 every score tick beats the record and stores it (a durable write ten
+// times a second); a best score out of reach leaves the frames without them.
 struct PlayingLevel {
   std::filesystem::path dir;
   std::unique_ptr<app::Session> session;
   app::GameAutopilot pilot;
 
-  PlayingLevel() {
+  explicit PlayingLevel(int bestScore = 0) {
     eng::log::setSink([](eng::log::Level, const std::string&) {});  // each placed coin logs its point
     dir = std::filesystem::temp_directory_path() / ("skivo-bench-level-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -43,6 +45,7 @@ struct PlayingLevel {
     boot.scene = 1;
     session = app::Session::boot(o, std::move(boot), &error);
     eng::Settings::get().setInt("CurrentLevel", 25);
+    eng::Settings::get().setInt("highScore", bestScore);
     world().loadScene("Level");
     step(60 * 5);  // the player starts the level and settles in
   }
@@ -76,7 +79,7 @@ void BM_LevelFrameHeadless(benchmark::State& state) {
 BENCHMARK(BM_LevelFrameHeadless)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelAutopilotFramesPerCpuSecond(benchmark::State& state) {
-  PlayingLevel game;
+  PlayingLevel game(static_cast<int>(state.range(0)));
   constexpr int kFrames = 60 * 60;  // one minute of play per iteration
   for (auto _ : state) {
     double t0 = cpuSeconds();
@@ -85,7 +88,12 @@ void BM_LevelAutopilotFramesPerCpuSecond(benchmark::State& state) {
     state.counters["frames_per_cpu_s"] = kFrames / cpu;
   }
 }
-BENCHMARK(BM_LevelAutopilotFramesPerCpuSecond)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelAutopilotFramesPerCpuSecond)
+    ->ArgName("best")
+    ->Arg(0)
+    ->Arg(1000000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
