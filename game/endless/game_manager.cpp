@@ -69,7 +69,7 @@ const eng::Template& GameManager::templateOf(Piece piece) const {
 // dropped, the choice within the row, and for a coin by draw its side.
 void GameManager::GenerateDeficulty() {
   auto* road = TrailRendererWith2DCollider::inst.get();
-  if (runHalted() || (road && road->myDistenceFromPlayer > road->distenceForRemove)) return;
+  if (runHalted() || (road && !road->headInReach())) return;
   auto* head = tunel.get();
   auto* group = head ? head->child(2) : nullptr;
   if (!group) return;

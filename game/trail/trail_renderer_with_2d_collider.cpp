@@ -31,13 +31,19 @@ void TrailRendererWith2DCollider::onUpdate() {
   auto* car = PlayerManager::inst.get();
   if (!car) return;
   myDistenceFromPlayer = eng::distance(object().position(), car->object().position());
-  if (myDistenceFromPlayer <= distenceForRemove)
-    object().translateLocal({0, car->speed * 1.5f * static_cast<float>(eng::Clock::kFixedStep), 0});
+  if (myDistenceFromPlayer <= distenceForRemove) object().translateLocal({0, advance(), 0});
   growStep();
 }
 
+float TrailRendererWith2DCollider::advance() const {
+  auto* car = PlayerManager::inst.get();
+  return car ? car->speed * 1.5f * static_cast<float>(eng::Clock::kFixedStep) : 0.0f;
+}
+
+bool TrailRendererWith2DCollider::headInReach() const { return myDistenceFromPlayer <= distenceForRemove + advance(); }
+
 void TrailRendererWith2DCollider::ChangeLineDirection() {
-  if (myDistenceFromPlayer > distenceForRemove || !live() || angels.empty()) return;
+  if (!headInReach() || !live() || angels.empty()) return;
   int i = eng::Random::engine().range(0, static_cast<int>(angels.size()));
   world().tweens.rotate(object(), {0, 0, angels[static_cast<size_t>(i)]}, 12);
 }

@@ -27,6 +27,13 @@ class TrailRendererWith2DCollider : public TrailStrip {
   void ErasePath();
   void ChangeLineDirection();
 
+  // The leader's step this frame: 1.5 times the car's, per frame of the fixed step.
+  float advance() const;
+  // Whether turns and placements may go ahead. The leader stops and starts in a
+  // cycle of a few frames at the reach distance, so a head within one step of
+  // it is still keeping up with the car; only one farther out is waiting.
+  bool headInReach() const;
+
  protected:
   void pairAdded() override;
   void pairRemoved() override;

@@ -199,7 +199,8 @@ TEST_F(PlacementTable, ASixthSpawnPointAddsTheRowsForFiveAndMore) {
   EXPECT_GT(loneCoinsAtP2, 0);
 }
 
-// A call places nothing while the run is halted or the road head is waiting for the car.
+// A call places nothing while the run is halted or the road head is waiting for
+// the car. A head within one step of its reach is in its stop-and-go, not waiting.
 TEST(PlacementGate, NothingIsPlacedWhilePausedCrashedOrTheRoadHeadIsOutOfRange) {
   struct Case {
     const char* name;
@@ -218,7 +219,13 @@ TEST(PlacementGate, NothingIsPlacedWhilePausedCrashedOrTheRoadHeadIsOutOfRange) 
       {"road head exactly at the trimming distance",
        [](EndlessRun& r) { r.road().distenceForRemove = r.road().myDistenceFromPlayer; }, true},
       {"road head just beyond it",
-       [](EndlessRun& r) { r.road().distenceForRemove = std::nextafter(r.road().myDistenceFromPlayer, 0.0f); }, false},
+       [](EndlessRun& r) { r.road().distenceForRemove = std::nextafter(r.road().myDistenceFromPlayer, 0.0f); }, true},
+      {"road head almost a step beyond it",
+       [](EndlessRun& r) { r.road().distenceForRemove = r.road().myDistenceFromPlayer - r.road().advance() * 0.99f; },
+       true},
+      {"road head farther out",
+       [](EndlessRun& r) { r.road().distenceForRemove = r.road().myDistenceFromPlayer - r.road().advance() * 1.01f; },
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -49,13 +49,21 @@ TEST(RoadStart, RoadAndBorderStripsStartWhereTheirBuildersAre) {
 }
 
 // The car is held in place (its component off) so that the distance stays put.
-TEST(RoadLeader, MovesAndTurnsUpToExactlyTheTrimmingDistanceAndNotBeyond) {
+// The leader moves only up to the reach distance; it still turns within one step
+// beyond it, where it stands in its stop-and-go with the car, and not farther out.
+TEST(RoadLeader, MovesUpToExactlyTheTrimmingDistanceAndTurnsWithinOneStepBeyond) {
   struct Case {
     const char* name;
-    bool justBeyond;
-    bool moves;
+    float (*reach)(float distance, float step);
+    bool moves, turns;
   };
-  for (const auto& c : {Case{"at the distance", false, true}, Case{"just beyond it", true, false}}) {
+  const Case cases[] = {
+      {"at the distance", [](float d, float) { return d; }, true, true},
+      {"just beyond it", [](float d, float) { return std::nextafter(d, 0.0f); }, false, true},
+      {"almost a step beyond it", [](float d, float step) { return d - step * 0.99f; }, false, true},
+      {"farther out", [](float d, float step) { return d - step * 1.01f; }, false, false},
+  };
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TrailRun run;
     run.start();
@@ -65,14 +73,16 @@ TEST(RoadLeader, MovesAndTurnsUpToExactlyTheTrimmingDistanceAndNotBeyond) {
     car.setEnabled(false);
     auto& road = run.road();
     auto& leader = road.object();
+    const float step = car.speed * 1.5f * 0.02f;
+    EXPECT_FLOAT_EQ(road.advance(), step);
     const float d = eng::distance(leader.position(), car.object().position());
-    road.distenceForRemove = c.justBeyond ? std::nextafter(d, 0.0f) : d;
+    road.distenceForRemove = c.reach(d, step);
     const eng::Vec3 before = leader.position();
     const size_t pairs = road.left().size();
     run.step();
     EXPECT_FLOAT_EQ(road.myDistenceFromPlayer, d);
     if (c.moves) {
-      EXPECT_NEAR(eng::distance(before, leader.position()), car.speed * 1.5f * 0.02f, 1e-5f);
+      EXPECT_NEAR(eng::distance(before, leader.position()), step, 1e-5f);
     } else {
       EXPECT_EQ(leader.position(), before);
       run.step(10);
@@ -80,7 +90,7 @@ TEST(RoadLeader, MovesAndTurnsUpToExactlyTheTrimmingDistanceAndNotBeyond) {
     }
     run.world().tweens.stopAll();
     road.ChangeLineDirection();
-    EXPECT_EQ(run.world().tweens.isRunning(leader, eng::Tweens::Kind::Rotate), c.moves);
+    EXPECT_EQ(run.world().tweens.isRunning(leader, eng::Tweens::Kind::Rotate), c.turns);
   }
 }
 
