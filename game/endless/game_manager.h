@@ -47,9 +47,9 @@ class GameManager : public eng::Component {
   const eng::Template& templateOf(Piece piece) const;
 };
 
-// On road-block templates: asks for the current road-block size when the block
-// first runs, and keeps the block's art hidden until then, so that a block is
-// never drawn at its template's size.
+// Grows road blocks: on every road-block template, it gives a new block the
+// current road-block size when the block first runs, and keeps the block's art
+// hidden until then, so that a block is never drawn at its template's size.
 class OnDestroy : public eng::Component {
  public:
   void onCreate() override;  // hides the block's renderers

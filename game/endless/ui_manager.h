@@ -1,8 +1,9 @@
 #pragma once
-// The endless scene's screen-and-flow controller. Its run half (preparing,
-// starting, scoring, pacing obstacles, pausing, the game-over buttons) lives in
-// ui_manager.cpp; its menu half (home screen, opened screens, back key, exit
-// dialog, switches) in game/ui/home_navigation.cpp.
+// Runs the endless scene: the score clock, the speed-up, the pace of obstacle
+// rows, pause and resume, the game-over buttons, and the home screen with the
+// screens it opens. Its run half lives in ui_manager.cpp; its menu half (home
+// screen, opened screens, back key, exit dialog, switches) in
+// game/ui/home_navigation.cpp.
 #include <string>
 #include <vector>
 
