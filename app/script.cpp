@@ -31,9 +31,30 @@ std::optional<bool> onOff(const std::string& s) {
 }
 
 std::optional<eng::Key> keyNamed(const std::string& s) {
-  if (s == "left") return eng::Key::Left;
-  if (s == "right") return eng::Key::Right;
-  if (s == "escape") return eng::Key::Back;
+  static const std::pair<const char*, eng::Key> names[] = {
+      {"left", eng::Key::Left}, {"right", eng::Key::Right}, {"escape", eng::Key::Back}, {"up", eng::Key::Up},
+      {"down", eng::Key::Down}, {"enter", eng::Key::Enter}, {"space", eng::Key::Space}, {"tab", eng::Key::Tab}};
+  for (const auto& [name, key] : names)
+    if (s == name) return key;
+  return std::nullopt;
+}
+
+std::optional<eng::PadButton> padButtonNamed(const std::string& s) {
+  static const std::pair<const char*, eng::PadButton> names[] = {{"a", eng::PadButton::A},
+                                                                 {"b", eng::PadButton::B},
+                                                                 {"dpad-left", eng::PadButton::DpadLeft},
+                                                                 {"dpad-right", eng::PadButton::DpadRight},
+                                                                 {"dpad-up", eng::PadButton::DpadUp},
+                                                                 {"dpad-down", eng::PadButton::DpadDown}};
+  for (const auto& [name, button] : names)
+    if (s == name) return button;
+  return std::nullopt;
+}
+
+std::optional<KeyAction> keyActionNamed(const std::string& s) {
+  if (s == "down") return KeyAction::Down;
+  if (s == "up") return KeyAction::Up;
+  if (s == "tap") return KeyAction::Tap;
   return std::nullopt;
 }
 
@@ -94,20 +115,21 @@ std::variant<std::monostate, Command, ParseError> parseLine(const std::string& r
     return ok(Hold{args[0] == "left" ? Side::Left : Side::Right});
   }
   if (name == "release") return noArgs(Release{});
-  if (name == "key") {
-    if (args.size() != 2) return error("key needs an action and a key, e.g. key tap escape");
-    KeyAction action;
-    if (args[0] == "down")
-      action = KeyAction::Down;
-    else if (args[0] == "up")
-      action = KeyAction::Up;
-    else if (args[0] == "tap")
-      action = KeyAction::Tap;
-    else
-      return error("key: \"" + args[0] + "\" is not down, up or tap");
+  if (name == "key" || name == "pad") {
+    const bool pad = name == "pad";
+    if (args.size() != 2)
+      return error(pad ? "pad needs an action and a button, e.g. pad tap a"
+                       : "key needs an action and a key, e.g. key tap escape");
+    auto action = keyActionNamed(args[0]);
+    if (!action) return error(name + ": \"" + args[0] + "\" is not down, up or tap");
+    if (pad) {
+      auto button = padButtonNamed(args[1]);
+      if (!button) return error("pad: \"" + args[1] + "\" is not a, b, dpad-left, dpad-right, dpad-up or dpad-down");
+      return ok(PadCommand{*action, *button});
+    }
     auto key = keyNamed(args[1]);
-    if (!key) return error("key: \"" + args[1] + "\" is not left, right or escape");
-    return ok(KeyCommand{action, *key});
+    if (!key) return error("key: \"" + args[1] + "\" is not left, right, escape, up, down, enter, space or tab");
+    return ok(KeyCommand{*action, *key});
   }
   if (name == "autopilot" || name == "network") {
     auto on = args.size() == 1 ? onOff(args[0]) : std::nullopt;

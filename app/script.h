@@ -33,7 +33,11 @@ enum class KeyAction { Down, Up, Tap };
 struct KeyCommand {
   KeyAction action;
   eng::Key key;
-};  // key down|up|tap left|right|escape
+};  // key down|up|tap left|right|escape|up|down|enter|space|tab
+struct PadCommand {
+  KeyAction action;
+  eng::PadButton button;
+};  // pad down|up|tap a|b|dpad-left|...
 struct Autopilot {
   bool on;
 };  // autopilot on|off
@@ -52,8 +56,8 @@ struct Shot {
   std::string file;
 };  // shot FILE
 
-using Action =
-    std::variant<Wait, Frames, Tap, Hold, Release, KeyCommand, Autopilot, Network, Today, Dump, Probe, Controls, Shot>;
+using Action = std::variant<Wait, Frames, Tap, Hold, Release, KeyCommand, PadCommand, Autopilot, Network, Today, Dump,
+                            Probe, Controls, Shot>;
 
 struct Command {
   int line;  // 1-based line in the script

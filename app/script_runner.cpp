@@ -158,6 +158,30 @@ bool ScriptRunner::execute(const script::Command& c) {
                           }
                           return true;
                         },
+                        [&](const script::PadCommand& p) {
+                          PadSink sink = padSink_;
+                          if (!sink)
+                            sink = [&input](eng::PadButton b, bool down) {
+                              if (down)
+                                input.keyDown(eng::keyFor(b));
+                              else
+                                input.keyUp(eng::keyFor(b));
+                            };
+                          eng::PadButton b = p.button;
+                          switch (p.action) {
+                            case script::KeyAction::Down:
+                              sink(b, true);
+                              break;
+                            case script::KeyAction::Up:
+                              sink(b, false);
+                              break;
+                            case script::KeyAction::Tap:
+                              frames(1, [sink, b] { sink(b, true); });
+                              frames(1, [sink, b] { sink(b, false); });
+                              break;
+                          }
+                          return true;
+                        },
                         [&](const script::Autopilot& a) {
                           if (!a.on) {
                             if (autopilot_) autopilot_->stop(input);

@@ -36,6 +36,12 @@ class ScriptRunner {
   // (as finished) when the game quits. Returns the status it ended with.
   Status runHeadless();
 
+  // Where `pad` presses go. By default the virtual gamepad's buttons reach the
+  // game as the keys a real gamepad's do (A is Enter, B the back key, the
+  // D-pad the arrows); the window hands them to a virtual SDL controller instead.
+  using PadSink = std::function<void(eng::PadButton, bool down)>;
+  void setPadSink(PadSink sink) { padSink_ = std::move(sink); }
+
   // Where the runner stands: NeedFrame while commands remain.
   Status status() const { return status_; }
   const std::string& error() const { return error_; }
@@ -61,6 +67,7 @@ class ScriptRunner {
   int line_ = 0;            // the line of the command whose frames run now
   std::deque<Step> steps_;  // frames still owed by the last command
   std::unique_ptr<Autopilot> autopilot_;
+  PadSink padSink_;
   std::string error_;
   Status status_ = Status::NeedFrame;
   uint64_t framesRun_ = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/sdl/audio_backend.h"
 #include "engine/sdl/sdl_device.h"
+#include "engine/sdl/virtual_pad.h"
 #include "engine/sdl/window.h"
 
 namespace app {
@@ -42,6 +43,11 @@ int runWindowed(const Options& options, std::istream* script, std::ostream& out,
   }
 
   ScriptRunner runner(*script, world, out, session->headlessDevice());
+  // The script's gamepad is plugged into SDL before the first frame (the game
+  // opens it when SDL reports it), so its presses take the real way in.
+  eng::sdl::VirtualPad pad;
+  if (!pad.ok()) eng::log::warn("runner: no virtual gamepad: ", pad.error());
+  runner.setPadSink([&pad](eng::PadButton button, bool down) { pad.set(button, down); });
   eng::sdl::LoopOptions loop;
   loop.fixedStep = true;
   loop.beforeFrame = [&runner](eng::World&) { return runner.beforeFrame() == ScriptRunner::Status::NeedFrame; };

@@ -71,8 +71,8 @@ void registerDailySpin() {
     // Behind the spin button, so it reads once the button has gone with the spin.
     label(node(w, panel, "ComeBack", anchor::Bottom, {0, -80}, {380, 80}), "Next free spin tomorrow!", 34, palette::Ink,
           false);
-    auto& turn = textButton(w, panel, "TurnButton1", anchor::Bottom, {0, -50}, {400, 140}, "Sprite/UI/button", "SPIN",
-                            spin);
+    auto& turn = mainControl(
+        textButton(w, panel, "TurnButton1", anchor::Bottom, {0, -50}, {400, 140}, "Sprite/UI/button", "SPIN", spin));
     wheelManager.TurnButton1 = turn.ref();
     auto& back = iconButton(w, panel, "backButton", anchor::TopRight, {16, -16}, 88, palette::Red, "close", [self] {
       if (auto* m = self.get()) m->CloseDailySpin();

@@ -49,8 +49,8 @@ void buildRunPanel(World& w, GameObject& canvas, game::UIManager& ui) {
   pause.setActive(false);
 
   // Above the car, which waits in the lower third of the view.
-  auto& play = textButton(w, panel, "playBtn", anchor::Bottom, {0, -700}, {540, 150}, "Sprite/UI/button",
-                          "TAP TO START", [&ui] { ui.StartGamePlay(); });
+  auto& play = mainControl(textButton(w, panel, "playBtn", anchor::Bottom, {0, -700}, {540, 150}, "Sprite/UI/button",
+                                      "TAP TO START", [&ui] { ui.StartGamePlay(); }));
   ui.playBtn = play.ref();
   auto& hint = node(w, play, "Hint", anchor::Bottom, {0, 70}, {640, 50});
   label(hint, "Hold left or right to steer", 30, Color(1, 1, 1, 0.95f));
@@ -95,8 +95,8 @@ void buildHomeScreen(World& w, GameObject& canvas, game::UIManager& ui) {
   auto& thumb = node(w, garage, "homePlayerImage", anchor::Center, {0, 0}, {218, 218});
   ui.homePlayerImage = Ref<Image>(&picture(thumb, "Sprite/Car/0-thum"));
 
-  textButton(w, main, "homePlayBtn", anchor::Bottom, {0, -440}, {440, 160}, "Sprite/UI/button", "PLAY",
-             [&ui] { ui.StartGame(); });
+  mainControl(textButton(w, main, "homePlayBtn", anchor::Bottom, {0, -440}, {440, 160}, "Sprite/UI/button", "PLAY",
+                         [&ui] { ui.StartGame(); }));
   textButton(w, main, "levelModeBtn", anchor::Bottom, {0, -338}, {340, 110}, "Sprite/UI/buttonBlue", "LEVELS",
              [&ui] { ui.StartLevel(); });
 
@@ -160,8 +160,8 @@ void buildGameOverPanel(World& w, GameObject& canvas, game::UIManager& ui) {
 
   iconButton(w, box, "goHomeBtn", anchor::Bottom, {-170, -40}, 110, palette::Orange, "home",
              [&ui] { ui.BtnWithCallBack("GoToHome"); });
-  iconButton(w, box, "retryBtn", anchor::Bottom, {0, -40}, 130, palette::Green, "retry",
-             [&ui] { ui.BtnWithCallBack("Retry"); });
+  mainControl(iconButton(w, box, "retryBtn", anchor::Bottom, {0, -40}, 130, palette::Green, "retry",
+                         [&ui] { ui.BtnWithCallBack("Retry"); }));
   auto& forCoin = iconButton(w, box, "forCoinBtn", anchor::Bottom, {170, -40}, 110, palette::Gold, "earnCoins",
                              [&ui] { ui.BtnWithCallBack("ForCoin"); });
   // What the video pays, on a badge at the button's shoulder.
@@ -207,8 +207,8 @@ void buildExitDialog(World& w, GameObject& canvas, game::UIManager& ui) {
   label(node(w, box, "Question", anchor::Top, {0, 118}, {500, 80}), "Leave the game?", 50, palette::Ink, false);
   label(node(w, box, "Note", anchor::Top, {0, 198}, {500, 50}), "Your best score is saved.", 30, Color::hex(0x6B7080),
         false);
-  textButton(w, box, "exitNoBtn", anchor::Bottom, {-128, -50}, {220, 100}, "Sprite/UI/button", "NO",
-             [&ui] { ui.ExitNo(); });
+  mainControl(textButton(w, box, "exitNoBtn", anchor::Bottom, {-128, -50}, {220, 100}, "Sprite/UI/button", "NO",
+                         [&ui] { ui.ExitNo(); }));
   textButton(w, box, "exitYesBtn", anchor::Bottom, {128, -50}, {220, 100}, "Sprite/UI/buttonOrange", "YES",
              [&ui] { ui.ExitYes(); });
   screen.setActive(false);

@@ -120,8 +120,8 @@ class HouseAdPresenter : public ads::AdPresenter {
     // Top bar: the AD marker, then who serves the ad (a video: how long until
     // its reward), and the close control on the right.
     adBadge(w, root, anchor::TopLeft, {28, 44}, 44);
-    auto& close = iconButton(w, root, "adCloseBtn", anchor::TopRight, {-24, 24}, 84, Color(1, 1, 1, 0.16f), "close",
-                             ad.close);
+    auto& close = mainControl(
+        iconButton(w, root, "adCloseBtn", anchor::TopRight, {-24, 24}, 84, Color(1, 1, 1, 0.16f), "close", ad.close));
     close.get<RectTransform>()->pivot = {1, 0};
     game::AdCountdown* countdown = nullptr;
     if (video) {

@@ -58,8 +58,8 @@ void buildPlayScreen(World& w, GameObject& canvas, game::LevelMnager& lm) {
   best.setActive(false);
   score.setActive(false);
 
-  auto& play = textButton(w, screen, "lPlayBtn", anchor::Bottom, {0, -700}, {420, 150}, "Sprite/UI/button",
-                          "TAP TO START", [&lm] { lm.StartGame(); });
+  auto& play = mainControl(textButton(w, screen, "lPlayBtn", anchor::Bottom, {0, -700}, {420, 150}, "Sprite/UI/button",
+                                      "TAP TO START", [&lm] { lm.StartGame(); }));
   lm.lPlayBtn = play.ref();
   label(node(w, play, "Hint", anchor::Bottom, {0, 70}, {640, 50}), "Hold left or right to steer", 30,
         Color(1, 1, 1, 0.95f));
@@ -78,10 +78,11 @@ void resultButtons(World& w, GameObject& panel, game::LevelMnager& lm) {
              [&lm] { lm.StoreActive(); });
 }
 
-// A result panel's own big button, just under the card.
+// A result panel's own big button, just under the card: its main control, where
+// the keyboard and gamepad focus starts.
 void mainButton(World& w, GameObject& panel, const char* name, const char* caption, std::function<void()> onClick) {
-  textButton(w, panel, name, anchor::Center, {0, kCardY + kCardSize.y * 0.5f + 60}, {440, 140}, "Sprite/UI/button",
-             caption, std::move(onClick));
+  mainControl(textButton(w, panel, name, anchor::Center, {0, kCardY + kCardSize.y * 0.5f + 60}, {440, 140},
+                         "Sprite/UI/button", caption, std::move(onClick)));
 }
 
 // The card both result panels share: score (or the new best), coins.
@@ -179,8 +180,8 @@ void buildExitDialog(World& w, GameObject& canvas, game::LevelMnager& lm) {
   label(node(w, box, "Question", anchor::Top, {0, 110}, {500, 90}), "Leave the level?", 50, palette::Ink, false);
   label(node(w, box, "Note", anchor::Top, {0, 180}, {500, 60}), "This attempt will be lost.", 30, Color::hex(0x6B7080),
         false);
-  textButton(w, box, "exitNoBtn", anchor::Bottom, {-128, -50}, {220, 100}, "Sprite/UI/button", "NO",
-             [&lm] { lm.ExitNO(); });
+  mainControl(textButton(w, box, "exitNoBtn", anchor::Bottom, {-128, -50}, {220, 100}, "Sprite/UI/button", "NO",
+                         [&lm] { lm.ExitNO(); }));
   textButton(w, box, "exitYesBtn", anchor::Bottom, {128, -50}, {220, 100}, "Sprite/UI/buttonOrange", "YES",
              [&lm] { lm.Home(); });
   screen.setActive(false);

@@ -32,10 +32,10 @@ void registerNotEnoughCoinDialog() {
     auto& message = node(w, panel, "Message", anchor::Top, {0, 124}, {500, 120});
     label(message, "WATCH A SHORT VIDEO AND EARN 50 COINS!", 32, palette::Ink, false);
     // 2: dismiss; 3: watch the video.
-    textButton(w, panel, "closeDialogBtn", anchor::Bottom, {-150, -40}, {230, 100}, "Sprite/UI/buttonBlue", "LATER",
-               [self] {
-                 if (auto* d = self.get()) d->CloseDialog();
-               });
+    mainControl(textButton(w, panel, "closeDialogBtn", anchor::Bottom, {-150, -40}, {230, 100}, "Sprite/UI/buttonBlue",
+                           "LATER", [self] {
+                             if (auto* d = self.get()) d->CloseDialog();
+                           }));
     auto& watch = textButton(w, panel, "watchVideoBtn", anchor::Bottom, {124, -40}, {290, 100}, "Sprite/UI/button",
                              "WATCH", [self] {
                                if (auto* d = self.get()) d->WatchVideoAd();

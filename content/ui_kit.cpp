@@ -101,4 +101,9 @@ Text& coinCounter(World& w, GameObject& parent, const std::string& name, const s
   return t;
 }
 
+GameObject& mainControl(GameObject& control) {
+  if (auto* c = control.get<eng::ui::Selectable>()) c->focusFirst = true;
+  return control;
+}
+
 }  // namespace content::kit

@@ -58,6 +58,8 @@ GameObject& textButton(World& w, GameObject& parent, const std::string& name, Ve
 // the icon image is its child 0.
 GameObject& iconButton(World& w, GameObject& parent, const std::string& name, Vec2 at, Vec2 position, float size,
                        Color color, const std::string& icon, std::function<void()> onClick);
+// Marks a control as its screen's main one: the keyboard and gamepad focus starts there.
+GameObject& mainControl(GameObject& control);
 // A modal panel: a dimmer stretched over `parent` (named `name`; the card's
 // parent) holding a white card of `size`; with a title, a ribbon across the
 // card's top carries it. Returns the card.

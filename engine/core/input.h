@@ -7,7 +7,29 @@
 
 namespace eng {
 
-enum class Key { Left, Right, Up, Down, Back, Enter, Space, F11, Count };
+enum class Key { Left, Right, Up, Down, Back, Enter, Space, Tab, F11, Count };
+
+// The gamepad buttons the game reads. Each stands for a key: the D-pad for the
+// arrows, A for Enter (press the focused control), B for the back key.
+enum class PadButton { A, B, DpadLeft, DpadRight, DpadUp, DpadDown };
+
+constexpr Key keyFor(PadButton button) {
+  switch (button) {
+    case PadButton::A:
+      return Key::Enter;
+    case PadButton::B:
+      return Key::Back;
+    case PadButton::DpadLeft:
+      return Key::Left;
+    case PadButton::DpadRight:
+      return Key::Right;
+    case PadButton::DpadUp:
+      return Key::Up;
+    case PadButton::DpadDown:
+      return Key::Down;
+  }
+  return Key::Enter;
+}
 
 struct Input {
   bool pointerHeld = false, pointerPressed = false, pointerReleased = false;

@@ -20,6 +20,8 @@ std::optional<Key> keyFor(SDL_Keycode code) {
       return Key::Enter;
     case SDLK_SPACE:
       return Key::Space;
+    case SDLK_TAB:
+      return Key::Tab;
     case SDLK_F11:
       return Key::F11;
     default:
@@ -27,25 +29,49 @@ std::optional<Key> keyFor(SDL_Keycode code) {
   }
 }
 
-std::optional<Key> keyForButton(Uint8 button) {
+std::optional<PadButton> padButtonFor(Uint8 button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return Key::Left;
+      return PadButton::DpadLeft;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return Key::Right;
+      return PadButton::DpadRight;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return Key::Up;
+      return PadButton::DpadUp;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return Key::Down;
+      return PadButton::DpadDown;
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK:
-      return Key::Back;
+      return PadButton::B;
     case SDL_CONTROLLER_BUTTON_A:
     case SDL_CONTROLLER_BUTTON_START:
-      return Key::Enter;
+      return PadButton::A;
     default:
       return std::nullopt;
   }
+}
+
+Uint8 sdlButtonFor(PadButton button) {
+  switch (button) {
+    case PadButton::A:
+      return SDL_CONTROLLER_BUTTON_A;
+    case PadButton::B:
+      return SDL_CONTROLLER_BUTTON_B;
+    case PadButton::DpadLeft:
+      return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    case PadButton::DpadRight:
+      return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    case PadButton::DpadUp:
+      return SDL_CONTROLLER_BUTTON_DPAD_UP;
+    case PadButton::DpadDown:
+      return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+  }
+  return SDL_CONTROLLER_BUTTON_A;
+}
+
+std::optional<Key> keyForButton(Uint8 button) {
+  auto pad = padButtonFor(button);
+  if (!pad) return std::nullopt;
+  return keyFor(*pad);
 }
 
 void InputTranslator::setSizes(Vec2 windowSize, Vec2 outputPixels) {

@@ -1,8 +1,8 @@
 #pragma once
 // Turns SDL events into eng::Input: the mouse and the first touch finger are
-// the pointer, arrows / Escape / the phone's back key are keys, and a gamepad's
-// D-pad or left stick act as the arrows and its B button as back. Positions
-// are in output pixels (the renderer's real pixels, which the letterbox maths
+// the pointer; arrows, Enter, Space, Tab, Escape and the phone's back key are
+// keys; a gamepad's D-pad or left stick act as the arrows, its A button as
+// Enter and B as the back key. Positions are in output pixels (the renderer's real pixels, which the letterbox maths
 // uses), so on a HiDPI window mouse coordinates are scaled up.
 #include <SDL.h>
 
@@ -47,6 +47,10 @@ class InputTranslator {
 
 // The key an SDL keycode stands for, if any.
 std::optional<Key> keyFor(SDL_Keycode code);
+// The game's gamepad button an SDL game controller button is, if any (Start
+// counts as A and Back as B), and the other way round.
+std::optional<PadButton> padButtonFor(Uint8 button);
+Uint8 sdlButtonFor(PadButton button);
 // The key a game controller button stands for, if any.
 std::optional<Key> keyForButton(Uint8 button);
 

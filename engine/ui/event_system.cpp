@@ -8,10 +8,13 @@
 
 namespace eng::ui {
 
-EventSystem::EventSystem(World& world) : world_(world) {
+EventSystem::EventSystem(World& world) : world_(world), focus_(world) {
   world.uiWorldPoint = [](const GameObject& o) { return worldPointOf(o); };
   world.system<RenderSystem>().addLayer(kDrawOrder, [&world](RenderBackend& backend, const Letterbox& letterbox) {
     if (auto* events = world.findSystem<EventSystem>()) drawUi(*events, backend, letterbox);
+  });
+  world.system<RenderSystem>().addLayer(kFocusDrawOrder, [&world](RenderBackend& backend, const Letterbox& letterbox) {
+    if (auto* events = world.findSystem<EventSystem>()) events->focus().draw(backend, letterbox);
   });
 }
 
@@ -137,6 +140,7 @@ void EventSystem::uiEvents() {
       pressed_.reset();
     }
   }
+  focus_.frame();
 }
 
 }  // namespace eng::ui

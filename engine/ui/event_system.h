@@ -14,7 +14,8 @@
 // pointerOverUi() is true while either kind of press is held, so the game
 // steers only when it is false: selected() != null implies pointerOverUi().
 //
-// It also draws every canvas (a RenderSystem layer at order 100) and places UI
+// It also draws every canvas (a RenderSystem layer at order 100) and the focus
+// ring over them (order 150), and places UI
 // objects in the world (World::uiWorldPoint).
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/walk.h"
 
@@ -35,6 +37,11 @@ class EventSystem : public System {
   explicit EventSystem(World& world);
 
   static constexpr int kDrawOrder = 100;
+  static constexpr int kFocusDrawOrder = 150;  // over every canvas, under the ad overlay
+
+  // The keyboard and gamepad focus; it reads the keys after the pointer's presses.
+  FocusNavigator& focus() { return focus_; }
+  const FocusNavigator& focus() const { return focus_; }
 
   // The object of the control the held press belongs to, or null.
   GameObject* selected() const;
@@ -84,6 +91,7 @@ class EventSystem : public System {
   bool pressActive_ = false;  // the pointer is down on a press we track
   bool pressOnUi_ = false;    // that press began on a raycast target
   bool pressedOver_ = false;  // the pointer is over the pressed control now
+  FocusNavigator focus_;
 };
 
 }  // namespace eng::ui

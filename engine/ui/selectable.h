@@ -18,6 +18,9 @@ struct PointerEvent {
 class Selectable : public Component {
  public:
   bool interactable = true;
+  // The screen's main control, where the keyboard and gamepad focus starts
+  // (set by the screen layouts in content/).
+  bool focusFirst = false;
   // Feedback, multiplied into the colours of the control's whole subtree.
   Color pressedTint{0.8f, 0.8f, 0.8f, 1};  // while held with the pointer over it
   float pressedScale = 0.95f;              // about its centre, while held over it

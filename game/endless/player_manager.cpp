@@ -47,7 +47,9 @@ void PlayerManager::onUpdate() {
   object().translateLocal({0, speed * static_cast<float>(eng::Clock::kFixedStep), 0});
   const auto& in = w.input;
   float turn = turnSpeed * static_cast<float>(w.clock.deltaTime);
-  if (in.pointerHeld && !w.system<eng::ui::EventSystem>().selected()) {
+  auto& events = w.system<eng::ui::EventSystem>();
+  events.focus().steering();  // the arrows are the car's now
+  if (in.pointerHeld && !events.selected()) {
     int half = in.screenWidth / 2;
     if (in.pointer.x > static_cast<float>(half)) object().rotateZ(-turn);
     if (in.pointer.x < static_cast<float>(half)) object().rotateZ(turn);

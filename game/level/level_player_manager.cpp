@@ -66,7 +66,9 @@ void LevelPlayerManager::steer() {
   const auto& in = w.input;
   const float growth = turnGrowth * static_cast<float>(eng::Clock::kFixedStep);  // per frame
   const float dt = static_cast<float>(w.clock.deltaTime);
-  if (in.pointerHeld && !w.system<eng::ui::EventSystem>().selected()) {
+  auto& events = w.system<eng::ui::EventSystem>();
+  events.focus().steering();  // the arrows are the car's now
+  if (in.pointerHeld && !events.selected()) {
     if (turnSpeed <= touchTurnLimit) turnSpeed += growth;
     const int half = in.screenWidth / 2;
     if (in.pointer.x >= static_cast<float>(half)) {

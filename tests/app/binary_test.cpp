@@ -74,9 +74,11 @@ TEST_F(Binary, TheSameSeedAndScriptGiveTheSameRun) {
 
 TEST_F(Binary, AScriptErrorExitsOneWithTheLine) {
   Result r = run({"--headless", "--data-dir", (dir_ / "data").string(), "--script", "-"},
-                 "frames 2\ndump\nkey tap space\n");
+                 "frames 2\ndump\nkey tap shift\n");
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.err.find("line 3: key: \"space\" is not left, right or escape"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("line 3: key: \"shift\" is not left, right, escape, up, down, enter, space or tab"),
+            std::string::npos)
+      << r.err;
   ASSERT_EQ(r.lines().size(), 1u) << "the lines before the bad one run as they are read";
   EXPECT_EQ(nlohmann::json::parse(r.lines()[0])["frame"], 2);
 }

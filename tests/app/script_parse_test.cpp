@@ -69,6 +69,36 @@ TEST(ScriptParse, ReadsEveryCommandAndKeepsItsLine) {
   EXPECT_EQ(std::get<s::Shot>(c[16].action).file, "out/home.png");
 }
 
+TEST(ScriptParse, MenuKeysAndGamepadButtonsHaveTheirNames) {
+  struct {
+    const char* line;
+    s::Action action;
+  } cases[] = {{"key tap up", s::KeyCommand{s::KeyAction::Tap, eng::Key::Up}},
+               {"key down down", s::KeyCommand{s::KeyAction::Down, eng::Key::Down}},
+               {"key up enter", s::KeyCommand{s::KeyAction::Up, eng::Key::Enter}},
+               {"key tap space", s::KeyCommand{s::KeyAction::Tap, eng::Key::Space}},
+               {"key tap tab", s::KeyCommand{s::KeyAction::Tap, eng::Key::Tab}},
+               {"pad tap a", s::PadCommand{s::KeyAction::Tap, eng::PadButton::A}},
+               {"pad down b", s::PadCommand{s::KeyAction::Down, eng::PadButton::B}},
+               {"pad up dpad-left", s::PadCommand{s::KeyAction::Up, eng::PadButton::DpadLeft}},
+               {"pad tap dpad-right", s::PadCommand{s::KeyAction::Tap, eng::PadButton::DpadRight}},
+               {"pad tap dpad-up", s::PadCommand{s::KeyAction::Tap, eng::PadButton::DpadUp}},
+               {"pad tap dpad-down", s::PadCommand{s::KeyAction::Tap, eng::PadButton::DpadDown}}};
+  for (const auto& c : cases) {
+    auto script = parseOk(c.line);
+    ASSERT_EQ(script.commands.size(), 1u) << c.line;
+    const s::Action& got = script.commands[0].action;
+    ASSERT_EQ(got.index(), c.action.index()) << c.line;
+    if (auto* k = std::get_if<s::KeyCommand>(&got)) {
+      EXPECT_EQ(k->action, std::get<s::KeyCommand>(c.action).action) << c.line;
+      EXPECT_EQ(k->key, std::get<s::KeyCommand>(c.action).key) << c.line;
+    } else {
+      EXPECT_EQ(std::get<s::PadCommand>(got).action, std::get<s::PadCommand>(c.action).action) << c.line;
+      EXPECT_EQ(std::get<s::PadCommand>(got).button, std::get<s::PadCommand>(c.action).button) << c.line;
+    }
+  }
+}
+
 TEST(ScriptParse, EmptyAndCommentOnlyScriptsHaveNoCommands) {
   EXPECT_TRUE(parseOk("").commands.empty());
   EXPECT_TRUE(parseOk("\n\n   \n# only a note\n  # another\n").commands.empty());
@@ -120,7 +150,11 @@ const std::vector<BadLine> kBadLines{BadLine{"jump", 1, "unknown command \"jump\
                                      BadLine{"release now", 1, "takes no arguments"},
                                      BadLine{"key tap", 1, "key needs"},
                                      BadLine{"key press left", 1, "not down, up or tap"},
-                                     BadLine{"key down space", 1, "not left, right or escape"},
+                                     BadLine{"key down shift", 1, "not left, right, escape, up, down"},
+                                     BadLine{"pad tap", 1, "pad needs"},
+                                     BadLine{"pad hold a", 1, "not down, up or tap"},
+                                     BadLine{"pad tap x", 1, "not a, b, dpad-left"},
+                                     BadLine{"pad tap left", 1, "not a, b, dpad-left"},
                                      BadLine{"autopilot yes", 1, "on or off"},
                                      BadLine{"network", 1, "on or off"},
                                      BadLine{"today 2025-01-05", 1, "dd/MM/yyyy"},

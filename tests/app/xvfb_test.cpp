@@ -88,3 +88,48 @@ TEST_F(OnXvfb, TheGamesOwnQuitClosesTheWindowCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OnXvfb, AGamepadAloneGoesFromTheSplashToACrashAndBackHome) {
+  // Only `pad` lines: the runner plugs a virtual controller into SDL, which the
+  // game picks up as it would one plugged in by a player.
+  Outcome r = run(R"(wait 8
+pad tap a
+wait 0.5
+pad tap a
+wait 1
+dump
+wait 10
+dump
+probe gameOverPanel
+pad tap dpad-left
+pad tap a
+wait 1
+probe HomeScreen
+dump
+pad tap b
+wait 0.5
+probe exitScreen
+pad tap dpad-right
+pad tap a
+frames 30
+dump
+)");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("gamepad: Skivo virtual gamepad connected"), std::string::npos) << r.err;
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(r.out);
+  for (std::string l; std::getline(in, l);) lines.push_back(nlohmann::json::parse(l));
+  ASSERT_EQ(lines.size(), 6u) << r.out << "\n" << r.err;
+  EXPECT_FALSE(lines[0]["car"]["isGameOver"].get<bool>()) << "A pressed play, then the start control";
+  EXPECT_TRUE(lines[1]["car"]["isGameOver"].get<bool>()) << "nobody steered: the car crashed";
+  EXPECT_TRUE(lines[2]["active"].get<bool>()) << "the game-over card is up";
+  EXPECT_TRUE(lines[3]["active"].get<bool>()) << "left of retry is home, and A pressed it";
+  EXPECT_EQ(lines[4]["score"], 0) << "home is a fresh scene";
+  EXPECT_TRUE(lines[5]["active"].get<bool>()) << "B is the back key: the exit dialog";
+  // Right of the dialog's safe answer is yes: the game quit before the last dump.
+  EXPECT_NE(r.err.find("the game quit before the script ended"), std::string::npos) << r.err;
+}
+
+}  // namespace

@@ -56,9 +56,9 @@ TEST(InputTranslator, KeysMapToTheGamesKeys) {
   struct Case {
     SDL_Keycode code;
     Key key;
-  } cases[] = {{SDLK_LEFT, Key::Left},    {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up},
-               {SDLK_DOWN, Key::Down},    {SDLK_ESCAPE, Key::Back}, {SDLK_AC_BACK, Key::Back},
-               {SDLK_RETURN, Key::Enter}, {SDLK_SPACE, Key::Space}, {SDLK_F11, Key::F11}};
+  } cases[] = {{SDLK_LEFT, Key::Left},   {SDLK_RIGHT, Key::Right},  {SDLK_UP, Key::Up},        {SDLK_DOWN, Key::Down},
+               {SDLK_ESCAPE, Key::Back}, {SDLK_AC_BACK, Key::Back}, {SDLK_RETURN, Key::Enter}, {SDLK_SPACE, Key::Space},
+               {SDLK_F11, Key::F11},     {SDLK_TAB, Key::Tab}};
   for (auto c : cases) {
     InputTranslator t;
     Input in;
@@ -132,6 +132,16 @@ TEST(InputTranslator, GamepadDpadAndBButtonAreArrowsAndBack) {
     EXPECT_TRUE(in.pressed(c.key)) << int(c.button);
     t.handle(padButton(c.button, false), in);
     EXPECT_TRUE(in.released(c.key)) << int(c.button);
+  }
+}
+
+TEST(InputTranslator, AScriptedGamepadButtonIsTheSameKeyAsARealOne) {
+  // The runner's virtual gamepad names these buttons; a real controller's reach the game the same way.
+  for (PadButton b : {PadButton::A, PadButton::B, PadButton::DpadLeft, PadButton::DpadRight, PadButton::DpadUp,
+                      PadButton::DpadDown}) {
+    Uint8 sdl = sdlButtonFor(b);
+    EXPECT_EQ(padButtonFor(sdl), b) << int(sdl);
+    EXPECT_EQ(keyForButton(sdl), keyFor(b)) << int(sdl);
   }
 }
 

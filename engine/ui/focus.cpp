@@ -1,0 +1,143 @@
+#include "engine/ui/focus.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/ui/query.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/shapes.h"
+
+namespace eng::ui {
+namespace {
+
+Vec2 centreOf(const Selectable& control) { return layoutOf(control.object()).canvasCenter(); }
+
+}  // namespace
+
+Selectable* nearestToward(const std::vector<Selectable*>& controls, const Selectable& from, Vec2 dir) {
+  const Vec2 at = centreOf(from);
+  Selectable* best = nullptr;
+  bool bestInCone = false;
+  float bestCost = std::numeric_limits<float>::max();
+  for (Selectable* c : controls) {
+    if (c == &from) continue;
+    const Vec2 d = centreOf(*c) - at;
+    const float along = d.x * dir.x + d.y * dir.y;
+    const float across = std::abs(d.x * dir.y - d.y * dir.x);
+    if (along <= 1) continue;  // not that way
+    const bool inCone = across <= along;
+    // Straight ahead counts more than off to the side.
+    const float cost = along + 2 * across;
+    if ((inCone && !bestInCone) || (inCone == bestInCone && cost < bestCost)) {
+      best = c;
+      bestInCone = inCone;
+      bestCost = cost;
+    }
+  }
+  return best;
+}
+
+std::vector<Selectable*> FocusNavigator::reachable() const {
+  std::vector<Selectable*> out;
+  for (const ControlReach& r : respondingControls(world_))
+    if (r.reached()) out.push_back(r.control);
+  return out;
+}
+
+void FocusNavigator::keepOnScreen(const std::vector<Selectable*>& controls) {
+  if (focus_ && std::find(controls.begin(), controls.end(), focus_.get()) != controls.end()) return;
+  focus_.reset();
+  // The topmost screen's main control: later in draw order is higher up.
+  for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+    if ((*it)->focusFirst) {
+      focus_ = Ref<Selectable>(*it);
+      return;
+    }
+  if (!controls.empty()) focus_ = Ref<Selectable>(controls.front());
+}
+
+void FocusNavigator::move(Move m, const std::vector<Selectable*>& controls) {
+  Selectable* from = focus_.get();
+  if (!from) return;
+  Selectable* to = nullptr;
+  switch (m) {
+    case Move::Left:
+      to = nearestToward(controls, *from, {-1, 0});
+      break;
+    case Move::Right:
+      to = nearestToward(controls, *from, {1, 0});
+      break;
+    case Move::Up:
+      to = nearestToward(controls, *from, {0, -1});
+      break;
+    case Move::Down:
+      to = nearestToward(controls, *from, {0, 1});
+      break;
+    case Move::Next: {
+      auto it = std::find(controls.begin(), controls.end(), from);
+      if (it != controls.end() && ++it == controls.end()) it = controls.begin();
+      if (it != controls.end()) to = *it;
+      break;
+    }
+  }
+  if (to) focus_ = Ref<Selectable>(to);
+}
+
+void FocusNavigator::press(Selectable& control) {
+  // The same press and release a finger would give, at the control's centre.
+  const Layout layout = layoutOf(control.object());
+  const PointerEvent at{layout.rect.center(), layout.rect};
+  Ref<Selectable> keep(&control);
+  control.pointerDown(at);
+  if (keep) keep->pointerUp(at, true);
+}
+
+void FocusNavigator::frame() {
+  const Input& in = world_.input;
+  if (in.pointerPressed) ringHidden_ = true;
+  if (steeringNow()) {
+    focus_.reset();  // the next screen starts on its own main control
+    return;
+  }
+  const std::vector<Selectable*> controls = reachable();
+  keepOnScreen(controls);
+  const Key keys[] = {Key::Left, Key::Right, Key::Up, Key::Down, Key::Tab, Key::Enter, Key::Space};
+  bool anyKey = false;
+  for (Key k : keys) anyKey = anyKey || in.pressed(k);
+  if (!anyKey || !focus_) return;
+  ringHidden_ = false;
+  if (in.pressed(Key::Left)) move(Move::Left, controls);
+  if (in.pressed(Key::Right)) move(Move::Right, controls);
+  if (in.pressed(Key::Up)) move(Move::Up, controls);
+  if (in.pressed(Key::Down)) move(Move::Down, controls);
+  if (in.pressed(Key::Tab)) move(Move::Next, controls);
+  if ((in.pressed(Key::Enter) || in.pressed(Key::Space)) && focus_) press(*focus_);
+}
+
+void FocusNavigator::draw(RenderBackend& backend, const Letterbox& letterbox) const {
+  if (!ringShown()) return;
+  const Layout layout = layoutOf(focus_->object());
+  const Affine2 toPixels = Affine2::translate(letterbox.offset) * Affine2::scale({letterbox.scale, letterbox.scale}) *
+                           layout.toCanvas;
+  // A dark band under a bright one, so the ring reads on light cards and dark roads alike.
+  const float pad = 10, width = 9;
+  Rect ring = layout.rect;
+  ring.x -= pad;
+  ring.y -= pad;
+  ring.w += 2 * pad;
+  ring.h += 2 * pad;
+  // A pill around a long button, a circle around a round one.
+  const float radius = std::min(ring.w, ring.h) * 0.5f;
+  ShapeMesh mesh;
+  Rect outer = ring;
+  outer.x -= 3;
+  outer.y -= 3;
+  outer.w += 6;
+  outer.h += 6;
+  addRoundedRect(mesh, {outer, radius + 3, Color{0, 0, 0, 0}, Color{0.07f, 0.08f, 0.12f, 0.85f}, width + 6, 1.5f},
+                 toPixels);
+  addRoundedRect(mesh, {ring, radius, Color{0, 0, 0, 0}, Color{1.0f, 0.86f, 0.25f, 1}, width, 1.5f}, toPixels);
+  backend.drawTriangles(nullptr, {0, 0}, mesh.vertices, mesh.indices);
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,62 @@
+#pragma once
+// Keyboard and gamepad focus: one control of the active screen has the focus,
+// drawn as a ring around it. The arrow keys (a gamepad's D-pad and left stick
+// arrive as arrows) move it to the nearest control that way, Tab to the next
+// control in draw order; Enter or Space (a gamepad's A) press it.
+//
+// Only controls a press could reach take the focus (the runner's own reach
+// test: not covered by a dialog, an ad or the splash), so a dialog over a
+// screen owns the focus while it is up. When the focused control stops being
+// reachable, the focus moves to the screen's main control: the topmost
+// reachable control marked `focusFirst`, or else the first reachable one.
+//
+// While the player steers (the game calls steering() every frame a car is
+// driven), the arrows are the car's: they move nothing and no ring is drawn.
+// A press of the pointer hides the ring until the next key.
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/world.h"
+#include "engine/render/backend.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/selectable.h"
+
+namespace eng::ui {
+
+class FocusNavigator {
+ public:
+  explicit FocusNavigator(World& world) : world_(world) {}
+
+  // The control that has the focus, or null (nothing reachable, or steering).
+  Selectable* focused() const { return focus_.get(); }
+  // Whether the ring is drawn this frame.
+  bool ringShown() const { return focus_ && !ringHidden_ && !steeringNow(); }
+  // Called by the game every frame the player drives a car.
+  void steering() { steeringFrame_ = world_.clock.frame + 1; }
+  bool steeringNow() const { return steeringFrame_ >= world_.clock.frame; }
+
+  // Reads this frame's keys: moves the focus or presses the focused control.
+  void frame();
+  // Draws the ring around the focused control.
+  void draw(RenderBackend& backend, const Letterbox& letterbox) const;
+
+ private:
+  enum class Move { Left, Right, Up, Down, Next };
+  std::vector<Selectable*> reachable() const;
+  void keepOnScreen(const std::vector<Selectable*>& controls);
+  void move(Move m, const std::vector<Selectable*>& controls);
+  void press(Selectable& control);
+
+  World& world_;
+  Ref<Selectable> focus_;
+  unsigned long long steeringFrame_ = 0;  // steering until this frame
+  bool ringHidden_ = false;
+};
+
+// The control a move from `from` would land on among `controls` (canvas
+// centres), or null when there is none that way: the nearest one within 45
+// degrees of the direction, failing that the nearest in that half of the screen.
+// dir is a unit axis: (1, 0) right, (0, 1) down (canvas y grows downwards).
+Selectable* nearestToward(const std::vector<Selectable*>& controls, const Selectable& from, Vec2 dir);
+
+}  // namespace eng::ui

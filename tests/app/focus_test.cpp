@@ -1,0 +1,206 @@
+// The menus without a pointer: the focus that the arrow keys, Tab and a
+// gamepad move, where it starts on each screen, and what Enter, Space and the
+// gamepad's A press, all driven by the runner's own `key` and `pad` commands.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/ui/event_system.h"
+#include "support/endless_scene.h"
+
+namespace {
+
+// The two ways a player without a mouse moves and presses: keys, or a gamepad.
+struct Device {
+  const char* name;
+  const char* left;
+  const char* right;
+  const char* up;
+  const char* down;
+  const char* press;
+};
+void PrintTo(const Device& d, std::ostream* os) { *os << d.name; }
+const Device kKeys{"keys", "key tap left", "key tap right", "key tap up", "key tap down", "key tap enter"};
+const Device kPad{"pad",      "pad tap dpad-left", "pad tap dpad-right", "pad tap dpad-up", "pad tap dpad-down",
+                  "pad tap a"};
+
+// The first frame shows the launch splash; the home screen is under it.
+void toHome(test::EndlessScene& scene) {
+  scene.step();
+  scene.endSplash();
+}
+
+void runScript(test::Harness& h, const std::string& script) {
+  test::Harness::RunResult r = h.run(script);
+  ASSERT_TRUE(r.ok) << r.error;
+}
+
+class Focus : public testing::TestWithParam<Device> {
+ protected:
+  void SetUp() override { toHome(scene_); }
+
+  // The name of the focused control, or "" when nothing has the focus.
+  std::string focused() {
+    auto* f = scene_.world().system<eng::ui::EventSystem>().focus().focused();
+    return f ? f->object().name : "";
+  }
+  bool ringShown() { return scene_.world().system<eng::ui::EventSystem>().focus().ringShown(); }
+  void run(const std::string& script) { runScript(scene_.h, script + "\nframes 1\n"); }
+  // A move on the device under test: "left", "right", "up", "down" or "press".
+  void on(const std::string& what) {
+    const Device& d = GetParam();
+    const char* line = what == "left"    ? d.left
+                       : what == "right" ? d.right
+                       : what == "up"    ? d.up
+                       : what == "down"  ? d.down
+                                         : d.press;
+    run(line);
+  }
+
+  test::EndlessScene scene_;
+};
+
+TEST_P(Focus, TheHomeScreenStartsOnPlayAndTheArrowsWalkItsControls) {
+  // Each path starts again from the play button.
+  struct Case {
+    std::vector<std::string> moves;
+    const char* lands;
+  } cases[] = {
+      {{}, "homePlayBtn"},
+      {{"down"}, "levelModeBtn"},
+      {{"down", "down"}, "earnCoinsBtn"},
+      {{"down", "down", "left"}, "dailySpinBtn"},
+      {{"down", "down", "left", "left"}, "storeBtn"},
+      {{"down", "down", "left", "left", "left"}, "storeBtn"},  // nothing further left: it stays
+      {{"down", "down", "right", "right"}, "rateBtn"},
+      {{"down", "down", "up"}, "levelModeBtn"},
+      {{"up"}, "settingsBtn"},
+  };
+  for (const Case& c : cases) {
+    run("key tap escape\nkey tap enter");  // the exit dialog's safe answer closes it again
+    // Back on the home screen the focus is on its main control.
+    ASSERT_EQ(focused(), "homePlayBtn");
+    std::string path;
+    for (const std::string& m : c.moves) {
+      on(m);
+      path += m + " ";
+    }
+    EXPECT_EQ(focused(), c.lands) << "after " << path;
+    EXPECT_TRUE(ringShown());
+  }
+}
+
+TEST_P(Focus, PressingTheFocusedControlDoesWhatATapDoes) {
+  on("press");  // play: a run is prepared, waiting for its start
+  EXPECT_EQ(scene_.h.controls(), (std::vector<std::string>{"playBtn", "homeBtn"}));
+  EXPECT_EQ(focused(), "playBtn") << "a ready run starts on its start control";
+  on("right");
+  EXPECT_EQ(focused(), "homeBtn");
+  on("left");
+  on("press");
+  run("frames 2");
+  EXPECT_FALSE(scene_.car().isGameOver) << "the start control started the run";
+}
+
+TEST_P(Focus, InARunTheArrowsSteerAndNoFocusIsShown) {
+  on("press");
+  on("press");
+  scene_.carIgnoresContacts();
+  run("frames 5");
+  EXPECT_EQ(focused(), "");
+  EXPECT_FALSE(ringShown());
+  const double before = scene_.h.dump()["car"]["angle"];
+  std::string hold = GetParam().left;
+  hold.replace(hold.find("tap"), 3, "down");
+  run(hold + "\nframes 20");
+  EXPECT_GT(scene_.h.dump()["car"]["angle"].get<double>(), before + 5) << "the left input turned the car";
+  EXPECT_EQ(focused(), "") << "and moved no focus";
+}
+
+TEST_P(Focus, TheGameOverCardStartsOnRetryWhichStartsANewRun) {
+  on("press");
+  on("press");
+  scene_.crashNextFrame();
+  run("wait 1.5");
+  ASSERT_TRUE(game::isShown(scene_.ui().gameOverPanel));
+  EXPECT_EQ(focused(), "retryBtn");
+  EXPECT_TRUE(ringShown());
+  on("left");
+  EXPECT_EQ(focused(), "goHomeBtn");
+  on("right");
+  on("right");
+  EXPECT_EQ(focused(), "forCoinBtn");
+  on("left");
+  on("press");
+  run("frames 3");
+  EXPECT_FALSE(game::isShown(scene_.ui().gameOverPanel));
+  EXPECT_EQ(focused(), "playBtn") << "retry went straight to a new ready run";
+}
+
+TEST_P(Focus, TheExitDialogStartsOnItsSafeAnswer) {
+  run("key tap escape");
+  EXPECT_EQ(focused(), "exitNoBtn") << "the home screen under the dialog cannot take the focus";
+  on("press");
+  EXPECT_FALSE(game::isShown(scene_.ui().exitScreen));
+  EXPECT_EQ(focused(), "homePlayBtn");
+  run("key tap escape");
+  on("right");
+  EXPECT_EQ(focused(), "exitYesBtn");
+  on("press");
+  EXPECT_TRUE(scene_.world().quitRequested());
+}
+
+TEST_P(Focus, TheNotEnoughCoinsDialogStartsOnLater) {
+  runScript(scene_.h, "tap storeBtn\nframes 2\ntap 1/buyButton\nframes 2");
+  ASSERT_EQ(focused(), "closeDialogBtn");
+  // No video is ready with the ads off: the watch button is locked, and the focus skips it.
+  on("right");
+  EXPECT_EQ(focused(), "closeDialogBtn");
+  on("press");
+  EXPECT_EQ(scene_.h.probe("notEnoughCoinScreen")["exists"], false) << "later closed the dialog";
+  EXPECT_NE(focused(), "") << "the store under it has the focus again";
+}
+
+TEST_P(Focus, SettingsAndTheDailyWheelOpenAndCloseWithoutAPointer) {
+  on("up");
+  on("press");
+  EXPECT_EQ(focused(), "musicBtn");
+  on("press");
+  EXPECT_EQ(scene_.h.dump()["isPause"], false);
+  run("key tap tab\nkey tap tab");
+  EXPECT_EQ(focused(), "closeSettingsBtn");
+  on("press");
+  EXPECT_EQ(focused(), "homePlayBtn");
+}
+
+INSTANTIATE_TEST_SUITE_P(ByKeysAndByGamepad, Focus, testing::Values(kKeys, kPad),
+                         [](const testing::TestParamInfo<Device>& p) { return std::string(p.param.name); });
+
+TEST(FocusByTab, TabVisitsEveryReachableControlInDrawOrderAndWrapsAround) {
+  test::EndlessScene scene;
+  toHome(scene);
+  const std::vector<std::string> controls = scene.h.controls();
+  auto& focus = scene.world().system<eng::ui::EventSystem>().focus();
+  ASSERT_EQ(focus.focused()->object().name, "homePlayBtn");
+  auto at = std::find(controls.begin(), controls.end(), "homePlayBtn") - controls.begin();
+  for (size_t i = 1; i <= controls.size(); ++i) {
+    runScript(scene.h, "key tap tab");
+    EXPECT_EQ(focus.focused()->object().name, controls[(at + i) % controls.size()]) << "tab " << i;
+  }
+}
+
+TEST(FocusRing, APointerPressHidesTheRingUntilTheNextKey) {
+  test::EndlessScene scene;
+  toHome(scene);
+  auto& focus = scene.world().system<eng::ui::EventSystem>().focus();
+  EXPECT_TRUE(focus.ringShown());
+  runScript(scene.h, "hold left\nframes 1\nrelease\nframes 1");
+  EXPECT_FALSE(focus.ringShown());
+  runScript(scene.h, "key tap down\nframes 1");
+  EXPECT_TRUE(focus.ringShown());
+  EXPECT_EQ(focus.focused()->object().name, "levelModeBtn");
+}
+
+}  // namespace
