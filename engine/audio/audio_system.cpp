@@ -15,17 +15,21 @@ AudioSystem::~AudioSystem() = default;
 void AudioSystem::setBackend(std::shared_ptr<AudioBackend> backend) {
   if (!backend) backend = std::make_shared<NullAudioBackend>();
   if (backend == backend_) return;
-  backend->setMasterVolume(listenerVolume_);
+  backend->setMasterVolume(quiet_ ? 0 : listenerVolume_);
   for (auto* s : sources_) s->moveTo(*backend_, *backend);
   backend_ = std::move(backend);
 }
 
 void AudioSystem::setListenerVolume(float volume) {
   listenerVolume_ = volume >= 0 ? clamp01(volume) : 0;  // NaN reads as silence
-  backend_->setMasterVolume(listenerVolume_);
+  backend_->setMasterVolume(quiet_ ? 0 : listenerVolume_);
 }
 
 void AudioSystem::render() {
+  if (world_.input.windowMinimised != quiet_) {
+    quiet_ = world_.input.windowMinimised;
+    backend_->setMasterVolume(quiet_ ? 0 : listenerVolume_);
+  }
   backend_->update(world_.clock.unscaledDeltaTime);
   for (auto* s : sources_) s->refresh(*backend_);
 }

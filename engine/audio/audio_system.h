@@ -20,9 +20,12 @@ class AudioSystem : public System {
   void setBackend(std::shared_ptr<AudioBackend> backend);
   AudioBackend& backend() { return *backend_; }
 
-  // 0..1 (clamped); muting works through this alone.
+  // 0..1 (clamped); muting works through this alone. While the window is
+  // minimised the back end plays at volume 0 whatever this says.
   void setListenerVolume(float volume);
   float listenerVolume() const { return listenerVolume_; }
+  // Whether the sound is quiet now because the window is minimised.
+  bool quietInBackground() const { return quiet_; }
 
   // Step 8: the back end hears the real time that passed; volumes follow the sources.
   void render() override;
@@ -35,6 +38,7 @@ class AudioSystem : public System {
   World& world_;
   std::shared_ptr<AudioBackend> backend_;
   float listenerVolume_ = 1;
+  bool quiet_ = false;  // the window is minimised
   std::vector<AudioSource*> sources_;
 };
 

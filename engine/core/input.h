@@ -1,5 +1,5 @@
 #pragma once
-// Pointer (mouse and first touch) and key state for one frame. Screen positions
+// Pointer (mouse and first touch), key and window state for one frame. Screen positions
 // are window pixels with the origin at the top left.
 #include <array>
 
@@ -36,6 +36,10 @@ struct Input {
   Vec2 pointer{};
   Vec2 wheel{};  // scrolled this frame, in notches: +y away from the player (toward the list's top)
   int screenWidth = 720, screenHeight = 1280;
+  // The window's state: whether it has the keyboard focus, and whether it is
+  // minimised (headless runs are always focused and shown).
+  bool windowFocused = true;
+  bool windowMinimised = false;
 
   bool held(Key k) const { return keyHeld[idx(k)]; }
   bool pressed(Key k) const { return keyPressed[idx(k)]; }

@@ -169,6 +169,28 @@ bool InputTranslator::handle(const SDL_Event& e, Input& input) {
         return false;
       return true;
     }
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // Keys let go elsewhere would otherwise stay held.
+          releaseAll(input);
+          input.windowFocused = false;
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          input.windowFocused = true;
+          return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          input.windowMinimised = true;
+          return true;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+          input.windowMinimised = false;
+          return true;
+        default:
+          return false;
+      }
     default:
       return false;
   }

@@ -194,7 +194,6 @@ bool Window::pumpEvents(Input& input) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) translator_.releaseAll(input);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSizes(input);
         break;
       case SDL_KEYDOWN:

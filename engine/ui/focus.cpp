@@ -61,16 +61,16 @@ void FocusNavigator::move(Move m, const std::vector<Selectable*>& controls) {
   if (!from) return;
   Selectable* to = nullptr;
   switch (m) {
-    case Move::Left:
+    case Move::ToLeft:
       to = nearestToward(controls, *from, {-1, 0});
       break;
-    case Move::Right:
+    case Move::ToRight:
       to = nearestToward(controls, *from, {1, 0});
       break;
-    case Move::Up:
+    case Move::ToUp:
       to = nearestToward(controls, *from, {0, -1});
       break;
-    case Move::Down:
+    case Move::ToDown:
       to = nearestToward(controls, *from, {0, 1});
       break;
     case Move::Next: {
@@ -106,10 +106,10 @@ void FocusNavigator::frame() {
   for (Key k : keys) anyKey = anyKey || in.pressed(k);
   if (!anyKey || !focus_) return;
   ringHidden_ = false;
-  if (in.pressed(Key::Left)) move(Move::Left, controls);
-  if (in.pressed(Key::Right)) move(Move::Right, controls);
-  if (in.pressed(Key::Up)) move(Move::Up, controls);
-  if (in.pressed(Key::Down)) move(Move::Down, controls);
+  if (in.pressed(Key::Left)) move(Move::ToLeft, controls);
+  if (in.pressed(Key::Right)) move(Move::ToRight, controls);
+  if (in.pressed(Key::Up)) move(Move::ToUp, controls);
+  if (in.pressed(Key::Down)) move(Move::ToDown, controls);
   if (in.pressed(Key::Tab)) move(Move::Next, controls);
   if ((in.pressed(Key::Enter) || in.pressed(Key::Space)) && focus_) press(*focus_);
 }

@@ -41,7 +41,7 @@ class FocusNavigator {
   void draw(RenderBackend& backend, const Letterbox& letterbox) const;
 
  private:
-  enum class Move { Left, Right, Up, Down, Next };
+  enum class Move { ToLeft, ToRight, ToUp, ToDown, Next };
   std::vector<Selectable*> reachable() const;
   void keepOnScreen(const std::vector<Selectable*>& controls);
   void move(Move m, const std::vector<Selectable*>& controls);

@@ -104,6 +104,14 @@ void UIManager::PauseGame() {
   w.tweens.stopAll();
 }
 
+void UIManager::pauseInBackground() {
+  const auto& in = world().input;
+  if (in.windowFocused && !in.windowMinimised) return;
+  auto* car = PlayerManager::inst.get();
+  if (!car || car->isGameOver || isPause || world().clock.timeScale != 1) return;  // no run going
+  PauseGame();
+}
+
 eng::Routine UIManager::PlayGame() {
   auto& w = world();
   if (auto* p = pauseBtnImg.get()) p->object().setActive(false);

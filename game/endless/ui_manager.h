@@ -76,6 +76,10 @@ class UIManager : public eng::Component {
   void RandomInvoke();
   void PauseGame();
   void BtnWithCallBack(const std::string& str);
+  // The window lost the focus or was minimised during a run: the run pauses as
+  // the pause button pauses it, and the player's own press resumes it with the
+  // 3-2-1. Checked every frame.
+  void pauseInBackground();
 
   // Menu half.
   void CheckDailySpin();

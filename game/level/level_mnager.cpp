@@ -190,6 +190,12 @@ void LevelMnager::onUpdate() {
   // lCoinText shows the balance: set at scene start and by every change of it
   // (Global refreshes the scene's coin labels), so it is not read again here.
   ChangeBgColor();
+  // A level has no pause button: in the background its run stops behind the
+  // exit dialog, as the back key stops it, and "no" takes the player back.
+  const auto& in = world().input;
+  auto* car = LevelPlayerManager::inst.get();
+  if ((!in.windowFocused || in.windowMinimised) && car && !car->isGameOver && !car->isLevelComplete && !isPause)
+    backKey();
   if (world().input.pressed(eng::Key::Back)) backKey();
 }
 

@@ -94,6 +94,7 @@ void UIManager::EarnEasyCoins() {
 }
 
 void UIManager::onUpdate() {
+  pauseInBackground();
   if (world().input.pressed(eng::Key::Back)) backKey();
 }
 

@@ -135,6 +135,31 @@ TEST(InputTranslator, GamepadDpadAndBButtonAreArrowsAndBack) {
   }
 }
 
+TEST(InputTranslator, TheWindowsFocusAndMinimisingAreKeptAndALostFocusLetsGoOfKeys) {
+  auto windowEvent = [](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+  };
+  InputTranslator t;
+  Input in;
+  EXPECT_TRUE(in.windowFocused);
+  EXPECT_FALSE(in.windowMinimised);
+  t.handle(padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true), in);
+  ASSERT_TRUE(in.held(Key::Left));
+  t.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), in);
+  EXPECT_FALSE(in.windowFocused);
+  EXPECT_FALSE(in.held(Key::Left)) << "a key let go elsewhere does not stay held";
+  t.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED), in);
+  EXPECT_TRUE(in.windowMinimised);
+  t.handle(windowEvent(SDL_WINDOWEVENT_RESTORED), in);
+  EXPECT_FALSE(in.windowMinimised);
+  EXPECT_FALSE(in.windowFocused);
+  t.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), in);
+  EXPECT_TRUE(in.windowFocused);
+}
+
 TEST(InputTranslator, AScriptedGamepadButtonIsTheSameKeyAsARealOne) {
   // The runner's virtual gamepad names these buttons; a real controller's reach the game the same way.
   for (PadButton b : {PadButton::A, PadButton::B, PadButton::DpadLeft, PadButton::DpadRight, PadButton::DpadUp,
