@@ -98,7 +98,6 @@ void ImageDownloader::evictOldest(const fs::path& folder, int keep, const fs::pa
 void ImageDownloader::load(int index, const std::string& url, const std::string& fileName,
                            const std::string& folderName, ImageCacheMode mode, Completion done, int retries,
                            double timeoutSeconds) {
-  self_ = shared_from_this();
   index_ = index;
   url_ = url;
   mode_ = mode;
@@ -166,7 +165,6 @@ void ImageDownloader::downloaded(const HttpRequest& r, int retriesLeft) {
 }
 
 void ImageDownloader::answer(SpriteRef texture) {
-  auto keep = std::move(self_);  // let go of ourselves once the completion has run
   if (auto done = std::move(done_)) done(std::move(texture), index_);
 }
 

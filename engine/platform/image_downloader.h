@@ -12,9 +12,10 @@
 // overfill it.
 //
 // The completion is called exactly once per load, on the main thread (at once
-// for a cached file, else in the poll of the HTTP client); then the loader lets
-// go of itself. Whoever passes a completion that may outlive its owner guards
-// it with a weak reference.
+// for a cached file, else in the poll of the HTTP client). While a download runs
+// the HTTP client's completion keeps the loader alive, so a client that goes
+// away with the download unanswered frees it too. Whoever passes a completion
+// that may outlive its owner guards it with a weak reference.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -72,7 +73,6 @@ class ImageDownloader : public std::enable_shared_from_this<ImageDownloader> {
   ImageCacheMode mode_ = ImageCacheMode::UseCached;
   Completion done_;
   double timeout_ = 10;
-  std::shared_ptr<ImageDownloader> self_;  // holds the loader alive until it has answered
 };
 
 // A texture for picture bytes that checkPicture accepted; `name` labels it in logs.
