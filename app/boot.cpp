@@ -19,6 +19,7 @@
 #include "engine/platform/http_client.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/settings_saver.h"
+#include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/core/engine.h"
+#include "engine/render/null_backend.h"
 #include "engine/render/render.h"
 
 namespace {

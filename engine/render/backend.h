@@ -50,43 +50,20 @@ class RenderBackend {
   virtual Vec2 measureText(const std::string& text, const TextStyle& style) = 0;
   virtual void endFrame() = 0;
 
+  // What a window asks of the back end it draws through; nothing for those that
+  // draw elsewhere.
+  // The window is going: let go of the renderer or surface it lent, which the
+  // back end does not own, so that a back end still held elsewhere draws nothing.
+  virtual void releaseWindow() {}
+  // The window's size changed: take the output size anew.
+  virtual void refreshOutput() {}
+  // The textures made so far were lost with the device: make them again as they are drawn.
+  virtual void dropTextures() {}
+
   // Helper: a textured quad from four corners (top-left, top-right, bottom-right, bottom-left).
   void drawQuad(const SpriteRef& texture, Vec2 texturePixels, const Vec2 corners[4], Color color, Vec2 uvMin = {0, 0},
                 Vec2 uvMax = {1, 1});
   void fillRect(const PixelRect& r, Color color);
-};
-
-// Draws nothing; counts what it was asked to draw, for tests and headless runs.
-class NullRenderBackend : public RenderBackend {
- public:
-  explicit NullRenderBackend(Vec2 size = {720, 1280}) : size_(size) {}
-  Vec2 outputSize() const override { return size_; }
-  void setOutputSize(Vec2 s) { size_ = s; }
-  void beginFrame(Color clear) override {
-    lastClear = clear;
-    ++frames;
-    triangles = 0;
-    texts = 0;
-  }
-  void setClip(const PixelRect&) override {}
-  void drawTriangles(const SpriteRef&, Vec2, const std::vector<DrawVertex>&, const std::vector<int>& idx) override {
-    triangles += idx.size() / 3;
-  }
-  void drawText(const std::string& text, const PixelRect&, const TextStyle&) override {
-    ++texts;
-    lastText = text;
-  }
-  Vec2 measureText(const std::string& text, const TextStyle& style) override {
-    return {static_cast<float>(text.size()) * style.sizePx * 0.55f, style.sizePx * 1.2f};
-  }
-  void endFrame() override {}
-
-  Color lastClear{};
-  size_t frames = 0, triangles = 0, texts = 0;
-  std::string lastText;
-
- private:
-  Vec2 size_;
 };
 
 }  // namespace eng

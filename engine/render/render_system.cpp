@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/render/camera.h"
+#include "engine/render/null_backend.h"
 #include "engine/render/renderer.h"
 
 namespace eng {

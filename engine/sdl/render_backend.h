@@ -42,6 +42,11 @@ class SdlRenderBackend : public RenderBackend {
   // Frees every texture and stops drawing: the renderer is about to be destroyed
   // (the back end may be kept alive longer by whoever shares it).
   void releaseRenderer();
+  void releaseWindow() override { releaseRenderer(); }
+  void dropTextures() override {
+    sprites_.clear();
+    texts_.clear();
+  }
   SpriteCache<RendererTexture>& sprites() { return sprites_; }
   TextCache<RendererTexture>& texts() { return texts_; }
 

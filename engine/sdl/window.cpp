@@ -37,6 +37,9 @@ class WindowSurfaceBackend : public SurfaceBackend {
     return surface() != nullptr;
   }
 
+  void releaseWindow() override { detach(); }
+  void refreshOutput() override { refresh(); }
+
   // The window is about to go: draw nothing from now on.
   void detach() {
     setSurface(nullptr);
@@ -98,6 +101,41 @@ bool displayNear60Hz(SDL_Window* window) {
 
 }  // namespace
 
+// The one place the back end is picked: the GPU renderer where there is a GPU
+// (or SDL_RENDER_DRIVER names one), else our rasteriser into the window's surface.
+// Returns why there is none, or "".
+std::string Window::chooseBackend(const WindowOptions& options) {
+  // A renderer asked for by name (SDL_RENDER_DRIVER) is tried and kept whatever runs it.
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (!options.software && (chosen || gpuDevicePresent())) {
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE) &&
+        (chosen || !isCpuGl(info))) {
+      rendererName_ = info.name;
+      vsyncPaced_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && displayNear60Hz(window_);
+      backend_ = std::make_shared<SdlRenderBackend>(renderer_, true);
+    } else if (renderer_) {
+      // SDL's own software renderer, or GL drawn by the CPU: ours is faster at the same job.
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
+  }
+  if (!backend_) {
+    // Show the surface straight (XShm and the like) rather than through the GL
+    // texture SDL would otherwise make for it: where our rasteriser draws the
+    // window, GL is missing or run by the CPU itself. SDL_FRAMEBUFFER_ACCELERATION
+    // set in the environment still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    auto surface = std::make_shared<WindowSurfaceBackend>(window_);
+    if (!surface->refresh()) return std::string("cannot draw into the window: ") + SDL_GetError();
+    rendererName_ = "cpu";
+    backend_ = std::move(surface);
+  }
+  return "";
+}
+
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
@@ -116,34 +154,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
   if (!w->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(w->window_, 180, 320);
 
-  // A renderer asked for by name (SDL_RENDER_DRIVER) is tried and kept whatever runs it.
-  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-  if (!options.software && (chosen || gpuDevicePresent())) {
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
-    SDL_RendererInfo info;
-    if (w->renderer_ && SDL_GetRendererInfo(w->renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE) &&
-        (chosen || !isCpuGl(info))) {
-      w->rendererName_ = info.name;
-      w->vsyncPaced_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && displayNear60Hz(w->window_);
-      w->backend_ = std::make_shared<SdlRenderBackend>(w->renderer_, true);
-    } else if (w->renderer_) {
-      // SDL's own software renderer, or GL drawn by the CPU: ours is faster at the same job.
-      SDL_DestroyRenderer(w->renderer_);
-      w->renderer_ = nullptr;
-    }
-  }
-  if (!w->backend_) {
-    // Show the surface straight (XShm and the like) rather than through the GL
-    // texture SDL would otherwise make for it: where our rasteriser draws the
-    // window, GL is missing or run by the CPU itself. SDL_FRAMEBUFFER_ACCELERATION
-    // set in the environment still wins.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    auto surface = std::make_shared<WindowSurfaceBackend>(w->window_);
-    if (!surface->refresh()) return fail(std::string("cannot draw into the window: ") + SDL_GetError());
-    w->rendererName_ = "cpu";
-    w->backend_ = std::move(surface);
-  }
+  if (std::string why = w->chooseBackend(options); !why.empty()) return fail(why);
   log::info("window: ", options.width, " x ", options.height, ", drawing with ", w->rendererName_, " at ",
             w->outputSize().x, " x ", w->outputSize().y, " px");
   w->gamepads_->openConnected();
@@ -154,8 +165,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
 
 Window::~Window() {
   // The world may still hold the back end: cut it loose before its renderer goes.
-  if (auto* r = dynamic_cast<SdlRenderBackend*>(backend_.get())) r->releaseRenderer();
-  if (auto* s = dynamic_cast<WindowSurfaceBackend*>(backend_.get())) s->detach();
+  if (backend_) backend_->releaseWindow();
   backend_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -177,7 +187,7 @@ void Window::setFullscreen(bool on) {
 }
 
 void Window::updateSizes(Input& input) {
-  if (auto* surface = dynamic_cast<WindowSurfaceBackend*>(backend_.get())) surface->refresh();
+  if (backend_) backend_->refreshOutput();
   Vec2 out = outputSize();
   translator_.setSizes(windowSize(), out);
   input.screenWidth = static_cast<int>(out.x);
@@ -202,10 +212,7 @@ bool Window::pumpEvents(Input& input) {
       case SDL_RENDER_DEVICE_RESET:
       case SDL_RENDER_TARGETS_RESET:
         // The renderer lost its textures: make them again as they are drawn.
-        if (auto* r = dynamic_cast<SdlRenderBackend*>(backend_.get())) {
-          r->sprites().clear();
-          r->texts().clear();
-        }
+        if (backend_) backend_->dropTextures();
         break;
       default:
         break;

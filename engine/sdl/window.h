@@ -60,6 +60,7 @@ class Window {
   InputTranslator& translator() { return translator_; }
 
  private:
+  std::string chooseBackend(const WindowOptions& options);
   Window() = default;
   void updateSizes(Input& input);
 

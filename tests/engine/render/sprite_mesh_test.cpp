@@ -1,5 +1,6 @@
 // Where sprites and meshes land on screen, at which texture size, and what
 // broken mesh data does.
+#include "engine/render/null_backend.h"
 #include "tests/engine/render/recording_backend.h"
 
 namespace rendertest {

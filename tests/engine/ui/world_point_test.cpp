@@ -1,5 +1,6 @@
 // UI objects' world positions: the world point under them on the screen.
 #include "engine/render/camera.h"
+#include "engine/render/null_backend.h"
 #include "ui_fixture.h"
 
 namespace uitest {
