@@ -1,5 +1,7 @@
 #include "game/endless/player_manager.h"
 
+#include "game/endless/countdown.h"
+
 #include "engine/platform/device.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
@@ -132,21 +134,20 @@ void PlayerManager::Continue() {
 }
 
 eng::Routine PlayerManager::ContinueCountdown() {
-  auto* ui = UIManager::inst.get();
-  eng::Ref<eng::GameObject> counter(ui ? world().instantiate(countDownText, &ui->object()) : nullptr);
-  for (int count = 3; count >= 1; --count) {
-    if (auto* c = counter.get())
-      if (auto* t = c->get<eng::ui::Text>()) t->text = std::to_string(count);
-    co_await eng::wait(1.0);
-  }
-  ui = UIManager::inst.get();
-  if (ui)
-    if (auto* pause = ui->pauseBtnImg.get()) pause->object().setActive(true);
-  isGameOver = false;
-  if (ui) ui->isPause = false;
-  invoke("RegenerteBlock", 0.6, [this] { RegenerteBlock(); });
-  if (auto* audio = AudioAndVibrateManager::inst.get()) audio->PlayBGSound(true);
-  if (auto* c = counter.get()) world().destroy(c);
+  auto start = [this]() -> eng::GameObject* {
+    auto* ui = UIManager::inst.get();
+    return ui ? world().instantiate(countDownText, &ui->object()) : nullptr;
+  };
+  auto driveOn = [this] {
+    auto* ui = UIManager::inst.get();
+    if (ui)
+      if (auto* pause = ui->pauseBtnImg.get()) pause->object().setActive(true);
+    isGameOver = false;
+    if (ui) ui->isPause = false;
+    invoke("RegenerteBlock", 0.6, [this] { RegenerteBlock(); });
+    if (auto* audio = AudioAndVibrateManager::inst.get()) audio->PlayBGSound(true);
+  };
+  return countDown(world(), start, driveOn);
 }
 
 void PlayerManager::RegenerteBlock() {

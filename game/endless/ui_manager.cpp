@@ -8,6 +8,7 @@
 #include "game/ads/ads.h"
 #include "game/core/global.h"
 #include "game/core/purposes.h"
+#include "game/endless/countdown.h"
 #include "game/endless/game_manager.h"
 #include "game/endless/player_manager.h"
 #include "game/trail/trail_renderer_with_2d_collider.h"
@@ -113,26 +114,26 @@ void UIManager::pauseInBackground() {
 }
 
 eng::Routine UIManager::PlayGame() {
-  auto& w = world();
-  if (auto* p = pauseBtnImg.get()) p->object().setActive(false);
-  w.clock.timeScale = 1;
-  eng::Ref<eng::GameObject> counter(w.instantiate(eng::Resources::get().templ("Prefab/CountDownText"), &object()));
-  if (auto* p = pauseBtnImg.get()) p->sprite = eng::Resources::get().sprite("Sprite/Slicing/pause");
-  for (int count = 3; count >= 1; --count) {
-    if (auto* c = counter.get())
-      if (auto* t = c->get<eng::ui::Text>()) t->text = std::to_string(count);
-    co_await eng::wait(1.0);
-  }
-  setCarVibration(true);
-  auto* car = PlayerManager::inst.get();
-  if (car) car->isGameOver = false;
-  isPause = false;
-  if (auto* road = TrailRendererWith2DCollider::inst.get()) road->pausing = false;
-  if (auto* p = pauseBtnImg.get()) p->object().setActive(true);
-  playMusic(true);
-  if (car) car->showChildren(1, 3, true);
-  invoke("RandomInvoke", obstacleDelayAfterPause, [this] { RandomInvoke(); });
-  if (auto* c = counter.get()) w.destroy(c);
+  auto start = [this]() -> eng::GameObject* {
+    auto& w = world();
+    if (auto* p = pauseBtnImg.get()) p->object().setActive(false);
+    w.clock.timeScale = 1;
+    eng::GameObject* counter = w.instantiate(eng::Resources::get().templ("Prefab/CountDownText"), &object());
+    if (auto* p = pauseBtnImg.get()) p->sprite = eng::Resources::get().sprite("Sprite/Slicing/pause");
+    return counter;
+  };
+  auto resume = [this] {
+    setCarVibration(true);
+    auto* car = PlayerManager::inst.get();
+    if (car) car->isGameOver = false;
+    isPause = false;
+    if (auto* road = TrailRendererWith2DCollider::inst.get()) road->pausing = false;
+    if (auto* p = pauseBtnImg.get()) p->object().setActive(true);
+    playMusic(true);
+    if (car) car->showChildren(1, 3, true);
+    invoke("RandomInvoke", obstacleDelayAfterPause, [this] { RandomInvoke(); });
+  };
+  return countDown(world(), start, resume);
 }
 
 void UIManager::BtnWithCallBack(const std::string& str) {
