@@ -132,7 +132,7 @@ void buildStartStraight(World& w) {
 // leaves them behind, as it does every other border point.
 void wallStartStraight(World& w, const game::GameManager& gm) {
   const float x = v::kRoadWidth * 0.5f - v::kBorderWidth * 0.5f;
-  const float bottom = v::kCameraLead - v::kCameraHalfHeight;
+  const float bottom = v::kEndlessCameraLead - v::kCameraHalfHeight;
   for (float side : {-1.0f, 1.0f})
     for (float y = bottom; y < v::kRoadStart; y += v::kStartWallSpacing)
       w.instantiate(gm.pointPrefab, {side * x, y, 0}, Quat::identity(), gm.pointsParent.get());
@@ -169,7 +169,7 @@ EndlessWorld buildEndlessWorld(World& w) {
   camera.backgroundColor = v::kBackgrounds[0];
   auto& follow = cam.add<CameraFollow>();
   follow.target = car.ref();
-  follow.offset = {0, v::kCameraLead, -10};
+  follow.offset = {0, v::kEndlessCameraLead, -10};
   cam.setPosition(car.position() + follow.offset);
   cleanupTrigger<game::DownBorderHandler>(w, cam, "DownBorder", 1.0f);
   cleanupTrigger<game::DownBorderHandler2>(w, cam, "DownBorder2", 1.0f);

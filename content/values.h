@@ -10,6 +10,10 @@ namespace content::values {
 // View: the car sits in the lower part of the screen with the road ahead visible.
 inline constexpr float kCameraHalfHeight = 6.4f;
 inline constexpr float kCameraLead = 2.4f;  // camera centre above the car
+// In the endless run the road head runs twice the car's height above the view's
+// bottom edge ahead of it. With the car this low the head, its turns and what is
+// placed at it stay about 1.6 units beyond the top edge, out of sight.
+inline constexpr float kEndlessCameraLead = 1.6f;
 
 // Car.
 inline constexpr float kCarTurnSpeed = 135;  // degrees per second

@@ -58,7 +58,8 @@ Paint paintIn(const std::string& file, int x, int y, int w, int h) {
 }
 // Where the home screen's car badge and the waiting car of a run are on a shot.
 Paint homeBadge(const std::string& file) { return paintIn(file, 270, 460, 180, 180); }
-Paint carOnTheRoad(const std::string& file) { return paintIn(file, 325, 820, 70, 120); }
+// The waiting car sits 1.6 units (160 px) below the middle of the view, 800 px down.
+Paint carOnTheRoad(const std::string& file) { return paintIn(file, 325, 740, 70, 120); }
 
 constexpr char kHomeAndRoadShots[] = R"(
 shot @HOME
