@@ -1,6 +1,7 @@
 // One integer write to settings.db on a real file: a committed, durable
 // transaction, as when a coin is picked up. Goal: median at most 100 us.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -40,6 +41,26 @@ void BM_SettingsWriteInt(benchmark::State& state) {
   state.counters["final"] = store->getInt("Coin", 0);
 }
 BENCHMARK(BM_SettingsWriteInt)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// A coin picked up while another copy of the game holds the file: the write
+// may wait a few milliseconds, then the coin is kept in memory. Goal: at most
+// 5 ms, so a frame of 16 ms is never held.
+void BM_SettingsWriteWhileHeld(benchmark::State& state) {
+  ScratchDir dir;
+  auto store = eng::SqliteSettingsStore::open(dir.path);
+  sqlite3* peer = nullptr;
+  if (!store || sqlite3_open(store->file().c_str(), &peer) != SQLITE_OK ||
+      sqlite3_exec(peer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    state.SkipWithError("cannot hold a settings store in the temp dir");
+    sqlite3_close(peer);
+    return;
+  }
+  for (auto _ : state) store->addInt("Coin", 1);
+  state.counters["coins_kept"] = store->getInt("Coin", 0);
+  sqlite3_exec(peer, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(peer);
+}
+BENCHMARK(BM_SettingsWriteWhileHeld)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 void BM_SettingsReadInt(benchmark::State& state) {
   ScratchDir dir;
