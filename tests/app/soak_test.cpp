@@ -24,7 +24,8 @@ TEST(Soak, FiveMinutesOfPlayEndCleanlyWithLiveObjectsLevel) {
   const int first = r.minutes[0].objects;
   for (auto& m : r.minutes) EXPECT_LE(m.objects, first * 2 + 100) << "minute " << m.minute;
   EXPECT_EQ(r.minutes.back().frame, 8 * 60 + 5 * 3600u) << "the game fell behind its script";
-  EXPECT_GT(r.minutes.back().runsStarted, 0) << "the autopilot never drove";
+  EXPECT_TRUE(std::any_of(r.minutes.begin(), r.minutes.end(), [](auto& m) { return m.score > 0; }))
+      << "the autopilot never drove";
 }
 
 }  // namespace

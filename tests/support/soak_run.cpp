@@ -34,8 +34,6 @@ SoakResult soak(const std::string& exe, const std::filesystem::path& work, int m
   for (int m = 1; m <= minutes; ++m) script += "wait 60\ndump\n";
   game.send(script);
   game.closeInput();
-  bool wasOver = true;
-  int runs = 0;
   for (int m = 1; m <= minutes; ++m) {
     auto line = game.readLine(30 * 60 * 1000);
     if (!line) break;
@@ -45,10 +43,7 @@ SoakResult soak(const std::string& exe, const std::filesystem::path& work, int m
     s.minute = m;
     s.frame = d["frame"];
     s.objects = d["objects"];
-    const bool over = d["car"].is_object() && d["car"]["isGameOver"].get<bool>();
-    if (wasOver && !over) ++runs;
-    wasOver = over;
-    s.runsStarted = runs;
+    s.score = d["score"];
     result.minutes.push_back(s);
   }
   result.exitCode = game.wait();

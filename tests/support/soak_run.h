@@ -15,7 +15,7 @@ struct SoakMinute {
   int objects = 0;        // live objects the game reports
   long rssKb = 0;         // resident memory now
   long peakKb = 0;        // the most resident memory so far
-  int runsStarted = 0;    // runs the autopilot has started so far
+  int score = 0;          // the score of the run being played
 };
 
 struct SoakResult {

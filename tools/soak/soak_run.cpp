@@ -20,10 +20,10 @@ int main(int argc, char** argv) {
   const auto work = test::makeTempDir("skivo-soak-run-");
   test::SoakResult r = test::soak(argv[1], work, minutes, seed);
   std::filesystem::remove_all(work);
-  std::printf("minute  frame    objects  rss_kB  peak_kB  runs\n");
+  std::printf("minute  frame    objects  rss_kB  peak_kB  score\n");
   for (auto& m : r.minutes)
-    std::printf("%6d  %7llu  %7d  %6ld  %7ld  %4d\n", m.minute, (unsigned long long)m.frame, m.objects, m.rssKb,
-                m.peakKb, m.runsStarted);
+    std::printf("%6d  %7llu  %7d  %6ld  %7ld  %5d\n", m.minute, (unsigned long long)m.frame, m.objects, m.rssKb,
+                m.peakKb, m.score);
   std::printf("exit %d after %zu of %d minutes\n", r.exitCode, r.minutes.size(), minutes);
   if (r.exitCode != 0) std::fprintf(stderr, "%s\n", r.stderrTail.c_str());
   return r.exitCode == 0 && int(r.minutes.size()) == minutes ? 0 : 1;
