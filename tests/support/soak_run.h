@@ -12,10 +12,10 @@ namespace test {
 struct SoakMinute {
   int minute = 0;
   uint64_t frame = 0;
-  int objects = 0;        // live objects the game reports
-  long rssKb = 0;         // resident memory now
-  long peakKb = 0;        // the most resident memory so far
-  int score = 0;          // the score of the run being played
+  int objects = 0;  // live objects the game reports
+  long rssKb = 0;   // resident memory now
+  long peakKb = 0;  // the most resident memory so far
+  int score = 0;    // the score of the run being played
 };
 
 struct SoakResult {
