@@ -1,5 +1,6 @@
 #include "soak_run.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -39,6 +40,9 @@ SoakResult soak(const std::string& exe, const std::filesystem::path& work, int m
     if (!line) break;
     SoakMinute s;
     memoryOf(game.pid(), &s.rssKb, &s.peakKb);
+    // The kernel folds a passing high into its mark only now and then: keep our own.
+    if (!result.minutes.empty()) s.peakKb = std::max(s.peakKb, result.minutes.back().peakKb);
+    s.peakKb = std::max(s.peakKb, s.rssKb);
     nlohmann::json d = nlohmann::json::parse(*line);
     s.minute = m;
     s.frame = d["frame"];
