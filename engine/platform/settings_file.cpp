@@ -23,10 +23,10 @@ namespace {
 // IF NOT EXISTS: another copy starting at the same moment may have made it first.
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);";
-// Checkpoint the log every 64 pages and cut it back to 256 KB after, so that a
+// Checkpoint the log every 128 pages and cut it back to 512 KB after, so that a
 // store of a few kilobytes never drags a log of megabytes beside it.
-constexpr int kCheckpointPages = 64;
-constexpr int kLogLimitBytes = 256 * 1024;
+constexpr int kCheckpointPages = 128;
+constexpr int kLogLimitBytes = 512 * 1024;
 
 // Why an attempt to open the file failed. A damaged file is moved aside and
 // replaced; an unavailable one is left alone (it may be fine and merely locked,
