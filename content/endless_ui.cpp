@@ -5,6 +5,7 @@
 #include "content/values.h"
 #include "engine/ui/canvas.h"
 #include "game/endless/enable_game_over.h"
+#include "game/endless/first_run_hint.h"
 #include "game/endless/ui_manager.h"
 
 namespace content {
@@ -18,6 +19,31 @@ namespace {
 template <class T>
 Ref<T> refOf(GameObject& o) {
   return Ref<T>(o.get<T>());
+}
+
+// The first run's lesson: the two halves a player holds to steer, lit over the
+// road with "hold to steer", under everything else on the run panel. Nothing
+// in it catches presses, so holding a half steers through it.
+void buildSteerHint(World& w, GameObject& canvas, GameObject& panel) {
+  auto& hint = fill(w, panel, "steerHint");
+  struct Half {
+    const char* name;
+    Vec2 at;
+    float x;
+    const char* arrow;
+    const char* caption;
+  };
+  for (const Half& h : {Half{"HoldLeft", anchor::Left, 16, "Sprite/Slicing/back", "LEFT"},
+                        Half{"HoldRight", anchor::Right, -16, "Sprite/Slicing/next", "RIGHT"}}) {
+    auto& half = node(w, hint, h.name, h.at, {h.x, 40}, {336, 700});
+    card(half, Color(1, 1, 1, 0.18f), 44, false).raycastTarget = false;
+    picture(node(w, half, "Arrow", anchor::Center, {0, -40}, {140, 140}), h.arrow).raycastTarget = false;
+    label(node(w, half, "Caption", anchor::Center, {0, 90}, {300, 60}), h.caption, 44);
+  }
+  auto& title = node(w, hint, "Title", anchor::Top, {0, 330}, {620, 90});
+  label(title, "hold to steer", 64, palette::Gold);
+  hint.setActive(false);
+  canvas.add<game::FirstRunHint>().hint = hint.ref();  // the canvas is always active: the panel is not
 }
 
 void buildRunPanel(World& w, GameObject& canvas, game::UIManager& ui) {
@@ -47,6 +73,8 @@ void buildRunPanel(World& w, GameObject& canvas, game::UIManager& ui) {
   pause.add<Button>([&ui] { ui.PauseGame(); });
   ui.pauseBtnImg = Ref<Image>(&glyph);
   pause.setActive(false);
+
+  buildSteerHint(w, canvas, panel);
 
   // Above the car, which waits in the lower third of the view.
   auto& play = mainControl(textButton(w, panel, "playBtn", anchor::Bottom, {0, -700}, {540, 150}, "Sprite/UI/button",

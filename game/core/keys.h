@@ -22,7 +22,8 @@ inline constexpr char CurrentLevel[] = "CurrentLevel";          // int, next lev
 inline constexpr char PreviousScore[] = "PreviousScore";        // int, score carried into the next level
 
 // Keys the game adds beyond the fixed table above; all begin with "skivo.".
-inline constexpr char OwedCoins[] = "skivo.coinsToCount";  // int, reward coins granted, not yet counted in
+inline constexpr char OwedCoins[] = "skivo.coinsToCount";         // int, reward coins granted, not yet counted in
+inline constexpr char SteerHintShown[] = "skivo.steerHintShown";  // int, 1 = the player has steered once: no hint
 
 inline constexpr int kLegacyCarCount = 6;  // "BuyItem0" .. "BuyItem5"
 
