@@ -1,9 +1,12 @@
 #include "app/window.h"
 
 #include "app/boot.h"
+#include "app/data_dir.h"
 #include "app/run.h"
 #include "app/script_runner.h"
+#include "app/window_state.h"
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 #include "engine/sdl/audio_backend.h"
 #include "engine/sdl/sdl_device.h"
 #include "engine/sdl/virtual_pad.h"
@@ -13,7 +16,14 @@ namespace app {
 
 int runWindowed(const Options& options, std::istream* script, std::ostream& out, std::ostream& err) {
   std::string why;
-  auto window = eng::sdl::Window::open(eng::sdl::WindowOptions{}, &why);
+  // The window's place is kept beside the progress; a data folder that cannot be
+  // made is reported by the boot below, the window just opens at its default place.
+  std::optional<std::filesystem::path> dir = options.dataDir ? options.dataDir : defaultDataDir(&why);
+  if (dir && !ensureDataDir(*dir, &why)) dir.reset();
+  eng::sdl::WindowOptions windowOptions;
+  windowOptions.iconFile = eng::Resources::get().findFile("Sprite/UI/gameIcon", {".svg", ".png"});
+  if (dir) windowOptions.placement = loadWindowPlacement(*dir);
+  auto window = eng::sdl::Window::open(windowOptions, &why);
   if (!window) {
     err << "skivo: cannot open the window: " << why << " (--headless runs without one)\n";
     return kExitFailure;
@@ -36,6 +46,15 @@ int runWindowed(const Options& options, std::istream* script, std::ostream& out,
     return kExitFailure;
   }
   eng::World& world = session->world();
+
+  // Kept when the window closes, however the run ended.
+  struct KeepPlace {
+    const std::optional<std::filesystem::path>& dir;
+    eng::sdl::Window& window;
+    ~KeepPlace() {
+      if (dir) saveWindowPlacement(*dir, window.placement());
+    }
+  } keepPlace{dir, *window};
 
   if (!script) {
     eng::sdl::runWindow(world, *window);

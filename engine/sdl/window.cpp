@@ -1,5 +1,8 @@
 #include "engine/sdl/window.h"
 
+#include <SDL_image.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 
@@ -92,6 +95,37 @@ bool gpuDevicePresent() {
 #endif
 }
 
+// The display on which a window at this place would show its top edge (where
+// its title bar is, to drag it by), preferring the one it was on; -1 if none.
+int displayShowing(const WindowPlacement& p) {
+  const SDL_Rect top{p.x, p.y, p.width, std::min(p.height, 48)};
+  int found = -1;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(i, &bounds) != 0 || !SDL_HasIntersection(&top, &bounds)) continue;
+    if (i == p.display) return i;
+    if (found < 0) found = i;
+  }
+  return found;
+}
+
+void loadIcon(SDL_Window* window, const std::string& file) {
+  if (file.empty()) return;
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, 256, 256) : nullptr;
+  if (!icon && rw) {
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    icon = IMG_Load_RW(rw, 0);
+  }
+  if (rw) SDL_RWclose(rw);
+  if (!icon) {
+    log::warn("window: no icon from ", file, ": ", SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 bool displayNear60Hz(SDL_Window* window) {
   SDL_DisplayMode mode;
   int display = SDL_GetWindowDisplayIndex(window);
@@ -146,17 +180,38 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
   if (!w->video_->ok()) return fail("no display: " + w->video_->error());
   w->gamepads_ = std::make_shared<Gamepads>();
 
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  int width = options.width, height = options.height;
+  bool fullscreen = options.fullscreen;
+  if (const auto& p = options.placement) {
+    width = std::max(p->width, kMinWidth);
+    height = std::max(p->height, kMinHeight);
+    fullscreen = p->fullscreen;
+    if (displayShowing(*p) >= 0) {
+      x = p->x;
+      y = p->y;
+    } else {
+      // That place is gone (a display unplugged): centre on its display, if it is still there.
+      const int display = p->display < SDL_GetNumVideoDisplays() ? p->display : 0;
+      x = y = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(1, options.width), std::max(1, options.height), flags);
+  w->window_ = SDL_CreateWindow(options.title.c_str(), x, y, std::max(1, width), std::max(1, height), flags);
   if (!w->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
-  SDL_SetWindowMinimumSize(w->window_, 180, 320);
+  SDL_SetWindowMinimumSize(w->window_, kMinWidth, kMinHeight);
+  loadIcon(w->window_, options.iconFile);
+  // Full screen from the start: the windowed place to come back to is the one asked for.
+  w->windowed_ = {x, y, width, height, 0, false};
+  if (options.placement && x == options.placement->x && y == options.placement->y)
+    w->windowed_.display = options.placement->display;
+  w->rememberWindowed();
 
   if (std::string why = w->chooseBackend(options); !why.empty()) return fail(why);
-  log::info("window: ", options.width, " x ", options.height, ", drawing with ", w->rendererName_, " at ",
-            w->outputSize().x, " x ", w->outputSize().y, " px");
+  log::info("window: ", width, " x ", height, fullscreen ? " (full screen)" : "", ", drawing with ", w->rendererName_,
+            " at ", w->outputSize().x, " x ", w->outputSize().y, " px");
   w->gamepads_->openConnected();
   Input scratch;
   w->updateSizes(scratch);
@@ -186,6 +241,20 @@ void Window::setFullscreen(bool on) {
     log::warn("window: cannot ", on ? "enter" : "leave", " full screen: ", SDL_GetError());
 }
 
+void Window::rememberWindowed() {
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+  windowed_.display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+}
+
+WindowPlacement Window::placement() const {
+  WindowPlacement p = windowed_;
+  p.fullscreen = fullscreen();
+  return p;
+}
+
 void Window::updateSizes(Input& input) {
   if (backend_) backend_->refreshOutput();
   Vec2 out = outputSize();
@@ -205,6 +274,8 @@ bool Window::pumpEvents(Input& input) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSizes(input);
+        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          rememberWindowed();
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullscreen(!fullscreen());

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/world.h"
@@ -20,6 +21,15 @@
 
 namespace eng::sdl {
 
+// Where a window is: its windowed size and place (kept while it is full screen,
+// so that leaving full screen comes back to them), its display and full screen.
+struct WindowPlacement {
+  int x = 0, y = 0;               // top-left corner, desktop coordinates
+  int width = 450, height = 800;  // window coordinates
+  int display = 0;                // SDL's display index
+  bool fullscreen = false;        // desktop full screen
+};
+
 struct WindowOptions {
   std::string title = "Skivo";
   int width = 450, height = 800;  // window coordinates (points on a HiDPI screen)
@@ -27,6 +37,10 @@ struct WindowOptions {
   bool vsync = true;
   bool software = false;  // draw on the CPU even when a GPU renderer exists
   bool hidden = false;    // for tests
+  std::string iconFile;   // an SVG or PNG for the window's icon; none when empty
+  // Where it was last time: restored when that place is still on a display
+  // (else the window opens centred on the display it was on, or the first).
+  std::optional<WindowPlacement> placement;
 };
 
 class Window {
@@ -52,6 +66,8 @@ class Window {
 
   bool fullscreen() const;
   void setFullscreen(bool on);
+  // Where the window is now, to be restored at the next launch.
+  WindowPlacement placement() const;
 
   // Reads the events that arrived since the last call into input (and
   // input.screenWidth/Height). False once the window has been asked to close.
@@ -59,10 +75,13 @@ class Window {
   bool closeRequested() const { return closeRequested_; }
   InputTranslator& translator() { return translator_; }
 
+  static constexpr int kMinWidth = 180, kMinHeight = 320;
+
  private:
   std::string chooseBackend(const WindowOptions& options);
   Window() = default;
   void updateSizes(Input& input);
+  void rememberWindowed();  // the windowed size and place, while not full screen or minimised
 
   std::unique_ptr<Subsystem> video_;
   std::shared_ptr<Gamepads> gamepads_;
@@ -72,6 +91,7 @@ class Window {
   std::string rendererName_;
   bool vsyncPaced_ = false;
   bool closeRequested_ = false;
+  WindowPlacement windowed_;
   InputTranslator translator_;
 };
 

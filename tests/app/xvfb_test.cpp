@@ -133,3 +133,49 @@ dump
 }
 
 }  // namespace
+
+namespace {
+
+nlohmann::json readJson(const fs::path& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+TEST_F(OnXvfb, TheWindowOpensWithTheSizePlaceAndFullScreenItWasLeftWith) {
+  struct Case {
+    const char* name;
+    nlohmann::json saved;
+    const char* logLine;
+  } cases[] = {
+      {"windowed",
+       {{"x", 40}, {"y", 30}, {"width", 360}, {"height", 640}, {"display", 0}, {"fullscreen", false}},
+       "window: 360 x 640, drawing"},
+      {"full screen",
+       {{"x", 40}, {"y", 30}, {"width", 360}, {"height", 640}, {"display", 0}, {"fullscreen", true}},
+       "window: 360 x 640 (full screen), drawing"},
+  };
+  for (const Case& c : cases) {
+    fs::create_directories(dir_ / "data");
+    std::ofstream(dir_ / "data" / "window.json") << c.saved.dump();
+    Outcome r = run("frames 3\n");
+    ASSERT_EQ(r.code, 0) << c.name << ": " << r.err;
+    EXPECT_NE(r.err.find(c.logLine), std::string::npos) << c.name << ": " << r.err;
+    // Kept again at the close, the windowed place included while full screen.
+    EXPECT_EQ(readJson(dir_ / "data" / "window.json"), c.saved) << c.name;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "data" / "window.json.new"));
+}
+
+TEST_F(OnXvfb, ADamagedWindowFileOpensTheDefaultWindowAndIsWrittenAfresh) {
+  fs::create_directories(dir_ / "data");
+  std::ofstream(dir_ / "data" / "window.json") << "{\"x\": 1, \"width\": ";
+  Outcome r = run("frames 3\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("window: 450 x 800, drawing"), std::string::npos) << r.err;
+  nlohmann::json kept = readJson(dir_ / "data" / "window.json");
+  EXPECT_EQ(kept["width"], 450);
+  EXPECT_EQ(kept["height"], 800);
+  EXPECT_EQ(kept["fullscreen"], false);
+}
+
+}  // namespace
