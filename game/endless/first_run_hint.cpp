@@ -8,16 +8,20 @@
 
 namespace game {
 
-void FirstRunHint::onStart() {
-  learned_ = eng::Settings::get().getInt(keys::SteerHintShown, 0) == 1;
-  setShown(hint, false);
-}
+void FirstRunHint::onStart() { setShown(hint, false); }
 
 void FirstRunHint::onUpdate() {
   if (learned_) return;
   auto* car = PlayerManager::inst.get();
   auto* ui = UIManager::inst.get();
   const bool running = car && !car->isGameOver && ui && !ui->isPause;
+  // Asked as each stretch of driving begins: another copy of the game may have taught it meanwhile.
+  if (running && !wasRunning_) learned_ = eng::Settings::get().getInt(keys::SteerHintShown, 0) == 1;
+  wasRunning_ = running;
+  if (learned_) {
+    setShown(hint, false);
+    return;
+  }
   setShown(hint, running);
   if (!running) return;
   const auto& in = world().input;

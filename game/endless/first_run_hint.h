@@ -14,7 +14,8 @@ class FirstRunHint : public eng::Component {
   void onUpdate() override;
 
  private:
-  bool learned_ = false;  // the player has steered once, in this run or an earlier one
+  bool learned_ = false;     // the player has steered once, in this run or an earlier one
+  bool wasRunning_ = false;  // a run was going on last frame
 };
 
 }  // namespace game

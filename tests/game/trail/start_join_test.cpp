@@ -7,6 +7,7 @@
 
 #include "app/shot_image.h"
 #include "content/values.h"
+#include "engine/platform/settings.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "trail_run.h"
@@ -29,6 +30,7 @@ TEST(StartJoin, TheRoadRunsOnFromTheStartStraightWithoutAGrassLine) {
   const auto dir = test::makeTempDir("skivo-join-");
   for (uint64_t seed : {1, 2, 3}) {
     TrailRun run(seed);
+    eng::Settings::get().setInt("skivo.steerHintShown", 1);  // the first run's hint would tint the road
     run.start();
     run.carIgnoresContacts();
     double ran = 0;
