@@ -20,11 +20,12 @@
 
 namespace eng {
 
-// A piece of the runtime with its own place in the frame.
+// A piece of the runtime with its own place in the frame (the steps of
+// World::frame, below).
 class System {
  public:
   virtual ~System() = default;
-  virtual void platformEvents() {}  // 1: hand platform events to the main thread (the clock has advanced)
+  virtual void platformEvents() {}  // 2: hand platform events to the main thread (the clock has advanced)
   virtual void contacts() {}        // 4: trigger contacts
   virtual void uiEvents() {}        // 5: UI event system, before the per-frame hooks
   virtual void render() {}          // 8: draw
@@ -81,7 +82,23 @@ class World {
   int activeSceneIndex() const { return activeScene_; }
   std::string activeSceneName() const;
 
-  // One frame of realDt seconds of real time.
+  // One frame of realDt seconds of real time. The input of the frame has been
+  // read before the call (by the window or the runner). The steps, in order:
+  //  1. The clock moves to the frame's time: realDt scaled by timeScale.
+  //  2. Platform events (ads answers, web replies, icon loads) reach their handlers
+  //     (System::platformEvents).
+  //  3. First-run hooks (onStart) of the components not yet started, in creation order.
+  //  4. Trigger contacts (System::contacts): each pair that begins to overlap reports
+  //     once to every component of both objects.
+  //  5. The UI event system (presses and releases on controls fire here;
+  //     System::uiEvents), then the per-frame hooks (onUpdate), in creation order.
+  //  6. Unless the clock is stopped (timeScale 0): the named calls that are due, in
+  //     due order, then the step routines whose waits are over.
+  //  7. Tweens advance by the frame's game time.
+  //  8. Drawing (System::render), then the GUI pass (onGui) of started components.
+  //  9. End of frame: destroyed objects are freed and finished routines dropped;
+  //     System::endFrame; a requested scene load happens (its first-run hooks come
+  //     next frame); the input's per-frame presses and releases are cleared.
   //
   // Platform events (ads answers, downloads) reach their handlers first in the
   // frame, before any first-run hook, contact, UI event, per-frame hook, named

@@ -1,6 +1,6 @@
 #pragma once
 // Web requests that never hold up a frame. Transfers run on libcurl's multi
-// interface, which the client polls once per frame (step 1 of the frame, on the
+// interface, which the client polls once per frame (step 2 of the frame, on the
 // main thread): a request is started, and whoever wants its reply waits for
 // done() between frames, in a step routine, or registers a completion that the
 // poll calls.

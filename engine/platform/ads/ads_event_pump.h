@@ -1,5 +1,5 @@
 #pragma once
-// Frame step 1 for ads: the installed SDK's events reach their handlers on the
+// Frame step 2 for ads: the installed SDK's events reach their handlers on the
 // main thread before anything else of the frame runs, on the frame's own time
 // (the clock has just advanced; see World::frame). Created on first use by
 // whoever needs ad events (the game's ad manager): world.system<AdsEventPump>().

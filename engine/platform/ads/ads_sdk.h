@@ -81,7 +81,7 @@ class AdsSdk {
   // Step 1 of a frame, main thread: hands the events that arrived to their
   // handlers. A network with work of its own to settle first overrides it.
   virtual void dispatchEvents() { events_.drain(); }
-  // The back key was pressed (step 1, after the events). While one of this
+  // The back key was pressed (frame step 2, after the events). While one of this
   // network's full-screen ads is on the screen the key is the ad's, as it is on
   // a phone: it acts as the ad's close control (a rewarded video closed before
   // its reward pays nothing) and the answer is true, so the game never sees the
