@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(SKIVO_RASTER_SCALAR)  // SKIVO_RASTER_SCALAR: the path of processors without it
 #include <emmintrin.h>
 #define SKIVO_RASTER_SSE2 1
 #endif

@@ -1,0 +1,139 @@
+// The SSE2 spans and the scalar ones (what processors without SSE2 draw with)
+// give the same pixels for the same polygons: each case draws once through the
+// build in use and once through the scalar build, over the same busy background.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/sdl/raster.h"
+#include "scalar_raster.h"
+
+namespace {
+using eng::Color;
+using eng::DrawVertex;
+namespace raster = eng::sdl::raster;
+
+constexpr int kWidth = 83, kHeight = 59;  // odd sizes: spans end off the four-pixel stride
+
+// A background of every alpha and colour, so that blending shows.
+std::vector<uint32_t> background() {
+  std::vector<uint32_t> px(size_t(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      px[size_t(y) * kWidth + x] = (uint32_t((x * 7 + y * 3) & 0xff) << 24) | (uint32_t((x * 13) & 0xff) << 16) |
+                                   (uint32_t((y * 11) & 0xff) << 8) | uint32_t((x * y) & 0xff);
+  return px;
+}
+
+struct TextureData {
+  std::vector<uint32_t> pixels;
+  int width = 0, height = 0;
+  bool opaque = false;
+};
+
+TextureData checker(int w, int h, bool opaque) {
+  TextureData t{std::vector<uint32_t>(size_t(w) * h), w, h, opaque};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t a = opaque ? 0xff : uint32_t((x * 37 + y * 17) & 0xff);
+      t.pixels[size_t(y) * w + x] = (a << 24) | ((((x + y) & 1) ? 0xE8423Fu : 0x3384F2u) + uint32_t(x * 3));
+    }
+  return t;
+}
+
+struct Shape {
+  std::vector<DrawVertex> vertices;
+  std::vector<int> indices;
+};
+
+// A fan of slivers around an off-grid centre, with a colour and alpha per vertex.
+Shape fan(float cx, float cy, float radius, int n, float alpha, float uvScale) {
+  Shape s;
+  s.vertices.push_back({{cx, cy}, {0.5f, 0.5f}, {1, 1, 1, alpha}});
+  for (int i = 0; i <= n; ++i) {
+    const float a = 2 * 3.14159265f * i / n;
+    const Color c{0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a), 0.3f, alpha};
+    s.vertices.push_back({{cx + radius * std::cos(a), cy + radius * std::sin(a)},
+                          {0.5f + uvScale * std::cos(a), 0.5f + uvScale * std::sin(a)},
+                          c});
+    if (i) s.indices.insert(s.indices.end(), {0, i, i + 1});
+  }
+  return s;
+}
+
+// A quad larger than the frame, partly outside it.
+Shape overhangingQuad(Color c) {
+  Shape s;
+  s.vertices = {{{-10.3f, -7.9f}, {0, 0}, c},
+                {{95.6f, 3.1f}, {3, 0}, c},
+                {{88.2f, 70.4f}, {3, 2}, c},
+                {{-4.4f, 64.7f}, {0, 2}, c}};
+  s.indices = {0, 1, 2, 0, 2, 3};
+  return s;
+}
+
+struct PathCase {
+  std::string name;
+  Shape shape;
+  bool textured = false;
+  bool opaqueTexture = false;
+};
+
+// Failure messages name the case.
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
+class RasterPaths : public testing::TestWithParam<PathCase> {};
+
+TEST_P(RasterPaths, TheScalarBuildDrawsTheSamePixels) {
+  const PathCase& c = GetParam();
+  TextureData tex = checker(13, 9, c.opaqueTexture);
+  raster::Texture t{tex.pixels.data(), tex.width, tex.height, tex.width, tex.opaque};
+  scalar_raster::Image image{tex.pixels.data(), tex.width, tex.height, tex.opaque};
+
+  std::vector<uint32_t> inUse = background(), scalar = background();
+  raster::Canvas canvas{inUse.data(), kWidth, kHeight, kWidth};
+  raster::drawTriangles(canvas, {0, 0, kWidth, kHeight}, c.textured ? &t : nullptr, c.shape.vertices.data(),
+                        c.shape.indices.data(), c.shape.indices.size());
+  scalar_raster::drawTriangles(scalar, kWidth, kHeight, c.textured ? &image : nullptr, c.shape.vertices,
+                               c.shape.indices);
+
+  ASSERT_NE(inUse, background()) << "the case draws nothing";
+  int differing = 0, first = -1;
+  for (size_t i = 0; i < inUse.size(); ++i)
+    if (inUse[i] != scalar[i]) {
+      ++differing;
+      if (first < 0) first = static_cast<int>(i);
+    }
+  EXPECT_EQ(differing, 0) << "first at x " << first % kWidth << ", y " << first / kWidth;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Polygons, RasterPaths,
+    testing::Values(PathCase{"OpaqueSolidFan", fan(40.3f, 29.7f, 25.1f, 37, 1.0f, 0.5f)},
+                    PathCase{"TranslucentSolidFan", fan(40.3f, 29.7f, 25.1f, 37, 0.45f, 0.5f)},
+                    PathCase{"OpaqueSolidQuadOverTheEdges", overhangingQuad({0.2f, 0.7f, 0.4f, 1})},
+                    PathCase{"TranslucentSolidQuadOverTheEdges", overhangingQuad({0.9f, 0.2f, 0.4f, 0.6f})},
+                    PathCase{"OpaqueTextureWhite", overhangingQuad({1, 1, 1, 1}), true, true},
+                    PathCase{"OpaqueTextureTinted", overhangingQuad({0.8f, 0.5f, 0.3f, 0.7f}), true, true},
+                    PathCase{"TranslucentTexture", overhangingQuad({1, 1, 1, 1}), true, false},
+                    PathCase{"TranslucentTextureTintedFan", fan(33.1f, 27.4f, 30.2f, 23, 0.8f, 2.3f), true, false}),
+    [](const testing::TestParamInfo<PathCase>& c) { return c.param.name; });
+
+TEST(RasterPathsBlit, TheScalarBuildBlitsTheSamePixels) {
+  TextureData glyphs = checker(37, 21, false);
+  for (uint8_t alpha : {uint8_t(255), uint8_t(140)}) {
+    std::vector<uint32_t> inUse = background(), scalar = background();
+    raster::Canvas canvas{inUse.data(), kWidth, kHeight, kWidth};
+    raster::blit(canvas, {0, 0, kWidth, kHeight}, {glyphs.pixels.data(), glyphs.width, glyphs.height, glyphs.width}, 7,
+                 11, alpha);
+    scalar_raster::blit(scalar, kWidth, kHeight, {glyphs.pixels.data(), glyphs.width, glyphs.height, false}, 7, 11,
+                        alpha);
+    ASSERT_NE(inUse, background());
+    EXPECT_EQ(inUse, scalar) << "alpha " << int(alpha);
+  }
+}
+
+}  // namespace
