@@ -12,6 +12,7 @@
 #include "engine/core/date.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/resources.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/ads/ads_event_pump.h"
 #include "engine/platform/ads/local_ad_network.h"
@@ -34,6 +35,7 @@ void registerContentOnce() {
 }
 
 std::unique_ptr<Session> Session::boot(const Options& options, BootConfig config, std::string* error) {
+  eng::Resources::get().logRoots();  // where the art and sounds come from: an installed game's own, or the build's
   std::unique_ptr<Session> s(new Session());
   s->options_ = options;
 

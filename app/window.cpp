@@ -21,7 +21,7 @@ int runWindowed(const Options& options, std::istream* script, std::ostream& out,
   std::optional<std::filesystem::path> dir = options.dataDir ? options.dataDir : defaultDataDir(&why);
   if (dir && !ensureDataDir(*dir, &why)) dir.reset();
   eng::sdl::WindowOptions windowOptions;
-  windowOptions.iconFile = eng::Resources::get().findFile("Sprite/UI/gameIcon", {".svg", ".png"});
+  windowOptions.iconFile = eng::Resources::get().findFile("Sprite/UI/appIcon", {".svg", ".png"});
   if (dir) windowOptions.placement = loadWindowPlacement(*dir);
   auto window = eng::sdl::Window::open(windowOptions, &why);
   if (!window) {

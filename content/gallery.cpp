@@ -265,10 +265,10 @@ void buildArtCards(GameObject& canvas, float& y) {
   y += 130 + 18;
 
   auto& uiArt = section(canvas, "UiArtCard", "UI ART", {kMargin, y}, {kInnerW, 140});
-  pictureRow(
-      uiArt, "Button",
-      {"Sprite/UI/button", "Sprite/UI/buttonBlue", "Sprite/UI/buttonOrange", "Sprite/UI/panel", "Sprite/UI/gameIcon"},
-      14, 56);
+  pictureRow(uiArt, "Button",
+             {"Sprite/UI/button", "Sprite/UI/buttonBlue", "Sprite/UI/buttonOrange", "Sprite/UI/panel",
+              "Sprite/UI/gameIcon", "Sprite/UI/appIcon"},
+             14, 56);
   kit::picture(place(uiArt, "Ribbon", {14, 80}, {214, 50}), "Sprite/UI/ribbon");
   kit::picture(place(uiArt, "Logo", {kInnerW - 14 - 146, 78}, {146, 55}), "Sprite/UI/logo");
   // The progress bar with its fill over it, as the level's progress shows it.

@@ -14,10 +14,32 @@ Resources& Resources::get() {
   return r;
 }
 
+namespace {
+
+// An installed game keeps its art and sounds beside itself:
+// <prefix>/bin/skivo reads <prefix>/share/skivo/assets. Empty in a build tree.
+fs::path installedAssets() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  const fs::path dir = exe.parent_path().parent_path() / "share" / "skivo" / "assets";
+  return fs::is_directory(dir, ec) ? dir : fs::path();
+}
+
+}  // namespace
+
 Resources::Resources() {
   if (const char* env = std::getenv("SKIVO_ASSET_DIR")) roots_.push_back(env);
-  roots_.push_back(SKIVO_ASSET_DIR);
-  roots_.push_back(SKIVO_GENERATED_ASSET_DIR);
+  if (fs::path installed = installedAssets(); !installed.empty()) {
+    roots_.push_back(installed.string());  // never the build tree's, which may be gone or newer
+  } else {
+    roots_.push_back(SKIVO_ASSET_DIR);
+    roots_.push_back(SKIVO_GENERATED_ASSET_DIR);
+  }
+}
+
+void Resources::logRoots() const {
+  for (const auto& root : roots_) log::info("assets: ", root);
 }
 
 void Resources::registerTemplate(const std::string& path, Builder build) {

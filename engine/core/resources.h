@@ -64,6 +64,8 @@ class Resources {
   // build's generated assets by default.
   void setAssetRoots(std::vector<std::string> roots) { roots_ = std::move(roots); }
   const std::vector<std::string>& assetRoots() const { return roots_; }
+  // One log line per folder searched, first first.
+  void logRoots() const;
   std::string findFile(const std::string& path, const std::vector<std::string>& extensions) const;
 
  private:
