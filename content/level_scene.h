@@ -3,10 +3,11 @@
 // the level manager on the scene's canvas with the in-play screen, the two
 // result panels and the exit dialog.
 #include "engine/core/engine.h"
+#include "game/core/scenes.h"
 
 namespace content {
 
-inline constexpr int kLevelSceneIndex = 1;
+inline constexpr int kLevelSceneIndex = game::scenes::kLevel;
 inline constexpr char kLevelSceneName[] = "Level";
 
 // The car and the camera that follows it.

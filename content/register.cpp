@@ -9,6 +9,7 @@
 #include "content/more_games_panel.h"
 #include "content/values.h"
 #include "engine/core/world.h"
+#include "game/core/scenes.h"
 #include "game/ui/store_link.h"
 
 namespace content {
@@ -24,7 +25,7 @@ void registerContent() {
   registerNotEnoughCoinDialog();
   registerDailySpin();
   registerMoreGamesTemplates();
-  eng::World::registerScene(0, "Endless", buildEndlessScene);
+  eng::World::registerScene(game::scenes::kEndless, "Endless", buildEndlessScene);
   eng::World::registerScene(kLevelSceneIndex, kLevelSceneName, buildLevelScene);
   eng::World::registerScene(kGalleryScene, kGallerySceneName, buildGalleryScene);
 }

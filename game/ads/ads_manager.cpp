@@ -9,6 +9,7 @@
 #include "game/core/owed_coins.h"
 #include "game/core/purposes.h"
 #include "game/core/saturating.h"
+#include "game/core/scenes.h"
 #include "game/endless/player_manager.h"
 #include "game/endless/ui_manager.h"
 
@@ -17,7 +18,6 @@ namespace game {
 eng::Ref<AdsManager> AdsManager::inst;
 
 namespace {
-constexpr int kEndlessScene = 0, kLevelScene = 1;
 
 // Subscribes a handler that runs only while the manager lives; returns its undo.
 template <class... A, class F>
@@ -138,16 +138,16 @@ bool AdsManager::ShowInterstitial(const std::string& interstitialType) {
 void AdsManager::NextScreen() { performScreenChange(world(), interstitalType); }
 
 void AdsManager::performScreenChange(eng::World& w, const std::string& purpose) {
-  if (w.activeSceneIndex() == kEndlessScene) {
+  if (w.activeSceneIndex() == scenes::kEndless) {
     if (purpose == purposes::Splash)
       if (auto* ui = UIManager::inst.get()) setShown(ui->splashScreen, false);
     if (purpose == purposes::Retry) {
       // The load happens after this frame, so the reloaded home screen reads the key.
-      w.loadScene(kEndlessScene);
+      w.loadScene(scenes::kEndless);
       eng::Settings::get().setInt(keys::Retry, 1);
     }
   }
-  if (w.activeSceneIndex() == kLevelScene) {
+  if (w.activeSceneIndex() == scenes::kLevel) {
     if (purpose == purposes::LevelRetry) AdTargets::call(AdTargets::get().levelRestart);
     if (purpose == purposes::NextLevel) AdTargets::call(AdTargets::get().levelNext);
   }
@@ -155,7 +155,7 @@ void AdsManager::performScreenChange(eng::World& w, const std::string& purpose) 
 
 void AdsManager::Interstitial_OnAdLoaded() {
   // The launch ad comes up over the splash; later loads wait for a request.
-  if (world().activeSceneIndex() != kEndlessScene) return;
+  if (world().activeSceneIndex() != scenes::kEndless) return;
   auto* ui = UIManager::inst.get();
   if (ui && isShown(ui->splashScreen)) ShowInterstitial(purposes::Splash);
 }
@@ -200,9 +200,9 @@ void AdsManager::hideVideoOffer() {
   // An offer goes as soon as its video opens (it cannot be taken twice), and
   // when no video could be had.
   int scene = world().activeSceneIndex();
-  if (scene == kEndlessScene)
+  if (scene == scenes::kEndless)
     if (auto* ui = UIManager::inst.get()) setShown(ui->gameOverContinue, false);
-  if (scene == kLevelScene) AdTargets::call(AdTargets::get().hideLevelDoubleRewardOffer);
+  if (scene == scenes::kLevel) AdTargets::call(AdTargets::get().hideLevelDoubleRewardOffer);
 }
 
 void AdsManager::RewardVideo_OnAdStarted() {}
@@ -228,7 +228,7 @@ void AdsManager::RewardCallback() {
   }
   if (rewardType == purposes::ForContinue)
     if (auto* car = runToContinue_.get()) car->Continue();
-  if (scene == kLevelScene && rewardType == purposes::GetDoubleReward)
+  if (scene == scenes::kLevel && rewardType == purposes::GetDoubleReward)
     AdTargets::call(AdTargets::get().levelDoubleReward);
 }
 

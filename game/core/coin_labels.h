@@ -13,9 +13,6 @@ namespace game {
 
 class CoinLabels {
  public:
-  static constexpr int kEndlessScene = 0;
-  static constexpr int kLevelScene = 1;
-
   using TextSetter = std::function<void(eng::Component& label, const std::string& text)>;
 
   // A label component with a public `std::string text` (the UI text label).

@@ -8,6 +8,7 @@
 #include "game/core/coin_labels.h"
 #include "game/core/global.h"
 #include "game/core/keys.h"
+#include "game/core/scenes.h"
 #include "game/economy/store_item_handler.h"
 #include "game/endless/player_manager.h"
 #include "game/endless/ui_manager.h"
@@ -161,12 +162,12 @@ void StoreManager::OnSelectButton() {
 
 void StoreManager::UserCarSelection() {
   int n = currentSelectedCar;
-  if (world().activeSceneIndex() == CoinLabels::kEndlessScene) {
+  if (world().activeSceneIndex() == scenes::kEndless) {
     if (auto* ui = UIManager::inst.get())
       if (auto* img = ui->homePlayerImage.get()) img->sprite = eng::Resources::get().sprite(carThumbnailPath(n));
     if (auto* car = PlayerManager::inst.get()) dressCar(car->object(), n, carTrailColor);
   }
-  if (world().activeSceneIndex() == CoinLabels::kLevelScene)
+  if (world().activeSceneIndex() == scenes::kLevel)
     if (auto* car = LevelPlayerManager::inst.get()) dressCar(car->object(), n, carTrailColor);
 }
 

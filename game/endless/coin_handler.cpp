@@ -2,6 +2,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/scenes.h"
 #include "game/core/tags.h"
 #include "game/endless/ui_manager.h"
 #include "game/level/level_mnager.h"
@@ -11,9 +12,9 @@ namespace game {
 void CoinHandler::onUpdate() {
   if (!coinMoving) return;
   eng::GameObject* target = nullptr;
-  if (world().activeSceneIndex() == 0)
+  if (world().activeSceneIndex() == scenes::kEndless)
     if (auto* ui = UIManager::inst.get()) target = ui->coinTarget.get();
-  if (world().activeSceneIndex() == 1)
+  if (world().activeSceneIndex() == scenes::kLevel)
     if (auto* level = LevelMnager::inst.get()) target = level->coinTarget.get();
   if (!target) return;
   float t = flightRate * static_cast<float>(world().clock.deltaTime);

@@ -4,6 +4,7 @@
 #include "engine/ui/world_point.h"
 #include "game/ads/ads.h"
 #include "game/core/global.h"
+#include "game/core/scenes.h"
 #include "game/endless/player_manager.h"
 #include "game/endless/ui_manager.h"
 #include "game/level/level_mnager.h"
@@ -20,8 +21,8 @@ bool EnableGameOver::lastOneTimeContinue() { return gLastOneTimeContinue; }
 void EnableGameOver::rememberOneTimeContinue(bool used) { gLastOneTimeContinue = used; }
 
 void EnableGameOver::onEnable() {
-  if (world().activeSceneIndex() == 0) fillEndless();
-  if (world().activeSceneIndex() == 1) fillLevel();
+  if (world().activeSceneIndex() == scenes::kEndless) fillEndless();
+  if (world().activeSceneIndex() == scenes::kLevel) fillLevel();
 }
 
 void EnableGameOver::fillEndless() {

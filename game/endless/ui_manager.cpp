@@ -8,6 +8,7 @@
 #include "game/ads/ads.h"
 #include "game/core/global.h"
 #include "game/core/purposes.h"
+#include "game/core/scenes.h"
 #include "game/endless/countdown.h"
 #include "game/endless/game_manager.h"
 #include "game/endless/player_manager.h"
@@ -144,7 +145,7 @@ void UIManager::BtnWithCallBack(const std::string& str) {
       if (auto* blast = car->carBlastPartical.get()) world().destroy(blast);
     ads::showRewardVideo(purposes::ForContinue);
   }
-  if (str == "GoToHome") world().loadScene(0);
+  if (str == "GoToHome") world().loadScene(scenes::kEndless);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/core/global.h"
 #include "game/core/keys.h"
 #include "game/core/purposes.h"
+#include "game/core/scenes.h"
 #include "game/level/level_player_manager.h"
 #include "game/level/road_joint_handler.h"
 #include "game/ui/audio_and_vibrate_manager.h"
@@ -19,7 +20,6 @@ namespace game {
 eng::Ref<LevelMnager> LevelMnager::inst;
 
 namespace {
-constexpr int kEndlessScene = 0;
 constexpr char kLevelScene[] = "Level";
 
 void playMusic(bool on) {
@@ -38,8 +38,8 @@ std::string LevelMnager::roadPath(int t) { return "Level/Prefab/NewRoad/Road" + 
 
 void LevelMnager::onCreate() {
   inst = eng::Ref<LevelMnager>(this);
-  CoinLabels::add(CoinLabels::kLevelScene, lCoinText);
-  CoinLabels::add(CoinLabels::kLevelScene, lgoCoinText);
+  CoinLabels::add(scenes::kLevel, lCoinText);
+  CoinLabels::add(scenes::kLevel, lgoCoinText);
   // The ad manager lives on from scene 0; its level purposes reach this scene here.
   auto& targets = AdTargets::get();
   eng::Ref<LevelMnager> self(this);
@@ -270,7 +270,7 @@ void LevelMnager::NextLevel() {
   show(levelCompleteScreen, false);
 }
 
-void LevelMnager::Home() { world().loadScene(kEndlessScene); }
+void LevelMnager::Home() { world().loadScene(scenes::kEndless); }
 
 void LevelMnager::StoreActive() {
   // A store not built yet opens nothing (and logs), as on the home screen.

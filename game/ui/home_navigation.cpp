@@ -8,6 +8,7 @@
 #include "game/core/coin_labels.h"
 #include "game/core/global.h"
 #include "game/core/keys.h"
+#include "game/core/scenes.h"
 #include "game/endless/enable_game_over.h"
 #include "game/endless/ui_manager.h"
 #include "game/ui/audio_and_vibrate_manager.h"
@@ -29,9 +30,9 @@ void UIManager::onCreate() {
   if (!inst) inst = eng::Ref<UIManager>(this);
   if (auto* img = homePlayerImage.get())
     img->sprite = eng::Resources::get().sprite(carThumbnailPath(selectedCar(carCount)));
-  CoinLabels::add(CoinLabels::kEndlessScene, goCoinText);
-  CoinLabels::add(CoinLabels::kEndlessScene, coinText);
-  CoinLabels::add(CoinLabels::kEndlessScene, homeCoinText);
+  CoinLabels::add(scenes::kEndless, goCoinText);
+  CoinLabels::add(scenes::kEndless, coinText);
+  CoinLabels::add(scenes::kEndless, homeCoinText);
 }
 
 void UIManager::onDestroy() {
@@ -111,7 +112,7 @@ void UIManager::backKey() {
     ads::ShowBanner();
     w.destroy(moreGameScreen.get());
   } else if (isShown(gameOverPanel)) {
-    w.loadScene(0);
+    w.loadScene(scenes::kEndless);
   } else if (isShown(notEnoughCoinScreen)) {
     w.destroy(notEnoughCoinScreen.get());
   } else if (isShown(settingScreen)) {
@@ -130,7 +131,7 @@ void UIManager::ExitYes() {
   if (isShown(HomeScreen))
     eng::Device::get().quit();  // the platform ends the app after this frame
   else
-    world().loadScene(0);
+    world().loadScene(scenes::kEndless);
   hideIfShown(noClickPanel);
 }
 

@@ -1,5 +1,6 @@
 // Writing the balance refreshes the coin labels of the active scene only.
 #include "game/core/coin_labels.h"
+#include "game/core/scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ TEST_F(CoinLabelRefresh, LabelsOfTheOtherSceneAreLeftAlone) {
   world.loadSceneNow(0);
   // A label that belongs to the level scene but exists now (e.g. on a kept object).
   auto& kept = world.create("kept").add<Label>("unset");
-  CoinLabels::add(CoinLabels::kLevelScene, &kept);
+  CoinLabels::add(game::scenes::kLevel, &kept);
   Global::setCoin(20);
   EXPECT_EQ(kept.text, "unset");
   EXPECT_EQ(text("coinText"), "20");
