@@ -62,21 +62,17 @@ eng::Routine MoreGames::WaitForRequest() {
   const std::string& body = request->body();
   eng::log::error(promo::loggable(body));
   std::string why;
-  bool good = request->status() >= 200 && request->status() <= 299;
-  if (!good) {
+  if (request->status() < 200 || request->status() > 299)
     why = "the service answered " + std::to_string(request->status());
-  } else if (!readPromoReply(body, &why)) {
-    good = false;
+  else if (!readPromoReply(body, &why))
     why = "the reply is not in the expected form: " + why;
-  }
-  if (!good) {
-    // A bad day at the service must not cost the list kept from a good one.
-    bool keptIsGood = readPromoReply(SavedData::jsonDataString(), nullptr).has_value();
-    eng::log::warn("more games: ", why, keptIsGood ? "; the kept list stays" : "");
-    if (!keptIsGood && request->status() >= 200 && request->status() <= 299) SavedData::setJsonDataString(body);
+  // A bad day at the service must not cost the list kept from a good one.
+  if (!why.empty() && readPromoReply(SavedData::jsonDataString(), nullptr)) {
+    eng::log::warn("more games: ", why, "; the kept list stays");
     showNothingToList();
     co_return;
   }
+  if (!why.empty()) eng::log::warn("more games: ", why);
   SavedData::setJsonDataString(body);  // kept before it is read
   if (Processjson(body)) eng::Settings::get().setString(keys::OpenDate, eng::date::today());
 }

@@ -85,6 +85,23 @@ TEST_F(Fetch, AServerErrorKeepsTheEarlierGoodReply) {
   EXPECT_TRUE(entries().empty());
 }
 
+TEST_F(Fetch, AServerErrorWithNothingGoodKeptIsKeptAsReceived) {
+  // Nothing good to lose: the body is kept whatever the status, and read like any reply.
+  for (bool readable : {false, true}) {
+    SCOPED_TRACE(readable ? "a list in the error" : "an error page");
+    eng::Settings::get().setString(game::keys::JsonDataString, "");
+    std::string body = readable ? replyListing(service, kThree) : "<html>Internal Server Error</html>";
+    service.reply(500, body);
+    open();
+    ASSERT_TRUE(settle([&] { return readable ? entries().size() == 3 : errorShown(); }));
+    EXPECT_EQ(stored(game::keys::JsonDataString), body);
+    EXPECT_EQ(stored(game::keys::OpenDate), readable ? kToday : "<absent>");
+    EXPECT_TRUE(log.contains("answered 500"));
+    close();
+    eng::Settings::get().setString(game::keys::OpenDate, "23/12/2026");
+  }
+}
+
 // Replies that list nothing: the error text instead of a list, and no date kept for a
 // body that could not be read.
 struct EmptyCase {
