@@ -68,7 +68,7 @@ GameObject* buildPanel(World& w) {
   window.add<Image>(Color(1, 1, 1, 0));  // catches presses between entries, for dragging
   window.add<RectMask>();
   auto& viewport = fill(w, window, "Viewport");
-  auto& content = node(w, viewport, "Content", anchor::Top, {0, 0}, {620, 0});
+  auto& content = node(w, viewport, "content", anchor::Top, {0, 0}, {620, 0});
   auto& rt = *content.get<RectTransform>();
   rt.anchorMin = {0, 0};
   rt.anchorMax = {1, 0};
@@ -114,17 +114,17 @@ GameObject* buildEntry(World& w) {
   handler.iconTimeout = v::kIconTimeout;
 
   // Children 0, 1 and 2: icon, name, description (GameDetailHandler finds them there).
-  auto& icon = node(w, entry, "Icon", anchor::Left, {20, 0}, {136, 136});
+  auto& icon = node(w, entry, "gameIcon", anchor::Left, {20, 0}, {136, 136});
   icon.get<RectTransform>()->pivot = {0, 0.5f};
   auto& raw = icon.add<RawImage>(Resources::get().sprite("Sprite/UI/gameIcon"));
   raw.raycastTarget = false;
 
-  auto& name = node(w, entry, "Name", anchor::TopLeft, {176, 22}, {292, 52});
+  auto& name = node(w, entry, "gameName", anchor::TopLeft, {176, 22}, {292, 52});
   name.get<RectTransform>()->pivot = {0, 0};
   auto& nameText = label(name, "", 34, palette::Ink, false);
   nameText.align = TextAlign::Left;
 
-  auto& description = node(w, entry, "Description", anchor::TopLeft, {176, 78}, {292, 76});
+  auto& description = node(w, entry, "gameDescription", anchor::TopLeft, {176, 78}, {292, 76});
   description.add<RectMask>();  // a long description stays inside its entry
   description.get<RectTransform>()->pivot = {0, 0};
   auto& descriptionText = label(description, "", 23, kSoftInk, false);

@@ -119,7 +119,7 @@ class MoreGamesBinary : public testing::Test {
 
 TEST_F(MoreGamesBinary, ThePanelListsTheServicesGamesAndAnEntryOpensItsStorePage) {
   auto r = run({"--promo-url", service.serviceUrl()},
-               "wait 8\ntap moreGamesBtn\nwait 1\ncontrols\nprobe 0/Name\ntap 0\ndump\n");
+               "wait 8\ntap moreGamesBtn\nwait 1\ncontrols\nprobe 0/gameName\ntap 0\ndump\n");
   ASSERT_EQ(r.code, 0) << r.err;
   auto lines = r.lines();
   ASSERT_EQ(lines.size(), 3u) << r.out;
@@ -134,6 +134,18 @@ TEST_F(MoreGamesBinary, ThePanelListsTheServicesGamesAndAnEntryOpensItsStorePage
   EXPECT_NE(urls[0].get<std::string>().find("/store/apps/details?id=com.tevra.roadrush"), std::string::npos);
   EXPECT_NE(r.err.find("Load From server"), std::string::npos);
   EXPECT_EQ(service.server.requests(), 7) << "the list and six icons";
+}
+
+TEST_F(MoreGamesBinary, ThePanelAndItsEntriesAreNamedAfterTheirFields) {
+  auto r = run({"--promo-url", service.serviceUrl()},
+               "wait 8\ntap moreGamesBtn\nwait 1\nprobe moreGameScreen\nprobe content\nprobe 1/gameIcon\n"
+               "probe 1/gameName\nprobe 1/gameDescription\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto lines = r.lines();
+  ASSERT_EQ(lines.size(), 5u) << r.out << r.err;
+  for (const auto& line : lines) EXPECT_EQ(nlohmann::json::parse(line)["active"], true) << line;
+  EXPECT_EQ(nlohmann::json::parse(lines[3])["text"], "Coin Catcher");
+  EXPECT_EQ(nlohmann::json::parse(lines[4])["text"], "Catch every coin before it lands!");
 }
 
 TEST_F(MoreGamesBinary, OfflineTheErrorTextShowsAtOnceAndNothingIsAsked) {
