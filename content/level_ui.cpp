@@ -49,6 +49,7 @@ void buildPlayScreen(World& w, GameObject& canvas, game::LevelMnager& lm) {
       {.track = Color::hex(0x23262F, 0.85f), .fill = palette::Gold, .padding = 6, .interactable = false});
   slider.object().get<Image>()->raycastTarget = false;
   lm.progressSlider = Ref<Slider>(&slider);
+  slider.object().setActive(false);  // comes up with play, between the two level numbers
 
   auto& score = node(w, screen, "lScoreText", anchor::Top, {0, 236}, {420, 130});
   lm.lScoreText = Ref<Text>(&label(score, "0", 112));

@@ -64,11 +64,20 @@ TEST(LevelStart, ShowsTheStoredLevelAndCarriedScoreAndWaitsForPlay) {
   EXPECT_FALSE(lm.lScoreText.get()->object().activeSelf()) << "the score shows once play starts";
   EXPECT_EQ(lm.spawnCount, 1) << "the first segment is laid";
   EXPECT_TRUE(level.car().isGameOver);
+  auto& bar = lm.progressSlider.get()->object();
+  EXPECT_FALSE(bar.activeInHierarchy()) << "the progress bar comes up with play";
   const eng::Vec3 before = level.car().object().position();
   level.world().input.pointerDown({600, 900});
   level.stepFor(1);
   EXPECT_EQ(level.car().object().position(), before) << "the car waits, held screen or not";
   EXPECT_EQ(lm.score, 123);
+  level.world().input.pointerUp({600, 900});
+  level.step();
+  level.start();
+  EXPECT_TRUE(bar.activeInHierarchy());
+  EXPECT_TRUE(lm.lScoreText.get()->object().activeInHierarchy());
+  EXPECT_FALSE(lm.lPlayBtn.get()->activeInHierarchy());
+  EXPECT_FALSE(lm.lHomeBtn.get()->activeInHierarchy());
 }
 
 }  // namespace
