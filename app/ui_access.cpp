@@ -37,6 +37,8 @@ TapSpot tapSpot(eng::World& world, const std::string& nameOrPath) {
       return {std::nullopt, "covered by " + pathBelowCanvas(*c.cover)};
     case Kind::OffScreen:
       return {std::nullopt, "its centre is off the screen"};
+    case Kind::Clipped:
+      return {std::nullopt, "its centre is scrolled out of its list's window"};
     case Kind::Missed:
       break;
   }

@@ -7,13 +7,17 @@
 namespace eng::ui {
 namespace {
 
-ControlReach reachOf(World& world, EventSystem& events, Selectable& control) {
+ControlReach reachOf(World& world, EventSystem& events, Selectable& control, const Rect& clip) {
   ControlReach r{&control};
   const Vec2 at = windowCentre(world, control.object());
   const Input& in = world.input;
   if (!(at.x >= 0 && at.y >= 0 && at.x <= static_cast<float>(in.screenWidth) &&
         at.y <= static_cast<float>(in.screenHeight))) {
     r.kind = ControlReach::Kind::OffScreen;
+    return r;
+  }
+  if (!clip.contains(layoutOf(control.object()).canvasCenter())) {
+    r.kind = ControlReach::Kind::Clipped;
     return r;
   }
   // The very test a real press runs, so that scripts and players never disagree.
@@ -33,12 +37,13 @@ std::vector<ControlReach> respondingControls(World& world) {
   std::vector<ControlReach> out;
   auto* events = world.findSystem<EventSystem>();
   if (!events) return out;
-  std::vector<Selectable*> found;
+  std::vector<std::pair<Selectable*, Rect>> found;  // with the list window each is seen through
   walkUi(events->rootCanvases(), {}, [&](const UiNode& n) {
-    if (auto* control = n.object->get<Selectable>(); control && responds(*control, n)) found.push_back(control);
+    if (auto* control = n.object->get<Selectable>(); control && responds(*control, n))
+      found.push_back({control, n.clip});
   });
   // Hit tests walk the UI themselves: run them once this walk is over.
-  for (Selectable* c : found) out.push_back(reachOf(world, *events, *c));
+  for (auto& [control, clip] : found) out.push_back(reachOf(world, *events, *control, clip));
   return out;
 }
 

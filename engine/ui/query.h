@@ -5,8 +5,9 @@
 // interactable, and no canvas group above it locks it, lets presses through or
 // fades it out. It is "reached" when, besides, a press at its centre would land
 // on it: the event system's own hit test at that point finds it, not a panel
-// drawn over it (a dialog, the splash, an ad) and not empty space. Scripts may
-// press only what a player's finger could.
+// drawn over it (a dialog, the splash, an ad), not a part of a list scrolled out
+// of its window, and not empty space. Scripts may press only what a player's
+// finger could.
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct ControlReach {
     Reached,    // it lands on the control
     Covered,    // it lands on something drawn over the control: `cover`
     OffScreen,  // the centre is outside the window
+    Clipped,    // the centre lies outside the window of the list it is in (scrolled away)
     Missed,     // nothing there takes presses (the control shows no raycast target at its centre)
   };
   Selectable* control = nullptr;

@@ -128,6 +128,13 @@ const Cover kCovers[] = {
        ui::group(ui::image(root, "shade", ui::fill(), Color{0, 0, 0, 0.5f}).object(), 0);
      },
      Kind::Reached, nullptr},
+    {"the button scrolled out of its list's window",
+     [](World& w, GameObject&) {
+       auto* list = w.find("HomeScreen");
+       list->get<ui::RectTransform>()->stretch(0, 0, 0, 700);  // its centre now lies below the window
+       list->add<ui::RectMask>();
+     },
+     Kind::Clipped, nullptr},
     {"the button moved off the screen",
      [](World& w, GameObject&) { w.find("homePlayBtn")->get<ui::RectTransform>()->anchoredPosition.y += 2000; },
      Kind::OffScreen, nullptr},
