@@ -83,7 +83,7 @@ void PlayerManager::crash() {
   isGameOver = true;
   if (ui) ui->isPause = true;
   showChildren(1, 4, false);
-  if (auto* audio = AudioAndVibrateManager::inst.get()) audio->PlayBGSound(false);
+  playMusic(false);
   world().tweens.stopAll();
 }
 
@@ -145,7 +145,7 @@ eng::Routine PlayerManager::ContinueCountdown() {
     isGameOver = false;
     if (ui) ui->isPause = false;
     invoke("RegenerteBlock", 0.6, [this] { RegenerteBlock(); });
-    if (auto* audio = AudioAndVibrateManager::inst.get()) audio->PlayBGSound(true);
+    playMusic(true);
   };
   return countDown(world(), start, driveOn);
 }

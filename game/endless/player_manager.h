@@ -35,12 +35,13 @@ class PlayerManager : public eng::Component {
 
   // Shows or hides children first..last of the car (children 1 and 2 carry its trails).
   void showChildren(size_t first, size_t last, bool shown);
+  // Starts or stops the car's driving shake.
+  void setVibration(bool on);
 
  private:
   void dress();
   void crash();
   void collect(eng::GameObject& coin);
-  void setVibration(bool on);
   eng::Routine GameOver();
   eng::Routine ContinueCountdown();
 };

@@ -21,11 +21,7 @@ eng::Ref<UIManager> UIManager::inst;
 
 namespace {
 void setCarVibration(bool on) {
-  if (auto* car = PlayerManager::inst.get())
-    if (auto* a = car->vibrateAnim.get()) a->setBool("CarVibration", on);
-}
-void playMusic(bool on) {
-  if (auto* audio = AudioAndVibrateManager::inst.get()) audio->PlayBGSound(on);
+  if (auto* car = PlayerManager::inst.get()) car->setVibration(on);
 }
 }  // namespace
 

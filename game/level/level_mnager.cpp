@@ -22,9 +22,6 @@ eng::Ref<LevelMnager> LevelMnager::inst;
 namespace {
 constexpr char kLevelScene[] = "Level";
 
-void playMusic(bool on) {
-  if (auto* audio = AudioAndVibrateManager::inst.get()) audio->PlayBGSound(on);
-}
 void show(const eng::Ref<eng::GameObject>& o, bool shown) {
   if (auto* p = o.get()) p->setActive(shown);
 }

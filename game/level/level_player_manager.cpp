@@ -130,7 +130,7 @@ void LevelPlayerManager::crash() {
   isGameOver = true;
   if (auto* level = LevelMnager::inst.get()) level->isPause = true;
   showTrails(false);
-  if (auto* a = audio()) a->PlayBGSound(false);
+  playMusic(false);
 }
 
 void LevelPlayerManager::collect(eng::GameObject& coin) {
@@ -152,7 +152,7 @@ void LevelPlayerManager::finish(eng::GameObject& line) {
   startRoutine(LevelCompleteRoutine());
   if (level) level->LevelCompleted();
   if (auto* box = object().get<eng::BoxCollider>()) box->setEnabled(false);
-  if (auto* a = audio()) a->PlayBGSound(false);
+  playMusic(false);
 }
 
 eng::Routine LevelPlayerManager::GameOver() {

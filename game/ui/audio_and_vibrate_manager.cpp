@@ -64,6 +64,10 @@ void AudioAndVibrateManager::VibrateOnOff() {
   }
 }
 
+void playMusic(bool on) {
+  if (auto* audio = AudioAndVibrateManager::inst.get()) audio->PlayBGSound(on);
+}
+
 void AudioAndVibrateManager::PlayBGSound(bool play) {
   auto* bg = audioSourceBg.get();
   if (!bg) return;

@@ -41,4 +41,7 @@ class AudioAndVibrateManager : public eng::Component {
   void setVolume(float v);
 };
 
+// Starts or stops the background music, when the sound component is there.
+void playMusic(bool on);
+
 }  // namespace game

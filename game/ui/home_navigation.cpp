@@ -18,9 +18,6 @@
 namespace game {
 
 namespace {
-void playMusic(bool on) {
-  if (auto* audio = AudioAndVibrateManager::inst.get()) audio->PlayBGSound(on);
-}
 void hideIfShown(const eng::Ref<eng::GameObject>& o) {
   if (isShown(o)) setShown(o, false);
 }
