@@ -11,12 +11,6 @@
 
 namespace test {
 
-std::filesystem::path makeTempDir(const std::string& prefix) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary directory from " + pattern);
-  return pattern;
-}
-
 std::vector<std::string> Harness::RunResult::lines() const {
   std::vector<std::string> result;
   std::istringstream in(out);

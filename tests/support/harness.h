@@ -22,6 +22,7 @@
 #include "app/options.h"
 #include "engine/core/world.h"
 #include "engine/platform/device.h"
+#include "temp_dir.h"
 
 namespace test {
 
@@ -78,8 +79,5 @@ class Harness {
   bool ownsDataDir_ = false;
   std::unique_ptr<app::Session> session_;
 };
-
-// A fresh, empty directory under the system's temporary folder.
-std::filesystem::path makeTempDir(const std::string& prefix = "skivo-test-");
 
 }  // namespace test

@@ -7,7 +7,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/clip_length.h"
-#include "engine/platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

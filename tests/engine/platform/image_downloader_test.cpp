@@ -10,7 +10,7 @@
 
 #include "support/local_http_server.h"
 #include "support/png_bytes.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/settings.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
 #include "support/small_disk.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

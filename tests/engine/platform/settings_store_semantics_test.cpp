@@ -10,7 +10,7 @@
 
 #include "engine/platform/memory_settings_store.h"
 #include "engine/platform/settings_store.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -123,7 +123,7 @@ TEST_F(RenderTest, ScreenPointsGoThroughTheLetterbox) {
   expectNear(camera->worldToScreen({1, 2, 0}), {460, 440, 10});
   expectNear(camera->worldToScreen({-3.6f, 6.4f, 0}), {0, 0, 10});
   // A landscape window: bars left and right, 84.375 px per unit.
-  auto wide = std::make_shared<RecordingBackend>(Vec2{1920, 1080});
+  auto wide = std::make_shared<TriangleRecordingBackend>(Vec2{1920, 1080});
   system().setBackend(wide);
   expectNear(camera->worldToScreen({0, 0, 0}), {656 + 303.75f, 540, 10});
   expectNear(camera->worldToScreen({1, 0, 0}), {656 + 303.75f + 84.375f, 540, 10});

@@ -1,6 +1,7 @@
 #pragma once
-// A render back end that keeps every draw call of the last frame, so tests can
-// check what was drawn, where, in which order and at which texture size.
+// A render back end that keeps every triangle draw call of the last frame (text
+// is measured, not kept), so tests can check what was drawn, where, in which
+// order and at which texture size.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,9 +32,9 @@ struct DrawCall {
   eng::Color color() const { return vertices.empty() ? eng::Color{} : vertices.front().color; }
 };
 
-class RecordingBackend : public eng::RenderBackend {
+class TriangleRecordingBackend : public eng::RenderBackend {
  public:
-  explicit RecordingBackend(eng::Vec2 output = {720, 1280}) : size(output) {}
+  explicit TriangleRecordingBackend(eng::Vec2 output = {720, 1280}) : size(output) {}
   eng::Vec2 outputSize() const override { return size; }
   void beginFrame(eng::Color c) override {
     clear = c;
@@ -89,7 +90,7 @@ inline void expectNear(eng::Vec3 a, eng::Vec3 b, float tol = 1e-3f) {
 class RenderTest : public ::testing::Test {
  protected:
   RenderTest() {
-    backend = std::make_shared<RecordingBackend>();
+    backend = std::make_shared<TriangleRecordingBackend>();
     system().setBackend(backend);
     cameraObject = &world.create("Main Camera");
     cameraObject->tag = "MainCamera";
@@ -105,7 +106,7 @@ class RenderTest : public ::testing::Test {
   void runFor(double seconds) { frame(static_cast<int>(std::ceil(seconds * 60 - 1e-9))); }
 
   eng::World world;
-  std::shared_ptr<RecordingBackend> backend;
+  std::shared_ptr<TriangleRecordingBackend> backend;
   eng::GameObject* cameraObject = nullptr;
   eng::Camera* camera = nullptr;
 };

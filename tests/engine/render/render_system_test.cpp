@@ -171,7 +171,7 @@ TEST_F(RenderSystemTest, WithoutACameraOnlyTheLayersDraw) {
 TEST_F(RenderSystemTest, ARedrawShowsTheSameFrameOnAnotherTarget) {
   spriteAt({1, 1}, 0, {1, 0, 0});
   frame();
-  RecordingBackend shot({1440, 2560});
+  TriangleRecordingBackend shot({1440, 2560});
   system().draw(shot);
   ASSERT_EQ(shot.calls.size(), backend->calls.size());
   // The same picture at twice the size.

@@ -123,7 +123,7 @@ TEST_F(TrailTest, NotEmittingLetsTheTrailFadeAwayBehind) {
 TEST_F(TrailTest, ARedrawRecordsNothing) {
   frame(5);
   car->translateWorld({0, 3, 0});
-  RecordingBackend shot;
+  TriangleRecordingBackend shot;
   system().draw(shot);
   system().draw(shot);
   EXPECT_EQ(trail->points().size(), 5u);

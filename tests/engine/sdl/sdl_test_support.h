@@ -14,6 +14,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "support/temp_dir.h"
 
 namespace sdltest {
 
@@ -35,24 +36,14 @@ class LogCapture {
 // A folder of its own under the system's temp dir, removed afterwards.
 class ScratchDir {
  public:
-  ScratchDir() {
-    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("skivo-sdl-" + std::string(info ? info->name() : "test") + "-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  std::string file(const std::string& name) const { return dir_.file(name); }
   std::string write(const std::string& name, const std::string& content) const {
-    std::ofstream(file(name), std::ios::binary) << content;
+    test::writeFile(dir_ / name, content);
     return file(name);
   }
 
  private:
-  std::filesystem::path path_;
+  test::TempDir dir_{"skivo-sdl-"};
 };
 
 // A square SVG: a filled rectangle of `fill` over the whole image.

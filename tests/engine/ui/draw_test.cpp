@@ -9,10 +9,10 @@ namespace uitest {
 namespace {
 
 struct Drawing : UiWorld {
-  RecordingBackend backend{{720, 1280}};
+  TextAndTriangleRecordingBackend backend{{720, 1280}};
 
   void draw() { drawWith(backend); }
-  void drawWith(RecordingBackend& b) {
+  void drawWith(TextAndTriangleRecordingBackend& b) {
     b.calls.clear();
     ui::drawUi(events(), b, Letterbox::fit(b.outputSize()));
   }
@@ -28,7 +28,7 @@ struct Drawing : UiWorld {
     img.preserveAspect = false;
     return img;
   }
-  static float maxAlpha(const RecordingBackend::Call& c) {
+  static float maxAlpha(const TextAndTriangleRecordingBackend::Call& c) {
     float a = 0;
     for (auto& v : c.vertices) a = std::max(a, v.color.a);
     return a;
@@ -71,8 +71,8 @@ TEST_F(Drawing, CanvasGroupAlphaMultipliesDownTheSubtree) {
 }
 
 TEST_F(Drawing, SpriteQuadCoversTheRectInOutputPixelsThroughTheLetterbox) {
-  RecordingBackend wide{{1440, 1280}};  // letterbox scale 1, offset 360
-  RecordingBackend small{{360, 640}};   // scale 0.5
+  TextAndTriangleRecordingBackend wide{{1440, 1280}};  // letterbox scale 1, offset 360
+  TextAndTriangleRecordingBackend small{{360, 640}};   // scale 0.5
   auto& img = ui::image(*root, "img", ui::at(ui::TopLeft, {100, 200}, {300, 100}), fakeSprite("s", 300, 100));
   img.color = Color::hex(0xff8000);
   drawWith(wide);
@@ -109,7 +109,7 @@ TEST_F(Drawing, PreserveAspectFitsAndFillShowsTheLeftPart) {
 }
 
 TEST_F(Drawing, TextSizeIsFontSizeTimesTheLetterboxScale) {
-  RecordingBackend small{{360, 640}};
+  TextAndTriangleRecordingBackend small{{360, 640}};
   auto& label = ui::text(*root, "coinText", ui::at(ui::TopLeft, {20, 40}, {200, 60}), "12", 40,
                          ui::TextLook{.color = {1, 1, 0, 1}, .align = TextAlign::Right, .shadow = {0, 0, 0, 0.5f}});
   label.object().setLocalScale(1.5f);  // pulses about its top-left pivot
@@ -164,7 +164,7 @@ TEST_F(Drawing, PressedButtonDarkensAndShrinksDisabledOneGreys) {
   auto& img = *btn.object().get<ui::Image>();
   img.shadow.color = {0, 0, 0, 0};
   img.color = {1, 1, 1, 1};
-  auto extent = [](const RecordingBackend::Call& c) {
+  auto extent = [](const TextAndTriangleRecordingBackend::Call& c) {
     float x0 = 1e9f, x1 = -1e9f;
     for (auto& v : c.vertices) {
       x0 = std::min(x0, v.pos.x);
@@ -261,7 +261,7 @@ TEST_F(Drawing, RawImageShowsItsUvRectAndNothingWithoutATexture) {
 }
 
 TEST_F(Drawing, CanvasIsDrawnAsARenderLayer) {
-  auto rec = std::make_shared<RecordingBackend>();
+  auto rec = std::make_shared<TextAndTriangleRecordingBackend>();
   world.system<RenderSystem>().setBackend(rec);
   sprite(*root, "shown");
   frame();

@@ -89,7 +89,7 @@ TEST_F(ScrollList, TheWheelOutsideTheWindowLeavesTheListAlone) {
 }
 
 TEST_F(ScrollList, RowsOutsideTheWindowAreDrawnClipped) {
-  RecordingBackend backend;
+  TextAndTriangleRecordingBackend backend;
   ui::drawUi(events(), backend, Letterbox::fit(backend.outputSize()));
   // The clip in force when the last row was drawn is the window's.
   EXPECT_FLOAT_EQ(backend.clip.y, 100);

@@ -15,8 +15,8 @@ namespace uitest {
 
 using namespace eng;
 
-// Keeps every draw call, in order.
-class RecordingBackend : public RenderBackend {
+// Keeps every draw call, triangles and text alike, in order.
+class TextAndTriangleRecordingBackend : public RenderBackend {
  public:
   struct Call {
     bool isText = false;
@@ -29,7 +29,7 @@ class RecordingBackend : public RenderBackend {
     TextStyle style;
   };
 
-  explicit RecordingBackend(Vec2 size = {720, 1280}) : size_(size) {}
+  explicit TextAndTriangleRecordingBackend(Vec2 size = {720, 1280}) : size_(size) {}
   Vec2 outputSize() const override { return size_; }
   void beginFrame(Color) override { calls.clear(); }
   void setClip(const PixelRect& r) override { clip = r; }

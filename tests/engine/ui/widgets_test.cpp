@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/temp_dir.h"
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -39,15 +40,10 @@ TEST_F(UiWorld, SliderClampsRoundsAndMovesItsFillAndHandle) {
 }
 
 struct PictureFiles : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("skivo_ui_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void SetUp() override { std::filesystem::create_directories(dir); }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  test::TempDir dir{"skivo-ui-"};
   std::string write(const std::string& name, const std::string& bytes) {
-    auto p = dir / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
+    test::writeFile(dir / name, bytes);
+    return dir.file(name);
   }
 };
 
@@ -68,7 +64,7 @@ TEST_F(PictureFiles, PngAndSvgSizesAreReadOtherFilesRefused) {
   ui::RawImage raw;
   EXPECT_FALSE(raw.setFile(write("reply.png", "<html>not found</html>")));
   EXPECT_FALSE(raw.setFile((dir / "missing.png").string()));
-  EXPECT_FALSE(raw.setFile(dir.string()));
+  EXPECT_FALSE(raw.setFile(dir.path().string()));
   EXPECT_EQ(raw.texture, nullptr);
   EXPECT_TRUE(raw.setFile(write("ok.png", png)));
   ASSERT_NE(raw.texture, nullptr);

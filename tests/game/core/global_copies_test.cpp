@@ -11,15 +11,15 @@
 
 #include "engine/platform/settings.h"
 #include "game/core/global.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using game::Global;
 
 TEST(GlobalCopies, CoinsPickedUpByCopiesAtOnceAreAllCountedAndTheBestNeverFalls) {
-  std::string path = (std::filesystem::temp_directory_path() / "skivo-copies-XXXXXX").string();
-  ASSERT_NE(mkdtemp(path.data()), nullptr);
-  const std::filesystem::path dir = path;
+  const test::TempDir temp("skivo-copies-");
+  const std::filesystem::path& dir = temp.path();
   constexpr int kCopies = 3, kPickups = 600;
   int go[2];
   ASSERT_EQ(pipe(go), 0);
@@ -54,7 +54,6 @@ TEST(GlobalCopies, CoinsPickedUpByCopiesAtOnceAreAllCountedAndTheBestNeverFalls)
   EXPECT_EQ(Global::coin(), kCopies * kPickups);
   EXPECT_EQ(Global::highScore(), 1000 + kPickups);
   eng::Settings::close();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

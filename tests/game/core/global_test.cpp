@@ -11,6 +11,7 @@
 #include "game/core/keys.h"
 #include "game/core/saturating.h"
 #include "game/core/saved_data.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -32,13 +33,8 @@ TEST_F(GlobalValues, FirstLaunchReadsTheDefaults) {
 }
 
 TEST_F(GlobalValues, FirstLaunchOnAFreshFileReadsTheDefaultsAndKeepsWrites) {
-  struct TempDir {
-    std::string path = (std::filesystem::temp_directory_path() / "skivo-global-XXXXXX").string();
-    bool made = mkdtemp(path.data()) != nullptr;
-    ~TempDir() { std::filesystem::remove_all(path); }
-  } temp;
-  ASSERT_TRUE(temp.made);
-  std::filesystem::path dir = temp.path;
+  const test::TempDir temp("skivo-global-");
+  std::filesystem::path dir = temp.path();
   ASSERT_TRUE(eng::Settings::open(dir));
   EXPECT_EQ(Global::coin(), 0);
   EXPECT_EQ(Global::highScore(), 0);

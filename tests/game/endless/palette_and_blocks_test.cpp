@@ -176,7 +176,7 @@ TEST(RoadBlockSize, ABlockIsNeverDrawnAtItsTemplatesSize) {
     SCOPED_TRACE(t.path);
     // How wide, in pixels, the frame draws the block's art; nothing when it is not drawn.
     auto drawnWidth = [&]() -> std::optional<float> {
-      rendertest::RecordingBackend frame;
+      rendertest::TriangleRecordingBackend frame;
       render.draw(frame);
       std::optional<float> width;
       for (const auto& call : frame.calls) {

@@ -16,13 +16,13 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/settings.h"
-#include "engine/platform/temp_dir.h"
 #include "game/core/keys.h"
 #include "game/promo/game_detail_handler.h"
 #include "game/promo/more_games.h"
 #include "support/endless_scene.h"
 #include "support/local_http_server.h"
 #include "support/png_bytes.h"
+#include "support/temp_dir.h"
 
 namespace promo_test {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/platform/temp_dir.h"
 #include "layers.h"
+#include "support/temp_dir.h"
 
 namespace {
 namespace fs = std::filesystem;

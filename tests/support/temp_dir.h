@@ -10,13 +10,17 @@
 
 namespace test {
 
+// A fresh, empty directory under the system's temporary folder, left for the
+// caller to remove.
+inline std::filesystem::path makeTempDir(const std::string& prefix = "skivo-test-") {
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary directory from " + pattern);
+  return pattern;
+}
+
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "skivo-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
+  explicit TempDir(const std::string& prefix = "skivo-test-") : path_(makeTempDir(prefix)) {}
   ~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
@@ -26,6 +30,7 @@ class TempDir {
 
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
 
   // Names of the entries whose name starts with prefix.
   std::vector<std::string> entriesStartingWith(const std::string& prefix) const {
