@@ -1,5 +1,7 @@
 #include "game/level/level_mnager.h"
 
+#include <algorithm>
+
 #include "engine/platform/settings.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
@@ -67,7 +69,7 @@ void LevelMnager::onEnable() {
 
 void LevelMnager::onStart() {
   auto& store = eng::Settings::get();
-  currentLevel = store.getInt(keys::CurrentLevel, defaults::CurrentLevel);
+  currentLevel = std::clamp(store.getInt(keys::CurrentLevel, defaults::CurrentLevel), 1, kHighestLevel);
   setText(lgoCoinText, std::to_string(Global::coin()));
   setText(lCoinText, std::to_string(Global::coin()));
   GenerateStartPlatform();

@@ -47,6 +47,10 @@ class LevelMnager : public eng::Component {
 
   int score = 0;
   int currentLevel = 1;
+  // A stored level outside 1 .. kHighestLevel (only damaged data holds one) plays as the
+  // nearest of the two: a level plans about as many segments as its number, and no player
+  // reaches this one.
+  static constexpr int kHighestLevel = 9999;
   eng::Ref<eng::GameObject> currentRoad;           // the next segment attaches to its exit joint (child 1)
   std::vector<eng::Template> startPlatformPrefab;  // element 0 is the start platform
   int roadPrefabCount = 22;                        // segment templates are numbered below it

@@ -1,6 +1,7 @@
 // A level's plan: its length from its number, the template numbers it draws,
 // and the progress bar's maximum, read from the real level scene.
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <set>
 #include <string>
@@ -53,6 +54,25 @@ TEST_P(LevelPlan, LengthTemplatesAndProgressMaximum) {
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPlan, testing::ValuesIn(kPlans), [](const testing::TestParamInfo<PlanCase>& i) {
   return "Level" + std::to_string(i.param.level);
 });
+
+// Damaged data: a negative level used to go straight to the finish, a huge one planned
+// billions of segments and overflowed when the next level was stored.
+TEST(LevelStart, AStoredLevelOutOfRangePlaysAsTheNearestRealOne) {
+  const struct {
+    int stored, plays;
+  } cases[] = {{0, 1},
+               {-5, 1},
+               {std::numeric_limits<int>::min(), 1},
+               {std::numeric_limits<int>::max(), game::LevelMnager::kHighestLevel}};
+  for (const auto& c : cases) {
+    test::LevelScene level(c.stored);
+    auto& lm = level.lm();
+    EXPECT_EQ(lm.currentLevel, c.plays) << "stored " << c.stored;
+    EXPECT_EQ(static_cast<int>(lm.randomBlockIndex.size()), lm.myLength) << "stored " << c.stored;
+    EXPECT_GE(lm.myLength, c.plays) << "stored " << c.stored;
+    EXPECT_EQ(lm.currentLevelText.get()->text, std::to_string(c.plays));
+  }
+}
 
 TEST(LevelStart, ShowsTheStoredLevelAndCarriedScoreAndWaitsForPlay) {
   test::LevelScene level(7, 123);
