@@ -35,6 +35,8 @@ void registerDailySpin() {
     auto& wheelManager = panelRoot.add<game::FortuneWheelManager>();
     wheelManager.prizes = values::kWheelPrizes;
     wheelManager.defaultPrize = values::kWheelDefaultPrize;
+    wheelManager.spinSeconds = values::kWheelSpinSeconds;
+    wheelManager.extraTurns = values::kWheelExtraTurns;
     Ref<game::FortuneWheelManager> self(&wheelManager);
     auto spin = [self] {
       if (auto* m = self.get()) m->TurnWheel();

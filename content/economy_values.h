@@ -22,6 +22,12 @@ inline const std::vector<game::WheelPrize> kWheelPrizes = {
     {-210, 20}, {-270, 100}, {-300, 20}, {-330, 40}, {0, 200},
 };
 inline constexpr int kWheelDefaultPrize = 60;
+// A spin lasts this many seconds and makes five full turns before it stops.
+inline constexpr float kWheelSpinSeconds = 4;
+inline constexpr float kWheelExtraTurns = 1800;  // degrees
+
+// Seconds of game time from starting the coin video to the dialog closing.
+inline constexpr double kNotEnoughCoinCloseAfterWatch = 0.6;
 
 // The coins painted on the wheel's twelve sectors, clockwise from the one under
 // the pointer when the wheel is at rest at 0 degrees. The wheel turns clockwise,

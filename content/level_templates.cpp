@@ -260,7 +260,9 @@ GameObject* exitDetector(World& w) {
   auto& o = w.create("ExitDetact");
   o.tag = game::tags::Enter;
   o.add<BoxCollider>(Vec2{v::kRoadWidth - 2 * v::kKerbWidth, 0.3f});
-  o.add<game::OnEnterRoad>();
+  auto& enter = o.add<game::OnEnterRoad>();
+  enter.roadEndDelay = v::kRoadEndDelay;
+  enter.roadEndGrowth = v::kRoadEndGrowth;
   return &o;
 }
 

@@ -205,6 +205,8 @@ void buildLevelUi(World& w) {
   lm.roadPrefabCount = level_values::kRoadPrefabCount;
   lm.roadClerScore = level::clearScores();
   lm.bgColor = level_values::kBackgrounds;
+  lm.bgChangeScore = level_values::kFirstBackgroundChangeScore;
+  lm.bgChangeStep = level_values::kBackgroundChangeStep;
 
   buildPlayScreen(w, canvas, lm);
   buildResultPanels(w, canvas, lm);

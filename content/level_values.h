@@ -18,6 +18,22 @@ inline constexpr float kFramesPerSecond = 60;
 inline constexpr float kUnitsPerSecond = kCarSpeed * static_cast<float>(eng::Clock::kFixedStep) * kFramesPerSecond;
 inline constexpr float kScoreTicksPerSecond = 10;  // the score clock ticks every 0.1 s
 
+// The finish: the car glides this far on past the line in kFinishGlideTime
+// seconds, straightening up to the line's heading in kFinishTurnTime.
+inline constexpr float kFinishGlide = 4;
+inline constexpr double kFinishGlideTime = 4;
+inline constexpr double kFinishTurnTime = 1;
+// Seconds from a crash to the game-over panel, from the finish to the
+// level-complete panel, and from that panel to the end of the attempt.
+inline constexpr double kGameOverPanelDelay = 0.6;
+inline constexpr double kCompletePanelDelay = 0.8;
+inline constexpr double kCompleteSettleDelay = 1.0;
+
+// The road end that pops up behind the car: seconds after it crosses a
+// segment's exit, and seconds to grow to full size.
+inline constexpr double kRoadEndDelay = 0.28;
+inline constexpr double kRoadEndGrowth = 1.0;
+
 // Road: the standard width, the narrowest a hard piece squeezes it to, the kerbs.
 inline constexpr float kRoadWidth = 3.4f;
 inline constexpr float kKerbWidth = 0.3f;
@@ -37,6 +53,10 @@ inline constexpr int kRoadPrefabCount = 22;
 inline const std::vector<eng::Color> kBackgrounds = {eng::Color::hex(0x6DBE5C), eng::Color::hex(0x4FB3A9),
                                                      eng::Color::hex(0xD9B860), eng::Color::hex(0xCF7F48),
                                                      eng::Color::hex(0x8E7FCC), eng::Color::hex(0x5E9FD8)};
+
+// The background takes its first colour step at this score, then one every kBackgroundChangeStep.
+inline constexpr int kFirstBackgroundChangeScore = 80;
+inline constexpr int kBackgroundChangeStep = 10;
 
 inline const eng::Color kSeamGlow = eng::Color::hex(0x9CFF8A, 0.55f);
 

@@ -70,6 +70,12 @@ GameObject& buildLevelWorld(World& w) {
   pm.turnSpeed = pm.pressTurnSpeed = lv::kCarTurnSpeed;
   pm.turnGrowth = lv::kTurnGrowth;
   pm.touchTurnLimit = lv::kTouchTurnLimit;
+  pm.finishGlide = lv::kFinishGlide;
+  pm.finishGlideTime = lv::kFinishGlideTime;
+  pm.finishTurnTime = lv::kFinishTurnTime;
+  pm.gameOverPanelDelay = lv::kGameOverPanelDelay;
+  pm.completePanelDelay = lv::kCompletePanelDelay;
+  pm.completeSettleDelay = lv::kCompleteSettleDelay;
   pm.playerExplosion = Resources::get().templ("Prefab/CarBlast");
   pm.bgPartical = Resources::get().templ("Prefab/BgParticle");
   pm.carTrailColor = carTrailGradients();

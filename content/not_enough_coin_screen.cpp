@@ -4,6 +4,7 @@
 // finds by their child positions (panel 0: title, 1: message, 2: dismiss with
 // its label at 0, 3: watch video), so that order is fixed.
 #include "content/economy_screens.h"
+#include "content/economy_values.h"
 #include "content/ui_kit.h"
 #include "game/economy/not_enough_coin_dilog.h"
 
@@ -18,6 +19,7 @@ void registerNotEnoughCoinDialog() {
     auto& dialog = root(w, "NotEnoughCoin");
     card(dialog, palette::Dim, 0, false);
     auto& dilog = dialog.add<game::NotEnoughCoinDilog>();
+    dilog.closeAfterWatch = values::kNotEnoughCoinCloseAfterWatch;
     Ref<game::NotEnoughCoinDilog> self(&dilog);
 
     // 0: the panel.

@@ -26,7 +26,7 @@ void FortuneWheelManager::TurnWheel() {
   for (int i = 0; i < kStops; ++i) _sectorsAngles[size_t(i)] = 30.0f * float(i + 1);
   float a = _sectorsAngles[size_t(eng::Random::engine().range(0, kStops))];
   _isStarted = true;
-  _finalAngle = -(a + kExtraTurns);  // clockwise: a negative turn about z
+  _finalAngle = -(a + extraTurns);  // clockwise: a negative turn about z
 }
 
 void FortuneWheelManager::onUpdate() {
@@ -36,13 +36,13 @@ void FortuneWheelManager::onUpdate() {
   setShown(backButton, false);
   // Eased over game time; the frame time step moves it.
   _currentLerpRotationTime += static_cast<float>(world().clock.deltaTime);
-  if (_currentLerpRotationTime > kSpinSeconds) {
+  if (_currentLerpRotationTime > spinSeconds) {
     _isStarted = false;
-    _currentLerpRotationTime = kSpinSeconds;
+    _currentLerpRotationTime = spinSeconds;
     _startAngle = std::fmod(_finalAngle, 360.0f);  // -330 .. 0: also picks the prize
     GiveAwardByAngle();
   }
-  float u = _currentLerpRotationTime / kSpinSeconds;
+  float u = _currentLerpRotationTime / spinSeconds;
   float e = std::clamp(u * u * u * (u * (6 * u - 15) + 10), 0.0f, 1.0f);  // quintic smoother-step
   float z = _startAngle + (_finalAngle - _startAngle) * e;
   if (auto* wheel = Circle.get()) wheel->setLocalEulerAngles({0, 0, z});

@@ -19,20 +19,21 @@ struct WheelPrize {
 class FortuneWheelManager : public ClosableScreen {
  public:
   static constexpr int kStops = 12;
-  static constexpr float kSpinSeconds = 4;
-  static constexpr float kExtraTurns = 1800;  // five full turns before the stop, degrees
 
   bool _isStarted = false;                             // a spin is running
   std::array<float, kStops> _sectorsAngles{};          // the stop angles 30 .. 360, filled at each spin
   float _finalAngle = 0;                               // rotation about z where the spin ends, degrees
   float _startAngle = 0;                               // rotation it starts from; after a spin, the rest angle
-  float _currentLerpRotationTime = 0;                  // seconds since the spin started, held at 4 at the end
+  float _currentLerpRotationTime = 0;                  // seconds since the spin started, held at spinSeconds at the end
   eng::Ref<eng::GameObject> TurnButton1, TurnButton2;  // the spin buttons
   eng::Ref<eng::GameObject> backButton;                // closes the panel
   eng::Ref<eng::GameObject> Circle;                    // the wheel that turns
   // The coins of each rest angle, and what any other angle pays; set by content/daily_spin.cpp.
   std::vector<WheelPrize> prizes;
-  int defaultPrize = 60;
+  int defaultPrize = 0;
+  // Set by content too: how long a spin lasts, and the whole turns it makes before the stop, in degrees.
+  float spinSeconds = 0;
+  float extraTurns = 0;
 
   void onUpdate() override;
 

@@ -27,7 +27,7 @@ void NotEnoughCoinDilog::WatchVideoAd() {
   auto* ads = AdsManager::inst.get();
   if (!ads) return;
   ads->showRewardVideo(purposes::ForCoin);
-  invoke("CloseDialog", kCloseAfterWatch, [this] { CloseDialog(); });
+  invoke("CloseDialog", closeAfterWatch, [this] { CloseDialog(); });
 }
 
 }  // namespace game

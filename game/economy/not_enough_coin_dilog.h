@@ -8,7 +8,7 @@ namespace game {
 
 class NotEnoughCoinDilog : public eng::Component {
  public:
-  static constexpr double kCloseAfterWatch = 0.6;  // seconds of game time
+  double closeAfterWatch = 0;  // seconds of game time from the video's start to the dialog closing; set by content
 
   // Each time the dialog is shown: the watch-video button (the panel's child 3)
   // can be pressed exactly when a video is loaded already; asking also starts a load.

@@ -206,7 +206,7 @@ void LevelMnager::ChangeBgColor() {
     colorChanged = true;
     colorNo += 1;
     if (colorNo > 5) colorNo = 0;
-    bgChangeScore = score + 10;
+    bgChangeScore = score + bgChangeStep;
   }
   const eng::Color target = bgColor[static_cast<size_t>(colorNo) % bgColor.size()];
   if (eng::colorsMatch(cam->backgroundColor, target)) {

@@ -64,7 +64,8 @@ class LevelMnager : public eng::Component {
   std::vector<int> randomBlockIndex;  // planned template numbers in road order
   std::vector<eng::Color> bgColor;    // entries 0 to 5 are used
   bool isPause = false;
-  int bgChangeScore = 80;
+  int bgChangeScore = 0;  // set by the layout: the score of the first colour step
+  int bgChangeStep = 0;   // set by the layout: score ticks from one colour step to the next
   int colorNo = 0;
   bool colorChanged = false;
   int scoreForProgress = 0;

@@ -18,9 +18,6 @@ eng::Ref<LevelPlayerManager> LevelPlayerManager::inst;
 
 namespace {
 constexpr char kDriving[] = "CarVibrateStart";
-constexpr float kFinishGlide = 4;       // world units the car glides on past the finish
-constexpr double kFinishGlideTime = 4;  // seconds
-constexpr double kFinishTurnTime = 1;   // seconds
 
 AudioAndVibrateManager* audio() { return AudioAndVibrateManager::inst.get(); }
 void show(const eng::Ref<eng::GameObject>& o, bool shown) {
@@ -144,9 +141,9 @@ void LevelPlayerManager::finish(eng::GameObject& line) {
   isLevelComplete = true;
   auto& w = world();
   const eng::Vec3 at = object().position();
-  w.tweens.move(object(), {at.x, at.y + kFinishGlide, 0}, kFinishGlideTime);
+  w.tweens.move(object(), {at.x, at.y + finishGlide, 0}, finishGlideTime);
   // Straighten up to the finish's own heading about the view axis.
-  w.tweens.rotate(object(), {0, 0, line.eulerAngles().z}, kFinishTurnTime);
+  w.tweens.rotate(object(), {0, 0, line.eulerAngles().z}, finishTurnTime);
   auto* level = LevelMnager::inst.get();
   if (level) w.instantiate(level->levelCompletePartical, line.position(), eng::Quat::identity(), nullptr);
   startRoutine(LevelCompleteRoutine());
@@ -158,7 +155,7 @@ void LevelPlayerManager::finish(eng::GameObject& line) {
 eng::Routine LevelPlayerManager::GameOver() {
   setVibration(false);
   eng::Settings::get().setInt(keys::PreviousScore, 0);
-  co_await eng::wait(0.6);
+  co_await eng::wait(gameOverPanelDelay);
   if (auto* level = LevelMnager::inst.get()) {
     show(level->lMainGameScreen, false);
     // The panel's own block first: the result panel fills itself in as it is shown.
@@ -170,13 +167,13 @@ eng::Routine LevelPlayerManager::GameOver() {
 
 eng::Routine LevelPlayerManager::LevelCompleteRoutine() {
   setVibration(false);
-  co_await eng::wait(0.8);
+  co_await eng::wait(completePanelDelay);
   if (auto* level = LevelMnager::inst.get()) {
     show(level->lMainGameScreen, false);
     show(level->levelCompleteScreen, true);
     show(level->lGameOverAndLevelComplteScreen, true);
   }
-  co_await eng::wait(1.0);
+  co_await eng::wait(completeSettleDelay);
   isGameOver = true;
 }
 

@@ -14,8 +14,8 @@ class LevelPlayerManager : public eng::Component {
  public:
   static eng::Ref<LevelPlayerManager> inst;
 
-  float turnSpeed = 80;  // degrees per second of frame time; reset to 80 on every press
-  float speed = 3;       // forward step factor, per frame times the fixed step
+  float turnSpeed = 0;  // degrees per second of frame time; reset to pressTurnSpeed on every press
+  float speed = 0;      // forward step factor, per frame times the fixed step
   bool isGameOver = true;
   bool isLevelComplete = false;
   eng::Template playerExplosion;
@@ -26,9 +26,19 @@ class LevelPlayerManager : public eng::Component {
 
   // Set by the layout (content/level_world.cpp): the rate a press starts from,
   // how much it grows per frame (times the fixed step) and where touch growth stops.
-  float pressTurnSpeed = 80;
-  float turnGrowth = 180;
-  float touchTurnLimit = 350;
+  float pressTurnSpeed = 0;
+  float turnGrowth = 0;
+  float touchTurnLimit = 0;
+  // Also set by the layout: the glide past the finish line (world units, and
+  // seconds for it and for straightening up), and the seconds from a crash to
+  // the game-over panel, from the finish to the level-complete panel, and from
+  // that panel to the attempt's end.
+  float finishGlide = 0;
+  double finishGlideTime = 0;
+  double finishTurnTime = 0;
+  double gameOverPanelDelay = 0;
+  double completePanelDelay = 0;
+  double completeSettleDelay = 0;
 
   void onCreate() override;
   void onEnable() override;

@@ -7,11 +7,6 @@
 
 namespace game {
 
-namespace {
-constexpr double kRoadEndDelay = 0.28;  // seconds of game time after the car's contact
-constexpr double kRoadEndGrowth = 1.0;  // seconds to full size
-}  // namespace
-
 void RoadJointHandler::onCreate() {
   auto& root = object();
   if (auto* coins = root.child(0))
@@ -37,10 +32,10 @@ void OnEnterRoad::onTrigger(eng::Collider& other) {
 }
 
 eng::Routine OnEnterRoad::grow() {
-  co_await eng::wait(kRoadEndDelay);
+  co_await eng::wait(roadEndDelay);
   if (auto* car = LevelPlayerManager::inst.get(); car && (car->isLevelComplete || car->isGameOver)) co_return;
   if (auto* end = world().instantiate("Level/Prefab/RoadEnd", &object()))
-    world().tweens.scale(*end, {1, 1, 1}, kRoadEndGrowth);
+    world().tweens.scale(*end, {1, 1, 1}, roadEndGrowth);
 }
 
 }  // namespace game

@@ -21,6 +21,11 @@ class RoadJointHandler : public eng::Component {
 // road-end piece there, unless the attempt has ended meanwhile.
 class OnEnterRoad : public eng::Component {
  public:
+  // Set by the template (content/level_templates.cpp): seconds of game time
+  // from the car's contact to the road end, and from there to its full size.
+  double roadEndDelay = 0;
+  double roadEndGrowth = 0;
+
   void onTrigger(eng::Collider& other) override;
 
  private:

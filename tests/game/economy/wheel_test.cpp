@@ -42,7 +42,7 @@ class Wheel : public testing::Test {
     auto& wheel = open();
     EXPECT_TRUE(s.h.tap("TurnButton1"));
     EXPECT_TRUE(wheel._isStarted);
-    wheel._finalAngle = -(a + game::FortuneWheelManager::kExtraTurns);
+    wheel._finalAngle = -(a + wheel.extraTurns);
     return wheel;
   }
   bool panelOpen() { return s.ui().dailySpinPanel.get() != nullptr; }
