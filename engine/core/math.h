@@ -96,7 +96,6 @@ struct Color {
     return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha};
   }
   constexpr bool operator==(const Color&) const = default;
-  constexpr Color withAlpha(float alpha) const { return {r, g, b, alpha}; }
 };
 Color lerp(Color a, Color b, float t);
 // Two colours count as equal when their squared channel differences sum below 1e-10.

@@ -55,16 +55,12 @@ class Resources {
   Builder builderAt(const std::string& path) const;
   // The template registered under path, or an empty one with a log line.
   Template templ(const std::string& path) const;
-  bool hasTemplate(const std::string& path) const { return templates_.count(path) != 0; }
 
   SpriteRef sprite(const std::string& path);
   ClipRef clip(const std::string& path);
 
-  // Folders searched in order for asset files; the source tree's assets/ and the
-  // build's generated assets by default.
-  void setAssetRoots(std::vector<std::string> roots) { roots_ = std::move(roots); }
-  const std::vector<std::string>& assetRoots() const { return roots_; }
-  // One log line per folder searched, first first.
+  // One log line per folder searched for asset files (the source tree's assets/
+  // and the build's generated assets by default), first first.
   void logRoots() const;
   std::string findFile(const std::string& path, const std::vector<std::string>& extensions) const;
 

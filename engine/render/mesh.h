@@ -22,7 +22,6 @@ class Mesh {
   const std::vector<Vec3>& vertices() const { return vertices_; }
   const std::vector<Vec2>& uvs() const { return uvs_; }
   const std::vector<int>& triangles() const { return triangles_; }
-  size_t triangleCount() const { return triangles_.size() / 3; }
 
   // Empty when the mesh can be drawn, else what is wrong with it.
   const std::string& problem() const;

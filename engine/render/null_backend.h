@@ -11,7 +11,6 @@ class NullRenderBackend : public RenderBackend {
  public:
   explicit NullRenderBackend(Vec2 size = {720, 1280}) : size_(size) {}
   Vec2 outputSize() const override { return size_; }
-  void setOutputSize(Vec2 s) { size_ = s; }
   void beginFrame(Color clear) override {
     lastClear = clear;
     ++frames;

@@ -27,8 +27,6 @@ class FramePacer {
   // Presenting waits for the display (vsync on a ~60 Hz screen): sleep only if
   // frames turn out to come much faster anyway (a driver that ignores vsync).
   void setTrustVsync(bool trust) { trustVsync_ = trust; }
-  // Smoothed real time between frame starts, seconds.
-  double averageInterval() const { return average_; }
 
  private:
   bool started_ = false;

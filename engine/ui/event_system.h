@@ -45,7 +45,6 @@ class EventSystem : public System {
 
   // The object of the control the held press belongs to, or null.
   GameObject* selected() const;
-  Selectable* selectedControl() const { return pressed_.get(); }
   // A press that began on the UI (a control or any other raycast target) is held.
   bool pointerOverUi() const { return pressActive_ && pressOnUi_; }
   // Takes the held press away from its control, which then neither fires nor

@@ -45,7 +45,6 @@ struct Affine2 {
   bool invert(Affine2& out) const;
   // How much lengths grow along x and y (for font sizes and pixel widths).
   Vec2 axisScale() const;
-  bool isAxisAligned() const { return b == 0 && c == 0; }
 };
 
 // The four corners of r mapped by m: top-left, top-right, bottom-right, bottom-left.

@@ -92,7 +92,6 @@ class UIManager : public eng::Component {
   void RateUs();
   void VibrateHandle();
   void MusicHandle();
-  void ShowLeaderbord() {}
   void StartLevel();
 
  private:

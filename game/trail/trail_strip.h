@@ -28,8 +28,6 @@ class TrailStrip : public eng::Component {
   float distenceForRemove = 0;           // trimming distance, measured when the strip starts
   std::list<eng::Vec3> centerPositions;  // newest first; one more entry than pairs
 
-  void ChangeTrailMaterial(const eng::Material& material) { trailMaterial = material; }
-
   // Read access for the game's checks and tests.
   const std::list<Vertex>& left() const { return leftVertices; }
   const std::list<Vertex>& right() const { return rightVertices; }
