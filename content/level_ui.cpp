@@ -207,6 +207,8 @@ void buildLevelUi(World& w) {
   lm.bgColor = level_values::kBackgrounds;
   lm.bgChangeScore = level_values::kFirstBackgroundChangeScore;
   lm.bgChangeStep = level_values::kBackgroundChangeStep;
+  lm.lengthBands = level_values::kLengthBands;
+  lm.roadsKept = level_values::kRoadsKept;
 
   buildPlayScreen(w, canvas, lm);
   buildResultPanels(w, canvas, lm);

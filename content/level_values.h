@@ -6,6 +6,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/math.h"
+#include "game/level/level_mnager.h"
 
 namespace content::level_values {
 
@@ -45,6 +46,11 @@ inline constexpr float kSampleStep = 0.25f;         // along the centre line bet
 // the 0.9 s before the first score tick is driven on the platform itself.
 inline constexpr float kPlatformAhead = 3.25f;
 inline constexpr float kPlatformBehind = 14.0f;  // straight road below the car, out of view
+
+// A level's road is its number of segments plus the extra of its band; past the last band, none.
+inline const std::vector<game::LevelLengthBand> kLengthBands = {{15, 3}, {25, 2}, {30, 1}, {40, 0}, {50, -1}};
+// Laid segments alive at once: the oldest goes when the next would make this many.
+inline constexpr size_t kRoadsKept = 4;
 
 // Number bound of the segment templates ("Level/Prefab/NewRoad/Road1" .. "Road21").
 inline constexpr int kRoadPrefabCount = 22;

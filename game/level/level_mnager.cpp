@@ -82,12 +82,9 @@ void LevelMnager::onStart() {
   world().clock.timeScale = 1;
 }
 
-int LevelMnager::LevelLength(int levelNO) {
-  if (levelNO <= 15) return 3;
-  if (levelNO <= 25) return 2;
-  if (levelNO <= 30) return 1;
-  if (levelNO <= 40) return 0;
-  if (levelNO <= 50) return -1;
+int LevelMnager::LevelLength(int levelNO) const {
+  for (const auto& band : lengthBands)
+    if (levelNO <= band.upTo) return band.extraSegments;
   return 0;
 }
 
@@ -121,7 +118,7 @@ void LevelMnager::GenerateRoad() {
     if (road)
       if (auto* joint = road->get<RoadJointHandler>()) GenerateCoin(*joint);
     instiatedRoads.push_back(eng::Ref<eng::GameObject>(road));
-    if (instiatedRoads.size() >= 4) {
+    if (instiatedRoads.size() >= roadsKept) {
       if (auto* oldest = instiatedRoads.front().get()) world().destroy(oldest);
       instiatedRoads.erase(instiatedRoads.begin());
     }

@@ -15,6 +15,12 @@ namespace game {
 
 class RoadJointHandler;
 
+// Levels up to `upTo` (and above the band before) get `extraSegments` added to their number.
+struct LevelLengthBand {
+  int upTo;
+  int extraSegments;
+};
+
 class LevelMnager : public eng::Component {
  public:
   static eng::Ref<LevelMnager> inst;
@@ -95,8 +101,13 @@ class LevelMnager : public eng::Component {
   void NextLevel();
   void GetDoubleRewardToUser();
 
+  // Set by the layout: the length bands, lowest first (a level past the last adds none),
+  // and how many laid segments stay in the world behind the car.
+  std::vector<LevelLengthBand> lengthBands;
+  size_t roadsKept = 0;
+
   // Segments added to a level's number to give its length.
-  static int LevelLength(int levelNO);
+  int LevelLength(int levelNO) const;
   void GenerateStartPlatform();
   void GenerateCoin(RoadJointHandler& roadJoint);
   void UpdateLevelText();
