@@ -1,7 +1,8 @@
 #pragma once
-// The World runs frames: it owns the scene objects, the clock, named calls, step
-// routines, tweens, scene loading and the systems (physics, UI, render, audio)
-// that plug into the frame order.
+// The World runs frames: it owns the scene objects and their hooks, the clock,
+// named calls (TimedCalls), step routines (RoutineRunner), tweens, scene loading
+// (scenes come from the SceneRegistry) and the systems (physics, UI, render,
+// audio) that plug into the frame order.
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,9 @@
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
 #include "engine/core/routine.h"
+#include "engine/core/routine_runner.h"
+#include "engine/core/scene_registry.h"
+#include "engine/core/timed_calls.h"
 #include "engine/core/tween.h"
 
 namespace eng {
@@ -30,12 +34,6 @@ class System {
   virtual void uiEvents() {}        // 5: UI event system, before the per-frame hooks
   virtual void render() {}          // 8: draw
   virtual void endFrame() {}        // 9: after objects are freed and before a scene load
-};
-
-struct SceneInfo {
-  int index;
-  std::string name;
-  std::function<void(World&)> build;
 };
 
 class World {
@@ -152,28 +150,9 @@ class World {
   void componentEnabledChanged(Component& c);
 
  private:
-  struct Call {
-    Component* owner;
-    std::string name;
-    double due, interval;  // interval < 0: a single call
-    unsigned long long seq;
-    std::function<void()> fn;
-  };
-  struct RoutineSlot {
-    Component* owner;
-    RoutineId id;
-    Routine::Handle h;
-    unsigned long long suspendedFrame;
-    double resumeAt;
-    bool running = false, cancelled = false;
-  };
-
   void forEachSystem(void (System::*phase)());
   void runStarts();
   void runUpdates();
-  void runCalls();
-  void runRoutines();
-  void resume(RoutineSlot& slot);
   void freeDestroyed();
   void performSceneLoad();
   void runCreateHooks(GameObject& root);
@@ -184,8 +163,6 @@ class World {
   void callDisable(Component& c);
   void callEndHooks(Component& c);  // "disabled" and "destroyed", as owed
   void retire(Component* c);
-  void compactRoutines();
-  void cancel(RoutineSlot& slot);
 
   std::vector<std::shared_ptr<GameObject>> objects_;  // every object, creation order
   std::vector<Component*> components_;                // creation order
@@ -196,14 +173,13 @@ class World {
   std::vector<Component*> pendingComponents_;
   std::vector<std::unique_ptr<System>> systems_;
   std::map<std::type_index, size_t> systemIndex_;
-  std::vector<Call> calls_;
-  std::vector<RoutineSlot> routines_;
+  TimedCalls calls_;
+  RoutineRunner routines_{clock};
   int building_ = 0;
   std::vector<GameObject*> built_;
   std::optional<int> pendingScene_;
   int activeScene_ = -1;
-  unsigned long long nextOrder_ = 1, nextSeq_ = 1;
-  RoutineId nextRoutine_ = 1;
+  unsigned long long nextOrder_ = 1;
   bool quitRequested_ = false;
   bool componentsDirty_ = false;
 };
