@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/autopilot_steering.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -47,12 +48,6 @@ std::vector<Obstacle> visibleObstacles(const eng::Camera& cam) {
     out.push_back({o->position(), half});
   }
   return out;
-}
-
-float wrap180(float deg) {
-  while (deg > 180) deg -= 360;
-  while (deg < -180) deg += 360;
-  return deg;
 }
 
 }  // namespace
@@ -102,14 +97,9 @@ int EndlessAutopilot::steer(eng::World& w) {
     bool chosen = false;
     // Free stretches on either side of it; with no room at full clearance, try a tight pass.
     for (float clearance : {kClearance, 0.05f}) {
-      float gap = ob.halfWidth + kCarHalfWidth + clearance;
-      float left = side - gap, right = side + gap;
-      bool leftFits = left >= -halfRoad, rightFits = right <= halfRoad;
-      if (!leftFits && !rightFits) continue;
-      if (leftFits && (!rightFits || std::fabs(carSide - left) <= std::fabs(carSide - right)))
-        want = std::min(left, std::max(-halfRoad, carSide));  // stay put if already clear
-      else
-        want = std::max(right, std::min(halfRoad, carSide));
+      auto clearLine = lineClearOf(side, ob.halfWidth + kCarHalfWidth + clearance, carSide, halfRoad, halfRoad);
+      if (!clearLine) continue;
+      want = *clearLine;
       chosen = true;
       break;
     }
@@ -118,14 +108,7 @@ int EndlessAutopilot::steer(eng::World& w) {
   }
   want = std::clamp(want, -halfRoad, halfRoad);
 
-  // Head along the road, turned toward the wanted line in proportion to how far off it the car is.
-  float roadHeading = std::atan2(-along.x, along.y) * eng::kRad2Deg;
-  float heading = std::atan2(-carUp.x, carUp.y) * eng::kRad2Deg;
-  float desired = roadHeading + std::atan(1.6f * (carSide - want)) * eng::kRad2Deg;
-  float error = wrap180(desired - heading);  // positive: turn left
-  if (error > 2.5f) return 1;
-  if (error < -2.5f) return -1;
-  return 0;
+  return turnToward(along, carUp, carSide, want);
 }
 
 void EndlessAutopilot::holdKeys(eng::Input& input, int direction) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/autopilot_steering.h"
 #include "app/endless_autopilot.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
@@ -68,12 +69,6 @@ std::vector<LevelAutopilot::Obstacle> obstaclesOf(const eng::GameObject& root) {
     out.push_back({o->ref(), half});
   }
   return out;
-}
-
-float wrap180(float deg) {
-  while (deg > 180) deg -= 360;
-  while (deg < -180) deg += 360;
-  return deg;
 }
 
 }  // namespace
@@ -147,14 +142,9 @@ int LevelAutopilot::steer(eng::World& w) {
     float side = eng::dot(rel, across) + carSide;
     bool chosen = false;
     for (float clearance : {kClearance, 0.05f}) {
-      float gap = halfWidth + kCarHalfWidth + clearance;
-      float left = side - gap, right = side + gap;
-      bool leftFits = left >= -leftRoom, rightFits = right <= rightRoom;
-      if (!leftFits && !rightFits) continue;
-      if (leftFits && (!rightFits || std::fabs(carSide - left) <= std::fabs(carSide - right)))
-        want = std::min(left, std::max(-leftRoom, carSide));
-      else
-        want = std::max(right, std::min(rightRoom, carSide));
+      auto clearLine = lineClearOf(side, halfWidth + kCarHalfWidth + clearance, carSide, leftRoom, rightRoom);
+      if (!clearLine) continue;
+      want = *clearLine;
       chosen = true;
       break;
     }
@@ -163,13 +153,7 @@ int LevelAutopilot::steer(eng::World& w) {
   }
   want = std::clamp(want, -leftRoom, rightRoom);
 
-  float roadHeading = std::atan2(-along.x, along.y) * eng::kRad2Deg;
-  float heading = std::atan2(-carUp.x, carUp.y) * eng::kRad2Deg;
-  float desired = roadHeading + std::atan(1.6f * (carSide - want)) * eng::kRad2Deg;
-  float error = wrap180(desired - heading);  // positive: turn left
-  if (error > 2.5f) return 1;
-  if (error < -2.5f) return -1;
-  return 0;
+  return turnToward(along, carUp, carSide, want);
 }
 
 void LevelAutopilot::holdKeys(eng::Input& input, int direction) {
