@@ -2,18 +2,15 @@
 // the clean-up triggers that trail below the view, and the sound manager.
 #include "content/endless_scene.h"
 
-#include "content/camera_follow.h"
+#include "content/car_parts.h"
 #include "content/car_trails.h"
 #include "content/obstacle_placement.h"
 #include "content/values.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
-#include "engine/render/animator.h"
-#include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/trail_renderer.h"
 #include "game/core/tags.h"
 #include "game/endless/cleanup.h"
 #include "game/endless/game_manager.h"
@@ -30,31 +27,11 @@ namespace {
 SpriteRef sprite(const char* path) { return Resources::get().sprite(path); }
 
 GameObject& buildCar(World& w) {
-  auto& car = w.create("Player");
-  car.tag = game::tags::Player;
-  car.add<SpriteRenderer>(sprite("Sprite/Car/0"), 12).size = Vec2{0.64f, 1.12f};
-  car.add<BoxCollider>(Vec2{v::kCarColliderWidth, v::kCarColliderLength});
-
+  auto& car = carBody(w);
   // Child 0: the shadow, which the engine vibration shakes.
-  auto& shadow = w.create("Shadow", &car);
-  shadow.setLocalPosition({0.05f, -0.07f, 0});
-  auto& sr = shadow.add<SpriteRenderer>(sprite("Sprite/Particle/dot"), 11);
-  sr.size = Vec2{0.9f, 1.35f};
-  sr.color = Color(0, 0, 0, 0.28f);
-
+  auto& shadow = carShadow(w, car);
   // Children 1 and 2: tyre trails; 3: exhaust; 4: headlight glow. Shown when a run is prepared.
-  for (float side : {-1.0f, 1.0f}) {
-    auto& t = w.create(side < 0 ? "TrailL" : "TrailR", &car);
-    t.setLocalPosition({side * 0.2f, -0.42f, 0});
-    auto& trail = t.add<TrailRenderer>();
-    trail.time = 0.45f;
-    trail.startWidth = 0.13f;
-    trail.endWidth = 0.02f;
-    trail.minVertexDistance = 0.06f;
-    trail.colorGradient = carTrailGradients()[0];
-    trail.sortingOrder = 8;
-    t.setActive(false);
-  }
+  carTyreTrails(w, car);
   auto& exhaust = w.create("Exhaust", &car);
   exhaust.setLocalPosition({0.12f, -0.58f, 0});
   auto& smoke = exhaust.add<ParticleEffect>();
@@ -78,14 +55,7 @@ GameObject& buildCar(World& w) {
   light.color = Color(1, 0.97f, 0.8f, 0.35f);
   glow.setActive(false);
 
-  auto& anim = car.add<Animator>();
-  anim.addClip(
-      "CarVibration",
-      [](GameObject& target, const Pose& rest, float t) {
-        float jx = 0.012f * std::sin(t * 71.0f), jy = 0.01f * std::sin(t * 53.0f + 1.3f);
-        target.setLocalPosition(rest.position + Vec3{jx, jy, 0});
-      },
-      &shadow);
+  addCarShake(car, "CarVibration", shadow);
 
   auto& pm = car.add<game::PlayerManager>();
   pm.turnSpeed = v::kCarTurnSpeed;
@@ -162,15 +132,7 @@ EndlessWorld buildEndlessWorld(World& w) {
   auto& car = buildCar(w);
   out.car = &car;
 
-  auto& cam = w.create("Main Camera");
-  cam.tag = "MainCamera";
-  auto& camera = cam.add<Camera>();
-  camera.orthographicSize = v::kCameraHalfHeight;
-  camera.backgroundColor = v::kBackgrounds[0];
-  auto& follow = cam.add<CameraFollow>();
-  follow.target = car.ref();
-  follow.offset = {0, v::kEndlessCameraLead, -10};
-  cam.setPosition(car.position() + follow.offset);
+  auto& cam = followCamera(w, car, v::kBackgrounds[0], v::kEndlessCameraLead);
   cleanupTrigger<game::DownBorderHandler>(w, cam, "DownBorder", 1.0f);
   cleanupTrigger<game::DownBorderHandler2>(w, cam, "DownBorder2", 1.0f);
   out.camera = &cam;
