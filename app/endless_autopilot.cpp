@@ -8,7 +8,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/ui/query.h"
 #include "game/core/tags.h"
 #include "game/endless/game_manager.h"
 #include "game/endless/player_manager.h"
@@ -20,23 +19,13 @@ using eng::Vec3;
 
 namespace {
 
-constexpr float kLookAhead = 0.9f;     // how far along the road it reads the road's direction
-constexpr float kCarHalfWidth = 0.3f;  // what the car covers across the road, passing
-constexpr float kClearance = 0.22f;
+constexpr float kLookAhead = 0.9f;  // how far along the road it reads the road's direction
+// Obstacles from a little behind the car's middle to well up the road; the car is taken
+// as a bit more than half its width.
+constexpr Passing kPassing{-0.7f, 6.0f, 0.3f, 0.22f};
 
-struct Obstacle {
-  Vec3 position;
-  float halfWidth;
-};
-
-// Is a world point inside the camera's view (with a small margin)?
-bool inView(const eng::Camera& cam, Vec3 p) {
-  Vec3 vp = cam.worldToViewport(p);
-  return vp.x > -0.05f && vp.x < 1.05f && vp.y > -0.05f && vp.y < 1.05f;
-}
-
-std::vector<Obstacle> visibleObstacles(const eng::Camera& cam) {
-  std::vector<Obstacle> out;
+std::vector<Sighting> visibleObstacles(const eng::Camera& cam) {
+  std::vector<Sighting> out;
   auto* gm = game::GameManager::inst.get();
   auto* placed = gm ? gm->Obstacles.get() : nullptr;
   if (!placed) return out;
@@ -77,9 +66,7 @@ int EndlessAutopilot::steer(eng::World& w) {
   Vec3 along = (aim > nearest ? line[aim] - line[nearest] : car->object().up()).normalized();
   Vec3 across{along.y, -along.x, 0};  // to the right of the road
   Vec3 carUp = car->object().up();
-  // What the car covers across the road, turned as it is.
-  float slant = std::fabs(eng::dot(carUp, across));
-  float carHalf = 0.5f * (0.46f * std::sqrt(std::max(0.0f, 1 - slant * slant)) + 0.9f * slant);
+  float carHalf = carHalfAcross(carUp, across);
   // The free road between the kerbs, less the car and a margin.
   float kerb = 0;
   if (auto* r = road->trailRendererR.get()) kerb = r->widthStart;
@@ -87,69 +74,18 @@ int EndlessAutopilot::steer(eng::World& w) {
   float carSide = eng::dot(carPos - line[nearest], across);
 
   // Where across the road to be, given the nearest obstacle ahead in view.
-  float want = 0;
-  float nearestAhead = 1e9f;
-  for (auto& ob : visibleObstacles(*cam)) {
-    Vec3 rel = ob.position - carPos;
-    float ahead = eng::dot(rel, along);
-    if (ahead < -0.7f || ahead > 6.0f || ahead > nearestAhead) continue;
-    float side = eng::dot(rel, across) + carSide;
-    bool chosen = false;
-    // Free stretches on either side of it; with no room at full clearance, try a tight pass.
-    for (float clearance : {kClearance, 0.05f}) {
-      auto clearLine = lineClearOf(side, ob.halfWidth + kCarHalfWidth + clearance, carSide, halfRoad, halfRoad);
-      if (!clearLine) continue;
-      want = *clearLine;
-      chosen = true;
-      break;
-    }
-    if (!chosen) want = side > 0 ? -halfRoad : halfRoad;
-    nearestAhead = ahead;
-  }
-  want = std::clamp(want, -halfRoad, halfRoad);
-
+  float want = lineAround(visibleObstacles(*cam), kPassing, carPos, along, across, carSide, halfRoad, halfRoad);
   return turnToward(along, carUp, carSide, want);
 }
 
-void EndlessAutopilot::holdKeys(eng::Input& input, int direction) {
-  if (direction == held_) return;
-  if (held_ > 0) input.keyUp(eng::Key::Left);
-  if (held_ < 0) input.keyUp(eng::Key::Right);
-  if (direction > 0) input.keyDown(eng::Key::Left);
-  if (direction < 0) input.keyDown(eng::Key::Right);
-  held_ = direction;
-}
-
-bool EndlessAutopilot::tapIfShown(eng::World& w, eng::Input& input, const char* control) {
-  auto* c = eng::ui::findControl(w, control);
-  if (!c) return false;
-  releaseAt_ = eng::ui::windowCentre(w, c->object());
-  input.pointerDown(releaseAt_);
-  releasePending_ = true;
-  return true;
-}
-
 void EndlessAutopilot::frame(eng::World& w, eng::Input& input) {
-  if (releasePending_) {
-    input.pointerUp(releaseAt_);
-    releasePending_ = false;
-    cooldown_ = 12;  // give the screen a moment to change before looking again
-    return;
-  }
-  holdKeys(input, steer(w));
-  if (cooldown_ > 0) {
-    --cooldown_;
-    return;
-  }
-  cooldown_ = 6;  // a player glances at the buttons now and then, not every frame
+  if (hands_.releasePress(input)) return;
+  hands_.hold(input, steer(w));
+  if (!hands_.timeToLook()) return;
   for (const char* control : {"adCloseBtn", "playBtn", "retryBtn", "homePlayBtn"})
-    if (tapIfShown(w, input, control)) return;
+    if (hands_.tapIfShown(w, input, control)) return;
 }
 
-void EndlessAutopilot::stop(eng::Input& input) {
-  holdKeys(input, 0);
-  if (releasePending_) input.pointerUp(releaseAt_);
-  releasePending_ = false;
-}
+void EndlessAutopilot::stop(eng::Input& input) { hands_.letGo(input); }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 // closes ads. It reads only what is on screen: the drawn road, the obstacles in
 // view, the visible controls.
 #include "app/autopilot.h"
+#include "app/autopilot_hands.h"
 
 namespace app {
 
@@ -17,12 +18,7 @@ class EndlessAutopilot : public Autopilot {
   static int steer(eng::World& world);
 
  private:
-  void holdKeys(eng::Input& input, int direction);
-  bool tapIfShown(eng::World& world, eng::Input& input, const char* control);
-  int held_ = 0;
-  bool releasePending_ = false;
-  eng::Vec2 releaseAt_{};
-  int cooldown_ = 0;
+  AutopilotHands hands_;
 };
 
 }  // namespace app

@@ -21,16 +21,10 @@ using eng::Vec3;
 namespace {
 
 constexpr float kLookAhead = 1.1f;  // how far along the road it reads the road's direction
-constexpr float kCarHalfWidth = 0.3f;
-constexpr float kClearance = 0.2f;
+constexpr Passing kPassing{-0.8f, 5.5f, 0.3f, 0.2f};
 constexpr float kKerbMargin = 0.12f;  // kept from the inner edge of a kerb
 constexpr int kLongestPress = 18;     // frames a key is held before it is let go once
 constexpr int kLookAtResult = 60;     // frames it looks at a result panel before going on
-
-bool inView(const eng::Camera& cam, Vec3 p, float margin = 0.05f) {
-  Vec3 vp = cam.worldToViewport(p);
-  return vp.x > -margin && vp.x < 1 + margin && vp.y > -margin && vp.y < 1 + margin;
-}
 
 const std::vector<Vec3>* meshOf(const eng::GameObject* o) {
   auto* f = o ? o->get<eng::MeshFilter>() : nullptr;
@@ -119,79 +113,36 @@ int LevelAutopilot::steer(eng::World& w) {
   const Vec3 carUp = car->object().up();
   Vec3 along = (aim > nearest ? rows[aim].centre - rows[nearest].centre : carUp).normalized();
   Vec3 across{along.y, -along.x, 0};  // to the right of the road
-  float slant = std::fabs(eng::dot(carUp, across));
-  float carHalf = 0.5f * (0.46f * std::sqrt(std::max(0.0f, 1 - slant * slant)) + 0.9f * slant);
+  float carHalf = carHalfAcross(carUp, across);
   const Row& here = rows[nearest];
   // The free road where the car is, less the car and a margin: -leftRoom .. +rightRoom.
   float leftRoom = std::max(0.05f, here.leftFree - carHalf - kKerbMargin);
   float rightRoom = std::max(0.05f, here.rightFree - carHalf - kKerbMargin);
   float carSide = eng::dot(carPos - here.centre, across);
 
-  float want = 0;
-  float nearestAhead = 1e9f;
   // The obstacles in view, where they are and how wide.
-  std::vector<std::pair<Vec3, float>> inSight;
+  std::vector<Sighting> inSight;
   for (auto& piece : pieces_)
     for (auto& ob : piece.obstacles)
       if (auto* o = ob.object.get(); o && o->activeInHierarchy() && inView(*cam, o->position()))
         inSight.push_back({o->position(), ob.halfWidth});
-  for (auto& [position, halfWidth] : inSight) {
-    Vec3 rel = position - carPos;
-    float ahead = eng::dot(rel, along);
-    if (ahead < -0.8f || ahead > 5.5f || ahead > nearestAhead) continue;
-    float side = eng::dot(rel, across) + carSide;
-    bool chosen = false;
-    for (float clearance : {kClearance, 0.05f}) {
-      auto clearLine = lineClearOf(side, halfWidth + kCarHalfWidth + clearance, carSide, leftRoom, rightRoom);
-      if (!clearLine) continue;
-      want = *clearLine;
-      chosen = true;
-      break;
-    }
-    if (!chosen) want = side > 0 ? -leftRoom : rightRoom;
-    nearestAhead = ahead;
-  }
-  want = std::clamp(want, -leftRoom, rightRoom);
-
+  float want = lineAround(inSight, kPassing, carPos, along, across, carSide, leftRoom, rightRoom);
   return turnToward(along, carUp, carSide, want);
 }
 
 void LevelAutopilot::holdKeys(eng::Input& input, int direction) {
   // A long press turns faster and faster: let go for a frame now and then.
-  if (direction != 0 && direction == held_ && ++heldFrames_ >= kLongestPress) direction = 0;
-  if (direction == held_) return;
-  if (held_ > 0) input.keyUp(eng::Key::Left);
-  if (held_ < 0) input.keyUp(eng::Key::Right);
-  if (direction > 0) input.keyDown(eng::Key::Left);
-  if (direction < 0) input.keyDown(eng::Key::Right);
-  held_ = direction;
-  heldFrames_ = 0;
-}
-
-bool LevelAutopilot::tapIfShown(eng::World& w, eng::Input& input, const char* control) {
-  auto* c = eng::ui::findControl(w, control);
-  if (!c) return false;
-  releaseAt_ = eng::ui::windowCentre(w, c->object());
-  input.pointerDown(releaseAt_);
-  releasePending_ = true;
-  return true;
+  if (direction != 0 && direction == hands_.held() && ++heldFrames_ >= kLongestPress) direction = 0;
+  if (direction != hands_.held()) heldFrames_ = 0;
+  hands_.hold(input, direction);
 }
 
 void LevelAutopilot::frame(eng::World& w, eng::Input& input) {
-  if (releasePending_) {
-    input.pointerUp(releaseAt_);
-    releasePending_ = false;
-    cooldown_ = 12;
-    return;
-  }
+  if (hands_.releasePress(input)) return;
   holdKeys(input, steer(w));
-  if (cooldown_ > 0) {
-    --cooldown_;
-    return;
-  }
-  cooldown_ = 6;
+  if (!hands_.timeToLook()) return;
   for (const char* control : {"adCloseBtn", "lPlayBtn"})
-    if (tapIfShown(w, input, control)) return;
+    if (hands_.tapIfShown(w, input, control)) return;
   // A result panel is read for a moment before its button is pressed.
   bool result = eng::ui::findControl(w, "nextLevelBtn") || eng::ui::findControl(w, "levelRetryBtn");
   if (!result) {
@@ -201,13 +152,12 @@ void LevelAutopilot::frame(eng::World& w, eng::Input& input) {
   if (resultSeenAt_ == 0) resultSeenAt_ = w.clock.frame;
   if (w.clock.frame - resultSeenAt_ < kLookAtResult) return;
   for (const char* control : {"nextLevelBtn", "levelRetryBtn"})
-    if (tapIfShown(w, input, control)) return;
+    if (hands_.tapIfShown(w, input, control)) return;
 }
 
 void LevelAutopilot::stop(eng::Input& input) {
-  holdKeys(input, 0);
-  if (releasePending_) input.pointerUp(releaseAt_);
-  releasePending_ = false;
+  heldFrames_ = 0;
+  hands_.letGo(input);
 }
 
 GameAutopilot::GameAutopilot()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/autopilot.h"
+#include "app/autopilot_hands.h"
 #include "engine/core/ref.h"
 
 namespace app {
@@ -46,13 +47,10 @@ class LevelAutopilot : public Autopilot {
   std::vector<Piece> pieces_;  // one per root object, in creation order
   std::vector<Row> rows_;
 
+  // Holds the key for `direction`, letting go now and then on a long press.
   void holdKeys(eng::Input& input, int direction);
-  bool tapIfShown(eng::World& world, eng::Input& input, const char* control);
-  int held_ = 0;
+  AutopilotHands hands_;
   int heldFrames_ = 0;
-  bool releasePending_ = false;
-  eng::Vec2 releaseAt_{};
-  int cooldown_ = 0;
   unsigned long long resultSeenAt_ = 0;  // frame a result panel's button was first seen, 0 while none
 };
 
