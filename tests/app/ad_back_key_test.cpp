@@ -5,32 +5,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/child_process.h"
-#include "support/harness.h"
+#include "support/continue_offer_script.h"
+#include "support/headless_game.h"
 
 namespace {
 
-class AdBackKey : public testing::Test {
+class AdBackKey : public test::HeadlessGameTest {
  protected:
-  void SetUp() override { dir_ = test::makeTempDir("skivo-ad-back-"); }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  AdBackKey() : HeadlessGameTest(SKIVO_BIN, "skivo-ad-back-") {}
 
-  // Runs the script headless with quick ads; every output line is a JSON object.
+  // Runs the script headless with quick ads.
   std::vector<nlohmann::json> run(const std::string& script) {
-    test::ChildRun child;
-    child.args = {SKIVO_BIN,  "--headless", "--data-dir", (dir_ / "data").string(),
-                  "--seed",   "3",          "--ads",      "fill=1,latency=0.5",
-                  "--script", "-"};
-    child.stdinText = script;
-    child.dropEnv = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER="};
-    auto r = test::runChild(child, dir_);
-    EXPECT_EQ(r.code, 0) << r.err;
-    std::vector<nlohmann::json> out;
-    for (auto& line : r.lines()) out.push_back(nlohmann::json::parse(line));
-    return out;
+    return play(script, {"--seed", "3", "--ads", "fill=1,latency=0.5"});
   }
-
-  std::filesystem::path dir_;
 };
 
 TEST_F(AdBackKey, DuringTheLaunchInterstitialItClosesTheAdAndOpensNoExitDialog) {
@@ -48,38 +35,9 @@ TEST_F(AdBackKey, DuringTheLaunchInterstitialItClosesTheAdAndOpensNoExitDialog) 
   EXPECT_TRUE(out[5]["active"]) << "the home screen is there to play";
 }
 
-// From launch: the launch ad closed, a first run crashes (which has a video
-// loaded for the next crash), and a second run crashes past 50 points, so that
-// the continue offer shows.
-constexpr char kToTheContinueOffer[] = R"(
-wait 2
-tap adCloseBtn
-wait 5.5
-tap homePlayBtn
-tap playBtn
-autopilot on
-wait 2
-autopilot off
-hold left
-wait 4
-release
-wait 1
-tap goHomeBtn
-wait 1
-tap homePlayBtn
-tap playBtn
-autopilot on
-wait 7
-autopilot off
-hold left
-wait 4
-release
-wait 1
-)";
-
 TEST_F(AdBackKey, DuringAContinueVideoItClosesTheVideoWhichPaysNothingAndLeavesTheRunAsItWas) {
   std::string script =
-      std::string(kToTheContinueOffer) +
+      std::string(test::kLaunchAndFirstCrash) + test::kRunPastFifty +
       "dump\ntap gameOverContinue\nframes 2\nprobe RewardedVideoAd\n"
       "key tap escape\nprobe RewardedVideoAd\nprobe gameOverPanel\nprobe HomeScreen\n"
       // Long past the video's five seconds: whatever it would have paid has come.

@@ -9,34 +9,17 @@
 #include <nlohmann/json.hpp>
 
 #include "shot_image.h"
-#include "support/child_process.h"
-#include "support/harness.h"
+#include "support/headless_game.h"
 
 namespace {
 
 using nlohmann::json;
 
-class EconomyScripts : public testing::Test {
+class EconomyScripts : public test::HeadlessGameTest {
  protected:
-  void SetUp() override { dir_ = test::makeTempDir("skivo-economy-"); }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  EconomyScripts() : HeadlessGameTest(SKIVO_BIN, "skivo-economy-") {}
 
-  // Runs the game on a script with the given flags and the test's own data directory.
-  std::vector<json> play(const std::string& script, std::vector<std::string> flags) {
-    test::ChildRun child;
-    child.args = {SKIVO_BIN, "--headless", "--data-dir", (dir_ / "data").string(), "--script", "-"};
-    child.args.insert(child.args.end(), flags.begin(), flags.end());
-    child.stdinText = script;
-    child.dropEnv = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER="};
-    test::ChildResult r = test::runChild(child, dir_);
-    EXPECT_EQ(r.code, 0) << r.err;
-    std::vector<json> out;
-    for (auto& line : r.lines()) out.push_back(json::parse(line));
-    return out;
-  }
   std::string shot(const std::string& name) { return (dir_ / name).string(); }
-
-  std::filesystem::path dir_;
 };
 
 // Pixels of a box of a screenshot that are the cab's yellow, and the hatchback's red.

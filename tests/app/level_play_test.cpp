@@ -7,36 +7,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/child_process.h"
-#include "support/harness.h"
+#include "support/headless_game.h"
 
 namespace {
 
 using nlohmann::json;
 
-class LevelPlay : public testing::Test {
+class LevelPlay : public test::HeadlessGameTest {
  protected:
-  void SetUp() override { dir_ = test::makeTempDir("skivo-level-"); }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  LevelPlay() : HeadlessGameTest(SKIVO_BIN, "skivo-level-") {}
 
   // Runs the game on a script from a fresh data directory; one JSON line per dump or probe.
   std::vector<json> play(const std::string& script) {
-    test::ChildRun child;
-    child.args = {SKIVO_BIN, "--headless", "--data-dir", (dir_ / "data").string(),
-                  "--seed",  "5",          "--ads",      "none",
-                  "--today", "24/12/2026", "--offline",  "--script",
-                  "-"};
-    child.stdinText = script;
-    child.dropEnv = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER="};
-    test::ChildResult r = test::runChild(child, dir_);
-    EXPECT_EQ(r.code, 0) << r.err;
-    std::vector<json> out;
-    for (auto& line : r.lines()) out.push_back(json::parse(line));
-    return out;
+    return HeadlessGameTest::play(script, {"--seed", "5", "--ads", "none", "--today", "24/12/2026", "--offline"});
   }
 
   static constexpr const char* kToLevels = "wait 8\ntap levelModeBtn\nframes 2\n";
-  std::filesystem::path dir_;
 };
 
 // Every half second: the state, and whether the level-complete panel is up.

@@ -8,6 +8,7 @@
 #include "engine/platform/ads/local_ad_network.h"
 #include "game/core/global.h"
 #include "game/endless/ui_manager.h"
+#include "support/continue_offer_script.h"
 #include "support/harness.h"
 
 namespace {
@@ -38,38 +39,6 @@ std::vector<nlohmann::json> runJson(test::Harness& h, const std::string& script)
   return out;
 }
 
-// From launch: the splash's interstitial comes up over the splash and is closed;
-// a first run crashes, which starts the first video load; back home.
-constexpr char kLaunchAndFirstCrash[] = R"(
-wait 2
-tap adCloseBtn
-wait 5.5
-tap homePlayBtn
-tap playBtn
-autopilot on
-wait 2
-autopilot off
-hold left
-wait 4
-release
-wait 1
-tap goHomeBtn
-wait 1
-)";
-
-// A second run that crashes past 50 points.
-constexpr char kRunPastFifty[] = R"(
-tap homePlayBtn
-tap playBtn
-autopilot on
-wait 7
-autopilot off
-hold left
-wait 4
-release
-wait 1
-)";
-
 TEST(ScriptedAds, TheLaunchInterstitialComesUpOverTheSplashAndCloses) {
   test::Harness h(withAds(fast()));
   auto out = runJson(h,
@@ -84,7 +53,7 @@ TEST(ScriptedAds, TheLaunchInterstitialComesUpOverTheSplashAndCloses) {
 
 TEST(ScriptedAds, ACrashPastFiftyOffersTheContinueAndTheVideoContinuesTheRun) {
   test::Harness h(withAds(fast()));
-  std::string script = std::string(kLaunchAndFirstCrash) + kRunPastFifty +
+  std::string script = std::string(test::kLaunchAndFirstCrash) + test::kRunPastFifty +
                        "dump\nprobe gameOverContinue\ntap gameOverContinue\nframes 2\n"
                        "probe RewardedVideoAd/rewardCountdown\nprobe gameOverContinue\n"
                        "wait 5\nprobe RewardedVideoAd\nwait 3.5\ndump\n";
@@ -102,7 +71,7 @@ TEST(ScriptedAds, ACrashPastFiftyOffersTheContinueAndTheVideoContinuesTheRun) {
 
 TEST(ScriptedAds, ClosingTheVideoEarlyLeavesTheRunOver) {
   test::Harness h(withAds(fast()));
-  std::string script = std::string(kLaunchAndFirstCrash) + kRunPastFifty +
+  std::string script = std::string(test::kLaunchAndFirstCrash) + test::kRunPastFifty +
                        "tap gameOverContinue\nwait 2\ntap adCloseBtn\nwait 6\ndump\nprobe gameOverPanel\n";
   auto out = runJson(h, script);
   ASSERT_EQ(out.size(), 2u);
@@ -112,7 +81,7 @@ TEST(ScriptedAds, ClosingTheVideoEarlyLeavesTheRunOver) {
 
 TEST(ScriptedAds, WithoutAnAdNetworkThereIsNoOfferAndRetryStartsANewRunAtOnce) {
   test::Harness h(withAds(adsFlag("none")));
-  std::string script = "wait 7.5\n" + std::string(kRunPastFifty).substr(0) +
+  std::string script = "wait 7.5\n" + std::string(test::kRunPastFifty).substr(0) +
                        "probe gameOverContinue\ntap retryBtn\nframes 2\nprobe endlessGamePanel\nprobe HomeScreen\n"
                        "probe InterstitialAd\ndump\n";
   auto out = runJson(h, script);
@@ -181,7 +150,7 @@ TEST(ScriptedAds, WithoutAnAdNetworkTheLogSaysSoOnceHoweverOftenAdsAreAskedFor) 
   test::Harness h(withAds(adsFlag("none")));
   // Three crashes, each asking for a video, each retry asking for an
   // interstitial, and the banner requested after the splash.
-  std::string script = "wait 7.5\n" + std::string(kRunPastFifty) + "tap retryBtn\nframes 2\n";
+  std::string script = "wait 7.5\n" + std::string(test::kRunPastFifty) + "tap retryBtn\nframes 2\n";
   for (int i = 0; i < 2; ++i)
     script +=
         "tap playBtn\nautopilot on\nwait 2\nautopilot off\nhold left\nwait 4\n"
