@@ -2,6 +2,7 @@
 // points and the effects.
 #include "content/endless_templates.h"
 
+#include "content/obstacle_looks.h"
 #include "content/values.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
@@ -56,19 +57,13 @@ GameObject* tunel(World& w) {
 
 GameObject* stoneOf(World& w, const char* art, float size) {
   auto& s = w.create("Stone");
-  s.tag = game::tags::Stone;
-  auto& r = s.add<SpriteRenderer>(sprite(art), 6);
-  r.size = Vec2{size, size};
-  s.add<CircleCollider>(size * 0.36f);
+  lookLikeStone(s, art, size, size * 0.36f, 6);
   return &s;
 }
 
-GameObject* roadBlockOf(World& w, const char* art, Vec2 size, Vec2 collider) {
+GameObject* roadBlockOf(World& w, const BlockLook& look) {
   auto& b = w.create("RoadBlock");
-  b.tag = game::tags::Platform;
-  auto& r = b.add<SpriteRenderer>(sprite(art), 6);
-  r.size = size;
-  b.add<BoxCollider>(collider);
+  lookLikeBlock(b, look, 6);
   b.add<game::OnDestroy>();
   b.add<game::DestroyMe>().destroyTime = 12;  // long past the car by then
   b.setLocalScale(1);                         // grown by the obstacle generator when it first runs
@@ -201,12 +196,8 @@ void registerEndlessTemplates() {
   r.registerTemplate("Prefab/Stone", [](World& w) { return stoneOf(w, "Sprite/Stone/0", 0.76f); });
   r.registerTemplate("Prefab/StoneL", [](World& w) { return stoneOf(w, "Sprite/Stone/1", 0.7f); });
   r.registerTemplate("Prefab/StoneR", [](World& w) { return stoneOf(w, "Sprite/Stone/2", 0.7f); });
-  r.registerTemplate("Prefab/RoadBlock1", [](World& w) {
-    return roadBlockOf(w, "Sprite/Block/0", {1.6f, 0.54f}, {1.5f, 0.36f});
-  });
-  r.registerTemplate("Prefab/RoadBlock2", [](World& w) {
-    return roadBlockOf(w, "Sprite/Block/1", {1.1f, 0.55f}, {1.0f, 0.34f});
-  });
+  r.registerTemplate("Prefab/RoadBlock1", [](World& w) { return roadBlockOf(w, kLongBlock); });
+  r.registerTemplate("Prefab/RoadBlock2", [](World& w) { return roadBlockOf(w, kShortBlock); });
   r.registerTemplate("Prefab/Coin", coin);
   r.registerTemplate("Prefab/BorderPoint", borderPoint);
   r.registerTemplate("Prefab/CarBlast", carBlast);

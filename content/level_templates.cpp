@@ -9,6 +9,7 @@
 
 #include "content/level_segments.h"
 #include "content/level_values.h"
+#include "content/obstacle_looks.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
 #include "engine/render/particle_effect.h"
@@ -155,19 +156,13 @@ void buildProps(World& w, GameObject& root, const SegmentShape& shape, const std
     o.setLocalEulerAngles({0, 0, at.heading});
     switch (p.kind) {
       case level::PropKind::Stone:
-        o.tag = game::tags::Stone;
-        o.add<SpriteRenderer>(sprite("Sprite/Stone/0"), kPropOrder).size = Vec2{0.76f, 0.76f};
-        o.add<CircleCollider>(0.27f);
+        lookLikeStone(o, "Sprite/Stone/0", 0.76f, 0.27f, kPropOrder);
         break;
       case level::PropKind::Block:
-        o.tag = game::tags::Platform;
-        o.add<SpriteRenderer>(sprite("Sprite/Block/1"), kPropOrder).size = Vec2{1.1f, 0.55f};
-        o.add<BoxCollider>(Vec2{1.0f, 0.34f});
+        lookLikeBlock(o, kShortBlock, kPropOrder);
         break;
       case level::PropKind::LongBlock:
-        o.tag = game::tags::Platform;
-        o.add<SpriteRenderer>(sprite("Sprite/Block/0"), kPropOrder).size = Vec2{1.6f, 0.54f};
-        o.add<BoxCollider>(Vec2{1.5f, 0.36f});
+        lookLikeBlock(o, kLongBlock, kPropOrder);
         break;
     }
   }
