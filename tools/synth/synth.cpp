@@ -168,6 +168,14 @@ void dcBlock(Buffer& b, double r) {
         v = static_cast<float>(y);
     }
 }
+// The end of a one-shot effect: no offset left, the tail faded out over
+// `fadeOutSec` and the peak set to `peakDb`.
+void finishEffect(Buffer& b, int sr, double fadeOutSec, double peakDb) {
+    dcBlock(b, 0.999);
+    fadeEdges(b, sr, 0.0, fadeOutSec);
+    scaleTo(b, peakDb);
+}
+
 // ---------------------------------------------------------------- WAV output
 
 void put16(std::string& s, std::uint16_t v) {
@@ -229,9 +237,7 @@ Buffer makeCoin() {
             advance(ph, n.hz / sr);
         }
     }
-    dcBlock(b, 0.999);
-    fadeEdges(b, sr, 0.0, 0.03);
-    scaleTo(b, -3.0);
+    finishEffect(b, sr, 0.03, -3.0);
     return b;
 }
 
@@ -266,9 +272,7 @@ Buffer makeExplosion() {
         x = std::tanh(1.6 * x);
         b[i] = float(soften.run(x));
     }
-    dcBlock(b, 0.999);
-    fadeEdges(b, sr, 0.0, 0.25);
-    scaleTo(b, -3.0);
+    finishEffect(b, sr, 0.25, -3.0);
     return b;
 }
 
@@ -303,9 +307,7 @@ Buffer makeHighScore() {
             b[start + i] += float(n.g * adsr(t, n.gate, 0.004, 0.2, 0.7, rel) * f.lp);
         }
     }
-    dcBlock(b, 0.999);
-    fadeEdges(b, sr, 0.0, 0.02);
-    scaleTo(b, -3.0);
+    finishEffect(b, sr, 0.02, -3.0);
     return b;
 }
 
@@ -324,9 +326,7 @@ Buffer makeClick() {
                          0.4 * nf.bp * std::exp(-t / 0.0018);
         b[i] = float(soften.run(x * std::min(1.0, t / 0.0004)));
     }
-    dcBlock(b, 0.999);
-    fadeEdges(b, sr, 0.0, 0.01);
-    scaleTo(b, -6.0);
+    finishEffect(b, sr, 0.01, -6.0);
     return b;
 }
 
@@ -357,9 +357,7 @@ Buffer makeReward() {
         const int midi = scale[rng.next() % 7];
         pling(t0, midi, 0.03 + 0.03 * rng.uni(), (0.35 + 0.3 * rng.uni()) * (1.0 - 0.5 * u));
     }
-    dcBlock(b, 0.999);
-    fadeEdges(b, sr, 0.0, 0.05);
-    scaleTo(b, -3.0);
+    finishEffect(b, sr, 0.05, -3.0);
     return b;
 }
 
