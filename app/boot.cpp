@@ -5,6 +5,7 @@
 
 #include "app/data_dir.h"
 #include "app/game_hooks.h"
+#include "content/canvas_size.h"
 #include "content/house_ads.h"
 #include "content/more_games_panel.h"
 #include "content/register.h"
@@ -80,7 +81,7 @@ std::unique_ptr<Session> Session::boot(const Options& options, BootConfig config
   eng::World& world = *s->world_;
   // Systems in a fixed order, so that every run steps them the same way.
   world.system<eng::PhysicsSystem>();
-  auto& render = world.system<eng::RenderSystem>();
+  auto& render = world.addSystem<eng::RenderSystem>(content::values::kCanvasSize);
   render.setBackend(config.render ? config.render : std::make_shared<eng::NullRenderBackend>());
   render.drawEachFrame = config.render != nullptr;  // headless frames draw only for a screenshot
   world.system<eng::ui::EventSystem>();

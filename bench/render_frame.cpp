@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/canvas_size.h"
 #include "engine/core/engine.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render.h"
@@ -29,7 +30,7 @@ struct RoadScene {
   GameObject* camera = nullptr;
 
   explicit RoadScene(int segments) {
-    world.system<RenderSystem>().setBackend(out);
+    world.addSystem<RenderSystem>(content::values::kCanvasSize).setBackend(out);
     camera = &world.create("Main Camera");
     camera->tag = "MainCamera";
     camera->setPosition({0, 0, -10});

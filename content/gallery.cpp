@@ -1,4 +1,4 @@
-// The art gallery scene (see gallery.h), laid out on the 720 x 1280 canvas from
+// The art gallery scene (see gallery.h), laid out on the game's canvas from
 // the top: a title, the world strip, cards of art (pickups and obstacles with
 // the textures, car badges, icons, UI art, splash / wheel / particles), and the
 // text styles beside the widgets at the bottom.
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/canvas_size.h"
 #include "content/ui_kit.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
@@ -24,12 +25,16 @@ namespace kp = kit::palette;
 
 namespace {
 
-constexpr float kCanvasW = 720, kMargin = 12, kInnerW = kCanvasW - 2 * kMargin;
+constexpr float kCanvasW = values::kCanvasSize.x, kMargin = 12, kInnerW = kCanvasW - 2 * kMargin;
 // The world strip: canvas rows kWorldTop .. kWorldTop + kWorldH show the world
 // through a camera of half height 6.4 (100 px per unit, the art's own scale).
 constexpr float kWorldTop = 58, kWorldH = 176, kCameraHalfHeight = 6.4f;
 
-Vec3 worldAt(float canvasX, float canvasY) { return {(canvasX - 360) / 100, (640 - canvasY) / 100, 0}; }
+// The world point under a canvas point: the camera looks at the canvas centre.
+Vec3 worldAt(float canvasX, float canvasY) {
+  const Vec2 centre = values::kCanvasSize * 0.5f;
+  return {(canvasX - centre.x) / 100, (centre.y - canvasY) / 100, 0};
+}
 SpriteRef art(const std::string& path) { return Resources::get().sprite(path); }
 
 // ---------------------------------------------------------------- world strip
@@ -149,7 +154,7 @@ void buildWorldStrip(World& w) {
   // A trail with a colour gradient, left by an object that loops over the road.
   auto& head = w.create("TrailHead", &root);
   auto& loop = head.add<FigureEight>();
-  loop.centre = worldAt(360, kWorldTop + 88);
+  loop.centre = worldAt(kCanvasW / 2, kWorldTop + 88);
   loop.radius = {1.7f, 0.55f};
   head.setPosition(loop.centre);
   auto& trail = head.add<TrailRenderer>();
@@ -384,7 +389,7 @@ void buildGalleryUi(World& w) {
 
   float y = kWorldTop + kWorldH + 18;
   buildArtCards(canvas, y);
-  const float bottom = 1280 - kMargin, h = bottom - y, half = (kInnerW - 12) * 0.5f;
+  const float bottom = values::kCanvasSize.y - kMargin, h = bottom - y, half = (kInnerW - 12) * 0.5f;
   buildTextCard(canvas, {kMargin, y}, {half, h});
   buildWidgetCard(canvas, {kMargin + half + 12, y}, {half, h});
 }

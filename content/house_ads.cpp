@@ -1,5 +1,6 @@
 #include "content/house_ads.h"
 
+#include "content/canvas_size.h"
 #include "content/ui_kit.h"
 #include "content/values.h"
 #include "engine/platform/device.h"
@@ -175,7 +176,7 @@ class HouseAdPresenter : public ads::AdPresenter {
   static GameObject& buildBanner(World& w, std::function<void()> clickThrough) {
     // The standard 320 x 50 banner, at two canvas units per point.
     auto& root = overlayCanvas(w, "BannerAd", kAdBannerOrder);
-    auto& strip = node(w, root, "bannerView", anchor::Bottom, {0, 0}, {720, 100});
+    auto& strip = node(w, root, "bannerView", anchor::Bottom, {0, 0}, {values::kCanvasSize.x, 100});
     strip.add<Image>(kBackdrop);
     auto& body = node(w, strip, "Creative", anchor::Center, {0, 0}, {640, 100});
     auto& bg = card(body, Color::hex(0x3384F2), 0, false);

@@ -4,6 +4,7 @@
 // shows it when it first runs).
 #include "content/splash_ui.h"
 
+#include "content/canvas_size.h"
 #include "content/ui_kit.h"
 #include "engine/ui/canvas.h"
 #include "game/endless/ui_manager.h"
@@ -34,7 +35,8 @@ void buildSplash(World& w, GameObject& canvas) {
     float x, top, size;
   };
   auto hills = [&](const char* name, Color color, std::initializer_list<Hill> row, float groundTop) {
-    auto& ground = node(w, panel, name, anchor::Bottom, {0, 0}, {720, 1280 - groundTop});
+    auto& ground = node(w, panel, name, anchor::Bottom, {0, 0},
+                        {values::kCanvasSize.x, values::kCanvasSize.y - groundTop});
     ground.add<Image>(color).raycastTarget = false;
     for (const Hill& h : row) {
       auto& bump = node(w, ground, "Hill", anchor::TopLeft, {h.x - h.size / 2, h.top - groundTop}, {h.size, h.size});

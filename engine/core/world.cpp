@@ -1,6 +1,14 @@
 #include "engine/core/world.h"
 
+#ifdef __GNUG__
+#include <cxxabi.h>
+#endif
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "engine/core/log.h"
 
@@ -55,6 +63,26 @@ void World::frame(double realDt) {
   if (pendingScene_) performSceneLoad();
   input.beginFrame();
 }
+
+namespace {
+
+// "eng::RenderSystem" rather than the compiler's mangled name.
+std::string readable(const char* type) {
+#ifdef __GNUG__
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type, nullptr, nullptr, &status), std::free);
+  if (status == 0 && name) return name.get();
+#endif
+  return type;
+}
+
+}  // namespace
+
+void World::missingSystem(const char* type) {
+  throw std::logic_error("the world has no " + readable(type) + ": it is added at start-up with its set-up values");
+}
+
+void World::alreadyAdded(const char* type) { throw std::logic_error("the world already has a " + readable(type)); }
 
 // By index: a system may be created while another one runs (the first canvas made
 // by a trigger contact), which would invalidate iterators.

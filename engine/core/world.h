@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -111,12 +113,22 @@ class World {
   void frame(double realDt);
   static constexpr double kHeadlessStep = 1.0 / 60.0;
 
-  // Systems, created on first use.
+  // Systems, created on first use. One that is made with set-up values (the
+  // render system with the canvas size) is added with them once, at start-up,
+  // before anything uses it; asking for it before that is a std::logic_error.
   template <class S>
   S& system() {
+    if (S* s = findSystem<S>()) return *s;
+    if constexpr (std::is_constructible_v<S, World&>)
+      return addSystem<S>();
+    else
+      missingSystem(typeid(S).name());
+  }
+  template <class S, class... Args>
+  S& addSystem(Args&&... setUp) {
     auto key = std::type_index(typeid(S));
-    if (auto it = systemIndex_.find(key); it != systemIndex_.end()) return static_cast<S&>(*systems_[it->second]);
-    auto s = std::make_unique<S>(*this);
+    if (systemIndex_.count(key)) alreadyAdded(typeid(S).name());
+    auto s = std::make_unique<S>(*this, std::forward<Args>(setUp)...);
     S& ref = *s;
     systemIndex_[key] = systems_.size();
     systems_.push_back(std::move(s));
@@ -150,6 +162,8 @@ class World {
   void componentEnabledChanged(Component& c);
 
  private:
+  [[noreturn]] static void missingSystem(const char* type);
+  [[noreturn]] static void alreadyAdded(const char* type);
   void forEachSystem(void (System::*phase)());
   void runStarts();
   void runUpdates();

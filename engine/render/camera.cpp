@@ -10,9 +10,11 @@ void Camera::onDisable() {
   if (auto* rs = world().findSystem<RenderSystem>()) rs->removeCamera(this);
 }
 
-Letterbox Camera::currentLetterbox() const {
-  if (auto* rs = world().findSystem<RenderSystem>()) return rs->letterbox();
-  return Letterbox::fit({Letterbox::kCanvasWidth, Letterbox::kCanvasHeight});
+Letterbox Camera::currentLetterbox() const { return world().system<RenderSystem>().letterbox(); }
+
+float Camera::aspect() const {
+  const Vec2 canvas = canvasSizeOf(world());
+  return canvas.x / canvas.y;
 }
 
 CameraView Camera::view(const Letterbox& lb) const {
@@ -25,7 +27,7 @@ CameraView Camera::view(const Letterbox& lb) const {
   v.forward = q * Vec3{0, 0, 1};
   // A zero or negative size would make the view degenerate; keep it a tiny positive one.
   v.halfHeight = std::fabs(orthographicSize) > 1e-6f ? std::fabs(orthographicSize) : 1e-6f;
-  v.halfWidth = v.halfHeight * aspect();
+  v.halfWidth = v.halfHeight * (lb.canvas.x / lb.canvas.y);
   v.letterbox = lb;
   const PixelRect area = lb.area();
   v.pixelsPerUnit = area.h / (2 * v.halfHeight);
@@ -37,27 +39,37 @@ CameraView Camera::view(const Letterbox& lb) const {
   return v;
 }
 
+namespace {
+
+// Only the view's size, shape and placement matter here, not the output.
+Letterbox shapeOnly(const World& world) {
+  Letterbox lb;
+  lb.canvas = canvasSizeOf(world);
+  return lb;
+}
+
+}  // namespace
+
 Vec3 Camera::worldToViewport(Vec3 world) const {
-  // Only the view's size and placement matter here, not the output.
-  const CameraView v = view(Letterbox{});
+  const CameraView v = view(shapeOnly(this->world()));
   const Vec3 l = v.toCamera(world);
   return {0.5f + l.x / (2 * v.halfWidth), 0.5f + l.y / (2 * v.halfHeight), l.z};
 }
 
 Vec3 Camera::viewportToWorld(Vec3 vp) const {
-  const CameraView v = view(Letterbox{});
+  const CameraView v = view(shapeOnly(world()));
   return v.fromCamera({(vp.x - 0.5f) * 2 * v.halfWidth, (vp.y - 0.5f) * 2 * v.halfHeight, vp.z});
 }
 
 Vec3 Camera::worldToScreen(Vec3 world, const Letterbox& lb) const {
   const Vec3 vp = worldToViewport(world);
-  const Vec2 s = lb.canvasToScreen({vp.x * Letterbox::kCanvasWidth, (1 - vp.y) * Letterbox::kCanvasHeight});
+  const Vec2 s = lb.canvasToScreen({vp.x * lb.canvas.x, (1 - vp.y) * lb.canvas.y});
   return {s.x, s.y, vp.z};
 }
 
 Vec3 Camera::screenToWorld(Vec3 screen, const Letterbox& lb) const {
   const Vec2 c = lb.screenToCanvas({screen.x, screen.y});
-  return viewportToWorld({c.x / Letterbox::kCanvasWidth, 1 - c.y / Letterbox::kCanvasHeight, screen.z});
+  return viewportToWorld({c.x / lb.canvas.x, 1 - c.y / lb.canvas.y, screen.z});
 }
 
 }  // namespace eng

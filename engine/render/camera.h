@@ -1,7 +1,7 @@
 #pragma once
 // The world's orthographic camera. It sees orthographicSize world units above and
-// below its object's position, across the letterboxed 720 x 1280 game area, and
-// follows its object's world position and rotation.
+// below its object's position, across the letterboxed canvas (the game area),
+// and follows its object's world position and rotation.
 //
 // Coordinate systems:
 // - viewport: x 0..1 left to right, y 0..1 bottom to top over the game area; z is
@@ -22,8 +22,8 @@ class Camera : public Component {
   float orthographicSize = 5;                    // half the view height, world units
   Color backgroundColor = Color::hex(0x1f2a44);  // fills the game area before the world
 
-  // Width over height of the view: the game area's.
-  static constexpr float aspect() { return Letterbox::kCanvasWidth / Letterbox::kCanvasHeight; }
+  // Width over height of the view: the canvas's.
+  float aspect() const;
 
   Vec3 worldToViewport(Vec3 world) const;
   Vec3 viewportToWorld(Vec3 viewport) const;
@@ -34,9 +34,9 @@ class Camera : public Component {
   Vec3 worldToScreen(Vec3 world, const Letterbox& letterbox) const;
   Vec3 screenToWorld(Vec3 screen, const Letterbox& letterbox) const;
 
-  // The projection for drawing into a letterboxed output.
+  // The projection for drawing into a letterboxed output (its canvas gives the shape).
   CameraView view(const Letterbox& letterbox) const;
-  // The letterbox of the world's render back end (the canvas size when there is none).
+  // The letterbox of the world's render back end.
   Letterbox currentLetterbox() const;
 
   void onEnable() override;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "engine/render/camera.h"
 #include "engine/render/null_backend.h"
@@ -11,17 +13,34 @@
 
 namespace eng {
 
-Letterbox Letterbox::fit(Vec2 outputPixels) {
+Letterbox Letterbox::fit(Vec2 canvasSize, Vec2 outputPixels) {
   Letterbox lb;
+  lb.canvas = canvasSize;
   if (!(outputPixels.x > 0) || !(outputPixels.y > 0)) return lb;  // no surface (a minimised window)
-  lb.scale = std::min(outputPixels.x / kCanvasWidth, outputPixels.y / kCanvasHeight);
+  lb.scale = std::min(outputPixels.x / canvasSize.x, outputPixels.y / canvasSize.y);
   // Whole-pixel bars keep the game area's edges crisp.
-  lb.offset = {std::floor((outputPixels.x - kCanvasWidth * lb.scale) * 0.5f),
-               std::floor((outputPixels.y - kCanvasHeight * lb.scale) * 0.5f)};
+  lb.offset = {std::floor((outputPixels.x - canvasSize.x * lb.scale) * 0.5f),
+               std::floor((outputPixels.y - canvasSize.y * lb.scale) * 0.5f)};
   return lb;
 }
 
-RenderSystem::RenderSystem(World& world) : world_(world), backend_(std::make_shared<NullRenderBackend>()) {}
+namespace {
+
+bool usableSide(float side) { return std::isfinite(side) && side > 0; }
+
+}  // namespace
+
+RenderSystem::RenderSystem(World& world, Vec2 canvasSize)
+    : world_(world), canvas_(canvasSize), backend_(std::make_shared<NullRenderBackend>()) {
+  if (!usableSide(canvasSize.x) || !usableSide(canvasSize.y))
+    throw std::invalid_argument("the canvas must be wider and taller than 0, and finite, not " +
+                                std::to_string(canvasSize.x) + " x " + std::to_string(canvasSize.y));
+}
+
+Vec2 canvasSizeOf(const World& world) {
+  if (auto* render = world.findSystem<RenderSystem>()) return render->canvasSize();
+  throw std::logic_error("this world has no render system, so no canvas: add one with its canvas size first");
+}
 
 RenderSystem::~RenderSystem() {
   // Components that outlive the system must not reach back into it.
@@ -91,7 +110,7 @@ void RenderSystem::render() {
 }
 
 void RenderSystem::draw(RenderBackend& target) {
-  const Letterbox lb = Letterbox::fit(target.outputSize());
+  const Letterbox lb = letterboxFor(target.outputSize());
   const PixelRect area = lb.area();
   target.beginFrame(letterboxColor);
   target.setClip(area);

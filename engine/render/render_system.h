@@ -16,26 +16,34 @@ namespace eng {
 class Camera;
 class Renderer;
 
-// The game draws on a 720 x 1280 portrait canvas; the output is letterboxed to it.
+// The game draws on a canvas of a size set at start-up (canvas units); an output
+// of any size shows it letterboxed, as large as fits and centred.
 struct Letterbox {
-  static constexpr float kCanvasWidth = 720, kCanvasHeight = 1280;
+  Vec2 canvas{0, 0};  // the canvas size, canvas units
   float scale = 1;    // output pixels per canvas unit
   Vec2 offset{0, 0};  // output pixel of canvas (0, 0)
-  static Letterbox fit(Vec2 outputPixels);
+  static Letterbox fit(Vec2 canvasSize, Vec2 outputPixels);
   Vec2 canvasToScreen(Vec2 c) const { return offset + c * scale; }
   Vec2 screenToCanvas(Vec2 s) const { return (s - offset) / scale; }
-  PixelRect area() const { return {offset.x, offset.y, kCanvasWidth * scale, kCanvasHeight * scale}; }
+  PixelRect area() const { return {offset.x, offset.y, canvas.x * scale, canvas.y * scale}; }
 };
 
 class RenderSystem : public System {
  public:
-  explicit RenderSystem(World& world);
+  // canvasSize: the canvas the game is laid out on, chosen by the game at start-up
+  // (both sides positive and finite, else std::invalid_argument). The world adds
+  // this system once with it (World::addSystem), before anything draws.
+  RenderSystem(World& world, Vec2 canvasSize);
   ~RenderSystem() override;
+
+  Vec2 canvasSize() const { return canvas_; }
 
   // The back end to draw with; a NullRenderBackend until one is set.
   void setBackend(std::shared_ptr<RenderBackend> backend);
   RenderBackend& backend() { return *backend_; }
-  Letterbox letterbox() const { return Letterbox::fit(backend_->outputSize()); }
+  Letterbox letterbox() const { return letterboxFor(backend_->outputSize()); }
+  // The canvas letterboxed into an output of this many pixels.
+  Letterbox letterboxFor(Vec2 outputPixels) const { return Letterbox::fit(canvas_, outputPixels); }
 
   // Layers drawn after the world, lowest order first (UI canvas 100, ad overlay 200);
   // each starts with the clip on the game area and may set its own.
@@ -74,6 +82,7 @@ class RenderSystem : public System {
 
  private:
   World& world_;
+  Vec2 canvas_;
   std::vector<Renderer*> renderers_;
   std::vector<Renderer*> visible_;  // reused every frame
   std::vector<Camera*> cameras_;    // the enabled ones
@@ -87,5 +96,9 @@ class RenderSystem : public System {
   std::vector<Entry> layers_;
   int nextLayer_ = 1;
 };
+
+// The canvas size of a world's render system; std::logic_error when the world
+// has none (it was never set up to draw).
+Vec2 canvasSizeOf(const World& world);
 
 }  // namespace eng

@@ -45,9 +45,9 @@ inline Vec2 wholePixels(Vec2 px) {
 }
 
 struct CameraView {
-  Vec3 eye{0, 0, 0};                                                                         // camera world position
-  Vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};                                        // camera axes in the world
-  float halfHeight = 5, halfWidth = 5 * Letterbox::kCanvasWidth / Letterbox::kCanvasHeight;  // world units
+  Vec3 eye{0, 0, 0};                                   // camera world position
+  Vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};  // camera axes in the world
+  float halfHeight = 0, halfWidth = 0;                 // world units, of the camera's view and the canvas's shape
   Letterbox letterbox;
   float pixelsPerUnit = 1;  // output pixels per world unit
   Vec2 screenCentre{0, 0};  // output pixel at the middle of the view

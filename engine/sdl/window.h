@@ -1,7 +1,7 @@
 #pragma once
 // The desktop window and its frame loop. A portrait window (450 x 800 by
-// default, resizable, HiDPI-aware) draws the game's letterboxed 720 x 1280
-// canvas in real pixels, with a GPU SDL_Renderer where there is one and our
+// default, resizable, HiDPI-aware) draws the game's letterboxed canvas in
+// real pixels, with a GPU SDL_Renderer where there is one and our
 // CPU rasteriser on the window surface where there is not. F11 toggles desktop
 // full screen. Mouse, first touch, keys and gamepads feed world.input.
 #include <SDL.h>

@@ -56,7 +56,7 @@ Place column(float anchorX, float x, float width, float margin = 0);
 // Makes an existing object a UI object (it gets a RectTransform if it has none).
 RectTransform& makeUi(GameObject& o);
 
-// A root canvas: the whole 720 x 1280 canvas, drawn by sortOrder.
+// A root canvas: the whole canvas, drawn by sortOrder.
 GameObject& canvas(World& world, const std::string& name, int sortOrder = 0, GameObject* parent = nullptr);
 // The root of a screen template, without a parent yet: it is put under a canvas
 // when instantiated (world.instantiate(template, parent)).

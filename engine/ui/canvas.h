@@ -5,7 +5,7 @@
 namespace eng::ui {
 
 // Root of a UI tree. A root canvas (one with no canvas above it) always covers
-// the whole 720 x 1280 canvas; canvases are drawn lowest sortOrder first (the
+// the whole canvas; canvases are drawn lowest sortOrder first (the
 // game canvas under an overlay canvas), equal orders in the order they were
 // created. A canvas inside another one is laid out and drawn as a plain part of
 // the outer tree.

@@ -18,7 +18,7 @@ void drawUi(EventSystem& events, RenderBackend& backend, const Letterbox& letter
     if (!(n.clip == clip)) {
       clip = n.clip;
       // The masked part of the game area; the walk has skipped masks that leave nothing.
-      Rect on = intersection(clip, {0, 0, Letterbox::kCanvasWidth, Letterbox::kCanvasHeight});
+      Rect on = intersection(clip, {0, 0, letterbox.canvas.x, letterbox.canvas.y});
       Vec2 a = letterbox.canvasToScreen(on.min()), b = letterbox.canvasToScreen(on.max());
       if (clip == UiNode::kNoClip)
         backend.setClip(letterbox.area());

@@ -38,8 +38,10 @@ std::vector<Canvas*> EventSystem::rootCanvases() {
   return out;
 }
 
-Letterbox windowLetterbox(const Input& input) {
-  return Letterbox::fit({static_cast<float>(input.screenWidth), static_cast<float>(input.screenHeight)});
+Letterbox windowLetterbox(const World& world) {
+  const Input& input = world.input;
+  return Letterbox::fit(canvasSizeOf(world),
+                        {static_cast<float>(input.screenWidth), static_cast<float>(input.screenHeight)});
 }
 
 PointerEvent EventSystem::eventFor(const Layout& layout, Vec2 canvasPoint) const {

@@ -29,8 +29,8 @@
 
 namespace eng::ui {
 
-// Window pixels <-> canvas units, for the input's screen size.
-Letterbox windowLetterbox(const Input& input);
+// Window pixels <-> canvas units, for the world's input screen size and canvas.
+Letterbox windowLetterbox(const World& world);
 
 class EventSystem : public System {
  public:
@@ -73,7 +73,7 @@ class EventSystem : public System {
   std::vector<Canvas*> rootCanvases();
   void addCanvas(Canvas& canvas);
 
-  Letterbox windowLetterbox() const { return ui::windowLetterbox(world_.input); }
+  Letterbox windowLetterbox() const { return ui::windowLetterbox(world_); }
 
   void uiEvents() override;
 

@@ -1,6 +1,6 @@
 #pragma once
 // Plane geometry for the UI: rectangles and 2D affine maps in canvas units
-// (origin at the top left of the 720 x 1280 canvas, x right, y DOWN).
+// (origin at the top left of the canvas, x right, y DOWN).
 #include <array>
 
 #include "engine/core/math.h"

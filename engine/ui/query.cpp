@@ -78,7 +78,7 @@ bool responds(World& world, const GameObject& object) {
 
 Vec2 windowCentre(World& world, const GameObject& object) {
   Vec2 canvas = layoutOf(object).canvasCenter();
-  return windowLetterbox(world.input).canvasToScreen(canvas);
+  return windowLetterbox(world).canvasToScreen(canvas);
 }
 
 bool isOverUi(World& world, Vec2 windowPixel) {

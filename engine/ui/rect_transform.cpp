@@ -8,9 +8,9 @@
 
 namespace eng::ui {
 
-Layout canvasLayout() {
+Layout canvasLayout(Vec2 canvasSize) {
   Layout l;
-  l.rect = {0, 0, Letterbox::kCanvasWidth, Letterbox::kCanvasHeight};
+  l.rect = {0, 0, canvasSize.x, canvasSize.y};
   l.pivotPoint = l.rect.center();
   return l;
 }
@@ -58,7 +58,7 @@ Layout layoutOf(const GameObject& o) {
     }
   }
   if (!rootIsCanvas) rootAt = chain.size() - 1;
-  Layout l = canvasLayout();
+  Layout l = canvasLayout(canvasSizeOf(o.world()));
   for (size_t i = rootAt + 1; i-- > 0;) {
     if (i == rootAt && rootIsCanvas) continue;  // a root canvas is the whole canvas
     l = childLayout(l, *chain[i]);

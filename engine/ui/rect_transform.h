@@ -1,7 +1,8 @@
 #pragma once
 // Where a UI object sits on its canvas.
 //
-// Canvas units: the canvas is 720 x 1280 units whatever the window; the origin
+// Canvas units: the canvas has the size the game sets at start-up (the render
+// system's canvasSize), whatever the window; the origin
 // is the TOP LEFT corner, x grows to the right and y grows DOWNWARD. Every
 // 0..1 fraction below follows the same rule: (0, 0) is the top left of the
 // parent rect, (1, 1) its bottom right.
@@ -60,8 +61,8 @@ struct Layout {
   Rect canvasBounds() const { return bounds(rect, toCanvas); }
 };
 
-// The whole canvas: 0, 0, 720, 1280, no transform.
-Layout canvasLayout();
+// The whole canvas of this size: at 0, 0, no transform.
+Layout canvasLayout(Vec2 canvasSize);
 // The layout of an object given its parent's. An object without a RectTransform
 // fills its parent; its scale and rotation still apply.
 Layout childLayout(const Layout& parent, const GameObject& o);

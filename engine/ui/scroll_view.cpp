@@ -71,7 +71,7 @@ void ScrollRect::scrollTo(float p) {
 void ScrollRect::onUpdate() {
   const Input& in = world().input;
   auto* events = world().findSystem<EventSystem>();
-  Vec2 at = windowLetterbox(in).screenToCanvas(in.pointer);
+  Vec2 at = windowLetterbox(world()).screenToCanvas(in.pointer);
   // Only where the list shows through: a panel over it takes its own presses.
   bool over = events && isUnder(events->hitAt(in.pointer).target, object());
 

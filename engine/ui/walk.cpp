@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/render_system.h"
 #include "engine/ui/scroll_view.h"
 
 namespace eng::ui {
@@ -59,7 +60,7 @@ void walkUi(const std::vector<Canvas*>& rootCanvases, const WalkOptions& options
   Walker w{options, visit};
   for (Canvas* c : rootCanvases) {
     if (!c || !c->isActiveAndEnabled()) continue;
-    UiNode root{&c->object(), canvasLayout(), 1, true, true, {1, 1, 1, 1}, 0};
+    UiNode root{&c->object(), canvasLayout(canvasSizeOf(c->world())), 1, true, true, {1, 1, 1, 1}, 0};
     w.walk(c->object(), root);
   }
 }

@@ -15,9 +15,9 @@ Vec3 worldPointOf(const GameObject& o) {
   Camera* camera = render ? render->mainCamera() : nullptr;
   if (!camera) {
     // What a camera at the origin with the default view would see.
-    float unitsPerCanvasUnit = 2 * Camera{}.orthographicSize / Letterbox::kCanvasHeight;
-    return {(canvas.x - Letterbox::kCanvasWidth / 2) * unitsPerCanvasUnit,
-            (Letterbox::kCanvasHeight / 2 - canvas.y) * unitsPerCanvasUnit, 0};
+    const Vec2 size = canvasSizeOf(world);
+    float unitsPerCanvasUnit = 2 * Camera{}.orthographicSize / size.y;
+    return {(canvas.x - size.x / 2) * unitsPerCanvasUnit, (size.y / 2 - canvas.y) * unitsPerCanvasUnit, 0};
   }
   Letterbox letterbox = camera->currentLetterbox();
   Vec2 screen = letterbox.canvasToScreen(canvas);

@@ -6,13 +6,14 @@
 #include "engine/ui/build.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/query.h"
+#include "tests/engine/render/test_canvas.h"
 
 namespace {
 
 namespace ui = eng::ui;
 
 TEST(ProbeInteractable, ALockingGroupCountsOnlyWhileEnabled) {
-  eng::World world;
+  testcanvas::World world;
   auto& canvas = ui::canvas(world, "Canvas");
   auto& panel = world.create("panel", &canvas);
   ui::makeUi(panel).stretch(0, 0, 0, 0);

@@ -21,7 +21,7 @@ class LetterboxFit : public ::testing::TestWithParam<LetterboxCase> {};
 
 TEST_P(LetterboxFit, FitsTheCanvasCentredInsideTheOutput) {
   const auto& c = GetParam();
-  Letterbox lb = Letterbox::fit(c.output);
+  Letterbox lb = Letterbox::fit(testcanvas::kSize, c.output);
   EXPECT_FLOAT_EQ(lb.scale, c.scale);
   expectNear(lb.offset, c.offset);
   // The game area never leaves the output and touches it on one axis at least.
@@ -71,7 +71,7 @@ TEST_P(CameraConversions, ViewportAndScreenRoundTrip) {
     Vec3 vp = camera->worldToViewport(p);
     expectNear(camera->viewportToWorld(vp), p, 2e-3f);
     for (Vec2 out : {Vec2{720, 1280}, Vec2{1920, 1080}, Vec2{800, 2000}}) {
-      Letterbox lb = Letterbox::fit(out);
+      Letterbox lb = Letterbox::fit(testcanvas::kSize, out);
       expectNear(camera->screenToWorld(camera->worldToScreen(p, lb), lb), p, 2e-3f);
     }
   }
@@ -160,7 +160,7 @@ TEST_F(RenderTest, MainCameraIsTheTaggedOneElseTheFirstActive) {
 }
 
 TEST(MainCamera, FoundWhileItsSceneIsStillBeingBuilt) {
-  eng::World world;
+  testcanvas::World world;
   eng::Camera* seen = nullptr;
   eng::Camera* made = nullptr;
   world.build([&](eng::World& w) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/render.h"
+#include "tests/engine/render/test_canvas.h"
 
 // Readable failure messages.
 namespace eng {
@@ -105,7 +106,7 @@ class RenderTest : public ::testing::Test {
   // Frames for at least the given seconds of frame time.
   void runFor(double seconds) { frame(static_cast<int>(std::ceil(seconds * 60 - 1e-9))); }
 
-  eng::World world;
+  testcanvas::World world;
   std::shared_ptr<TriangleRecordingBackend> backend;
   eng::GameObject* cameraObject = nullptr;
   eng::Camera* camera = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/sdl/sdl_device.h"
 #include "engine/sdl/surface_backend.h"
 #include "sdl_test_support.h"
+#include "tests/engine/render/test_canvas.h"
 
 namespace eng::sdl {
 namespace {
@@ -52,7 +53,7 @@ class WindowTest : public ::testing::Test {
 
   int width = 450, height = 800;
   std::unique_ptr<Window> window;
-  World world;
+  testcanvas::World world;
 };
 
 // The RGB of an output pixel as drawn so far in this frame, whichever back end
@@ -133,7 +134,7 @@ TEST_F(WindowTest, TheLoopEndsWhenTheGameQuitsOrTheWindowCloses) {
   runWindow(world, *window, loop);
   EXPECT_EQ(world.clock.frame, 3u);
 
-  World other;
+  testcanvas::World other;
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   push(quit);
@@ -180,7 +181,7 @@ TEST_F(LandscapeWindow, TheCanvasIsLetterboxedAndThePointerMapsOntoIt) {
   loop.maxFrames = 1;
   runWindow(world, *window, loop);
 
-  Letterbox lb = Letterbox::fit(window->outputSize());
+  Letterbox lb = Letterbox::fit(testcanvas::kSize, window->outputSize());
   EXPECT_NEAR(lb.area().w, 405, 1);
   EXPECT_EQ(leftBar, 0x000000u);   // black bar on the left
   EXPECT_EQ(rightBar, 0x000000u);  // and on the right
@@ -221,7 +222,7 @@ TEST_F(WindowTest, AResizedWindowIsDrawnAndReadAtItsNewSize) {
   EXPECT_EQ(bar, 0x000000u);
   EXPECT_EQ(middle, 0xFFFFFFu);
   EXPECT_EQ(lowest, 0xFFFFFFu);
-  EXPECT_NEAR(Letterbox::fit(window->outputSize()).area().w, 337.5f, 1);
+  EXPECT_NEAR(Letterbox::fit(testcanvas::kSize, window->outputSize()).area().w, 337.5f, 1);
 }
 
 // A gamepad made by SDL's virtual joystick driver.

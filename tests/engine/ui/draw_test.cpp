@@ -14,7 +14,7 @@ struct Drawing : UiWorld {
   void draw() { drawWith(backend); }
   void drawWith(TextAndTriangleRecordingBackend& b) {
     b.calls.clear();
-    ui::drawUi(events(), b, Letterbox::fit(b.outputSize()));
+    ui::drawUi(events(), b, Letterbox::fit(testcanvas::kSize, b.outputSize()));
   }
   // Paths of the textures drawn, in order.
   std::vector<std::string> textures() const {

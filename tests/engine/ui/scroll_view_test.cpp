@@ -90,7 +90,7 @@ TEST_F(ScrollList, TheWheelOutsideTheWindowLeavesTheListAlone) {
 
 TEST_F(ScrollList, RowsOutsideTheWindowAreDrawnClipped) {
   TextAndTriangleRecordingBackend backend;
-  ui::drawUi(events(), backend, Letterbox::fit(backend.outputSize()));
+  ui::drawUi(events(), backend, Letterbox::fit(testcanvas::kSize, backend.outputSize()));
   // The clip in force when the last row was drawn is the window's.
   EXPECT_FLOAT_EQ(backend.clip.y, 100);
   EXPECT_FLOAT_EQ(backend.clip.h, 400);

@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui.h"
+#include "tests/engine/render/test_canvas.h"
 
 namespace uitest {
 
@@ -62,7 +63,7 @@ inline SpriteRef fakeSprite(const std::string& path, float w = 100, float h = 10
 }
 
 struct UiWorld : ::testing::Test {
-  World world;
+  testcanvas::World world;
   GameObject* root = nullptr;
 
   void SetUp() override { root = &ui::canvas(world, "canvas"); }

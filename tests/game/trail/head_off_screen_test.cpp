@@ -17,7 +17,7 @@ namespace {
 // How far a world point lies outside the view, in world units (negative: inside).
 float outside(const eng::Camera& cam, eng::Vec3 p) {
   const eng::Vec3 vp = cam.worldToViewport(p);
-  const float h = 2 * cam.orthographicSize, w = h * eng::Camera::aspect();
+  const float h = 2 * cam.orthographicSize, w = h * cam.aspect();
   return std::max({(vp.y - 1) * h, -vp.y * h, (vp.x - 1) * w, -vp.x * w});
 }
 

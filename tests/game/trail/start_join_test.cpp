@@ -45,7 +45,8 @@ TEST(StartJoin, TheRoadRunsOnFromTheStartStraightWithoutAGrassLine) {
       ASSERT_TRUE(shot.ok());
       auto* cam = run.world().system<eng::RenderSystem>().mainCamera();
       ASSERT_NE(cam, nullptr);
-      const auto lb = eng::Letterbox::fit({static_cast<float>(shot.width()), static_cast<float>(shot.height())});
+      const auto lb = run.world().system<eng::RenderSystem>().letterboxFor(
+          {static_cast<float>(shot.width()), static_cast<float>(shot.height())});
       const uint32_t asphalt = rgba(content::values::kAsphalt);
       // Two lines along the road, clear of the car and its tyre marks, from below
       // the straight's end to past the road's first pairs.
