@@ -1,8 +1,6 @@
 #include "endless_scene.h"
 
-#include <stdexcept>
-
-#include "engine/physics/collider.h"
+#include "scene_parts.h"
 
 namespace test {
 
@@ -15,47 +13,26 @@ Harness::Config adsOff(Harness::Config c) {
 
 EndlessScene::EndlessScene(Harness::Config config) : h(adsOff(std::move(config))) {}
 
-game::UIManager& EndlessScene::ui() {
-  auto* u = game::UIManager::inst.get();
-  if (!u) throw std::runtime_error("no UIManager in the scene");
-  return *u;
-}
+game::UIManager& EndlessScene::ui() { return published<game::UIManager>("no UIManager in the scene"); }
 
-game::PlayerManager& EndlessScene::car() {
-  auto* c = game::PlayerManager::inst.get();
-  if (!c) throw std::runtime_error("no car in the scene");
-  return *c;
-}
+game::PlayerManager& EndlessScene::car() { return published<game::PlayerManager>("no car in the scene"); }
 
-game::GameManager& EndlessScene::gm() {
-  auto* g = game::GameManager::inst.get();
-  if (!g) throw std::runtime_error("no GameManager in the scene");
-  return *g;
-}
+game::GameManager& EndlessScene::gm() { return published<game::GameManager>("no GameManager in the scene"); }
 
 game::TrailRendererWith2DCollider& EndlessScene::road() {
-  auto* r = game::TrailRendererWith2DCollider::inst.get();
-  if (!r) throw std::runtime_error("no road builder: the run is not prepared");
-  return *r;
+  return published<game::TrailRendererWith2DCollider>("no road builder: the run is not prepared");
 }
 
-void EndlessScene::step(int frames) {
-  for (int i = 0; i < frames; ++i) world().frame(eng::World::kHeadlessStep);
-}
+void EndlessScene::step(int frames) { runFrames(world(), frames); }
 
-void EndlessScene::stepFor(double seconds) {
-  const double until = world().clock.time + seconds - 1e-9;
-  while (world().clock.time < until) step();
-}
+void EndlessScene::stepFor(double seconds) { runFor(world(), seconds); }
 
 void EndlessScene::endSplash() {
   game::setShown(ui().splashScreen, false);
   step();
 }
 
-void EndlessScene::carIgnoresContacts(bool ignore) {
-  if (auto* c = car().object().get<eng::BoxCollider>()) c->setEnabled(!ignore);
-}
+void EndlessScene::carIgnoresContacts(bool ignore) { ignoreContacts(car().object(), ignore); }
 
 void EndlessScene::crashNextFrame() {
   carIgnoresContacts(false);

@@ -6,6 +6,7 @@
 #include "engine/platform/settings.h"
 #include "game/core/keys.h"
 #include "game/level/road_joint_handler.h"
+#include "scene_parts.h"
 
 namespace test {
 
@@ -25,17 +26,9 @@ LevelScene::LevelScene(int level, int carriedScore, uint64_t seed) : h(levelScen
   reload();
 }
 
-game::LevelMnager& LevelScene::lm() {
-  auto* m = game::LevelMnager::inst.get();
-  if (!m) throw std::runtime_error("no LevelMnager in the scene");
-  return *m;
-}
+game::LevelMnager& LevelScene::lm() { return published<game::LevelMnager>("no LevelMnager in the scene"); }
 
-game::LevelPlayerManager& LevelScene::car() {
-  auto* c = game::LevelPlayerManager::inst.get();
-  if (!c) throw std::runtime_error("no level car in the scene");
-  return *c;
-}
+game::LevelPlayerManager& LevelScene::car() { return published<game::LevelPlayerManager>("no level car in the scene"); }
 
 void LevelScene::reload() {
   world().loadScene("Level");
@@ -46,18 +39,11 @@ void LevelScene::start() {
   if (!h.tap("lPlayBtn")) throw std::runtime_error("no play control to tap");
 }
 
-void LevelScene::step(int frames) {
-  for (int i = 0; i < frames; ++i) world().frame(eng::World::kHeadlessStep);
-}
+void LevelScene::step(int frames) { runFrames(world(), frames); }
 
-void LevelScene::stepFor(double seconds) {
-  const double until = world().clock.time + seconds - 1e-9;
-  while (world().clock.time < until) step();
-}
+void LevelScene::stepFor(double seconds) { runFor(world(), seconds); }
 
-void LevelScene::carIgnoresContacts(bool ignore) {
-  if (auto* c = car().object().get<eng::BoxCollider>()) c->setEnabled(!ignore);
-}
+void LevelScene::carIgnoresContacts(bool ignore) { ignoreContacts(car().object(), ignore); }
 
 eng::GameObject& LevelScene::touchAtCar(const std::string& tag) {
   auto& o = world().create(tag + "Touch");
