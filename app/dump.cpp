@@ -22,9 +22,14 @@ nlohmann::json dumpState(eng::World& world) {
   d["tags"] = std::move(tags);
   d["objects"] = world.liveCount();
   json urls = json::array();
-  if (auto* device = dynamic_cast<eng::HeadlessDevice*>(&eng::Device::get()))
+  json shares = json::array();
+  if (auto* device = dynamic_cast<eng::HeadlessDevice*>(&eng::Device::get())) {
     for (const auto& u : device->openedUrls()) urls.push_back(u);
+    for (const auto& s : device->shares())
+      shares.push_back({{"text", s.text}, {"picture", s.picture.empty() ? json() : json(s.picture)}});
+  }
   d["urls"] = std::move(urls);
+  d["shares"] = std::move(shares);
   for (const auto& contribute : dumpContributors()) contribute(d, world);
   return d;
 }

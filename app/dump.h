@@ -1,7 +1,7 @@
 #pragma once
 // The runner's `dump`: one JSON object describing the running game. The engine
-// fills what it knows (frame, clock, scene, tags, objects, opened URLs, the
-// stored coins and best score); the game adds its own members (score, pause,
+// fills what it knows (frame, clock, scene, tags, objects, opened URLs, shares,
+// the stored coins and best score); the game adds its own members (score, pause,
 // car, level progress) through contributors registered here.
 #include <functional>
 #include <vector>

@@ -42,6 +42,13 @@ bool Device::openUrl(std::string_view url) {
   return launchUrl(std::string(url));
 }
 
+bool Device::share(const std::string& text, const std::string& picture) {
+  const bool copied = copyToClipboard(text);
+  if (!copied) log::warn("device: the shared text could not be copied to the clipboard");
+  shared(text, picture);
+  return copied;
+}
+
 Device& Device::get() {
   std::lock_guard lock(gMutex);
   if (!gDevice) gDevice = std::make_unique<HeadlessDevice>();
@@ -63,6 +70,16 @@ bool HeadlessDevice::launchUrl(const std::string& url) {
   log::info("device: open ", url);
   urls_.push_back(url);
   return true;
+}
+
+bool HeadlessDevice::copyToClipboard(const std::string& text) {
+  clipboard_ = text;
+  return true;
+}
+
+void HeadlessDevice::shared(const std::string& text, const std::string& picture) {
+  log::info("device: shared \"", text, "\"", picture.empty() ? std::string() : " with " + picture);
+  shares_.push_back({text, picture});
 }
 
 }  // namespace eng

@@ -1,8 +1,9 @@
 #pragma once
 // Device services the game calls: a short vibration, opening a web page in the
-// system browser, network reachability, quitting. The headless implementation
-// records what happened (the runner reports it); the SDL front end replaces it
-// with one that rumbles a gamepad and opens pages with SDL_OpenURL.
+// system browser, sharing, network reachability, quitting. The headless
+// implementation records what happened (the runner reports it); the SDL front
+// end replaces it with one that rumbles a gamepad, opens pages with SDL_OpenURL
+// and puts shared text on the clipboard.
 #include <atomic>
 #include <memory>
 #include <string>
@@ -21,6 +22,11 @@ class Device {
   // scheme, spaces or control characters, an address the promo service made up)
   // is refused with a log line and false; no shell ever sees the text.
   bool openUrl(std::string_view url);
+  // Shares a text and, when there is one, a picture already saved (an empty
+  // path: none). A desktop has no share sheet: the text goes to the clipboard,
+  // the picture stays where it was saved. False, with a log line, when the text
+  // could not be copied.
+  bool share(const std::string& text, const std::string& picture);
   virtual bool networkReachable() const = 0;
   // Ends the app after the current frame.
   virtual void quit() = 0;
@@ -42,10 +48,13 @@ class Device {
  protected:
   // Called with addresses that passed isOpenableUrl.
   virtual bool launchUrl(const std::string& url) = 0;
+  virtual bool copyToClipboard(const std::string& text) = 0;
+  // Called after every share, copied or not.
+  virtual void shared(const std::string& /*text*/, const std::string& /*picture*/) {}
 };
 
-// Records vibrations, opened addresses and quit requests; reachability is set
-// by the runner (`network on/off`, `--offline`) or a test.
+// Records vibrations, opened addresses, shares and quit requests; reachability
+// is set by the runner (`network on/off`, `--offline`) or a test.
 class HeadlessDevice : public Device {
  public:
   void vibrate() override { ++vibrations_; }
@@ -56,14 +65,25 @@ class HeadlessDevice : public Device {
   void setNetworkReachable(bool on) { reachable_.store(on); }
   int vibrations() const { return vibrations_; }
   const std::vector<std::string>& openedUrls() const { return urls_; }
+  struct Share {
+    std::string text;
+    std::string picture;  // empty: no picture
+  };
+  const std::vector<Share>& shares() const { return shares_; }
+  // The text the last share put on the clipboard.
+  const std::string& clipboard() const { return clipboard_; }
   bool quitRequested() const { return quitRequested_; }
 
  protected:
   bool launchUrl(const std::string& url) override;
+  bool copyToClipboard(const std::string& text) override;
+  void shared(const std::string& text, const std::string& picture) override;
 
  private:
   int vibrations_ = 0;
   std::vector<std::string> urls_;
+  std::vector<Share> shares_;
+  std::string clipboard_;
   std::atomic<bool> reachable_{true};
   bool quitRequested_ = false;
 };

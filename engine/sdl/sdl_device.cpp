@@ -22,4 +22,13 @@ bool SdlDevice::launchUrl(const std::string& url) {
   return true;
 }
 
+bool SdlDevice::copyToClipboard(const std::string& text) {
+  HeadlessDevice::copyToClipboard(text);  // keeps the record
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    log::warn("device: cannot set the clipboard: ", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace eng::sdl

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's device services: a vibration rumbles the connected gamepads,
-// web pages open with SDL_OpenURL (never through a shell). Reachability, quit
+// web pages open with SDL_OpenURL (never through a shell), a shared text goes
+// to the system clipboard. Reachability, quit
 // and the record of what was asked come from HeadlessDevice, so a scripted run
 // in the real window can report them the same way as a headless one.
 #include <memory>
@@ -23,6 +24,7 @@ class SdlDevice : public HeadlessDevice {
 
  protected:
   bool launchUrl(const std::string& url) override;
+  bool copyToClipboard(const std::string& text) override;
 
  private:
   std::shared_ptr<Gamepads> gamepads_;

@@ -75,7 +75,19 @@ class FakeFrontEnd : public eng::Device {
     launched.push_back(url);
     return true;
   }
+  bool copyToClipboard(const std::string&) override { return false; }  // a desktop with no clipboard
 };
+
+TEST(HeadlessDevice, RecordsEachShareAndPutsItsTextOnTheClipboard) {
+  eng::HeadlessDevice d;
+  EXPECT_TRUE(d.share("first", "/tmp/a.png"));
+  EXPECT_TRUE(d.share("second", ""));
+  ASSERT_EQ(d.shares().size(), 2u);
+  EXPECT_EQ(d.shares()[0].text, "first");
+  EXPECT_EQ(d.shares()[0].picture, "/tmp/a.png");
+  EXPECT_EQ(d.shares()[1].picture, "");
+  EXPECT_EQ(d.clipboard(), "second");
+}
 
 TEST(DeviceAccessor, DefaultsToHeadlessAndCanBeReplaced) {
   EXPECT_NE(dynamic_cast<eng::HeadlessDevice*>(&eng::Device::get()), nullptr);
@@ -87,6 +99,7 @@ TEST(DeviceAccessor, DefaultsToHeadlessAndCanBeReplaced) {
   EXPECT_EQ(front.rumbles, 1);
   EXPECT_EQ(front.launched, std::vector<std::string>{"https://example.test/"});
   EXPECT_FALSE(eng::Device::get().networkReachable());
+  EXPECT_FALSE(eng::Device::get().share("a text", "")) << "a copy that failed is told";
 
   eng::Device::install(nullptr);  // back to a headless device
   EXPECT_NE(dynamic_cast<eng::HeadlessDevice*>(&eng::Device::get()), nullptr);
