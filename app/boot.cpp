@@ -5,6 +5,7 @@
 
 #include "app/data_dir.h"
 #include "app/game_hooks.h"
+#include "app/screenshot.h"
 #include "content/canvas_size.h"
 #include "content/house_ads.h"
 #include "content/more_games_panel.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/http_client.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/settings_saver.h"
+#include "engine/render/frame_picture.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
@@ -84,6 +86,7 @@ std::unique_ptr<Session> Session::boot(const Options& options, BootConfig config
   auto& render = world.addSystem<eng::RenderSystem>(content::values::kCanvasSize);
   render.setBackend(config.render ? config.render : std::make_shared<eng::NullRenderBackend>());
   render.drawEachFrame = config.render != nullptr;  // headless frames draw only for a screenshot
+  eng::setFramePictureWriter(saveShot);             // the game's own pictures are drawn as `shot` draws
   world.system<eng::ui::EventSystem>();
   world.system<eng::AudioSystem>().setBackend(config.audio ? config.audio : std::make_shared<eng::NullAudioBackend>());
   world.system<eng::ads::AdsEventPump>();

@@ -30,7 +30,9 @@ class FocusNavigator {
   // The control that has the focus, or null (nothing reachable, or steering).
   Selectable* focused() const { return focus_.get(); }
   // Whether the ring is drawn this frame.
-  bool ringShown() const { return focus_ && !ringHidden_ && !steeringNow(); }
+  bool ringShown() const { return focus_ && !ringHidden_ && !ringHeld_ && !steeringNow(); }
+  // Keeps the ring off the frame while set (a picture of the screen), the focus unchanged.
+  void holdRing(bool held) { ringHeld_ = held; }
   // Called by the game every frame the player drives a car.
   void steering() { steeringFrame_ = world_.clock.frame + 1; }
   bool steeringNow() const { return steeringFrame_ >= world_.clock.frame; }
@@ -51,6 +53,7 @@ class FocusNavigator {
   Ref<Selectable> focus_;
   unsigned long long steeringFrame_ = 0;  // steering until this frame
   bool ringHidden_ = false;
+  bool ringHeld_ = false;
 };
 
 // The control a move from `from` would land on among `controls` (canvas
