@@ -2,6 +2,7 @@
 
 #include "content/ads_content.h"
 #include "content/save_notice.h"
+#include "content/share_notice.h"
 #include "content/splash_ui.h"
 
 namespace content {
@@ -12,6 +13,7 @@ void buildEndlessScene(eng::World& w) {
   if (auto* canvas = w.find("Canvas")) buildSplash(w, *canvas);
   buildAdsManager(w);
   buildSaveNotice(w);
+  buildShareNotice(w);
 }
 
 }  // namespace content

@@ -1,6 +1,8 @@
 // The endless scene's canvas: home screen, run panel, game-over panel, settings,
 // exit dialog and input blocker, all wired to UIManager.
 #include "content/endless_scene.h"
+#include "content/share_notice.h"
+#include "content/share_values.h"
 #include "content/ui_kit.h"
 #include "content/values.h"
 #include "engine/ui/canvas.h"
@@ -167,7 +169,8 @@ void buildGameOverPanel(World& w, GameObject& canvas, game::UIManager& ui) {
   label(crown, "NEW BEST SCORE!", 32, palette::Red, false);
   goBest.setActive(false);
 
-  auto& coins = node(w, box, "Coins", anchor::Top, {0, 372}, {300, 64});
+  // The coins of the run and, beside them, the share button.
+  auto& coins = node(w, box, "Coins", anchor::Top, {-120, 372}, {300, 64});
   auto& coinIcon = node(w, coins, "CoinIcon", anchor::Left, {70, 0}, {56, 56});
   picture(coinIcon, "Sprite/Slicing/coinSmall");
   auto& coinValue = node(w, coins, "goCoinText", anchor::Left, {140, 0}, {160, 60});
@@ -176,6 +179,11 @@ void buildGameOverPanel(World& w, GameObject& canvas, game::UIManager& ui) {
   ct.align = TextAlign::Left;
   ct.shrinkToFit = true;
   ui.goCoinText = Ref<Text>(&ct);
+  auto& share = textButton(w, box, "shareBtn", anchor::Top, {150, 362}, {200, 84}, "Sprite/UI/buttonBlue", "SHARE",
+                           nullptr);
+  share.findChild("Caption")->get<RectTransform>()->stretch(56, 4, 12, 84 * 0.16f);
+  picture(node(w, share, "ShareIcon", anchor::Left, {14, -6}, {46, 46}), "Sprite/Slicing/share");
+  wireShareButton(share, share_values::kEndlessText, ui.goScoreText, ui.goHighScoreText);
 
   // The offer hangs under the card, so the card reads complete without it.
   auto& cont = textButton(w, box, "gameOverContinue", anchor::Bottom, {0, 44}, {470, 116}, "Sprite/UI/buttonOrange",

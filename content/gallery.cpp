@@ -250,10 +250,10 @@ void buildArtCards(GameObject& canvas, float& y) {
   y += 110 + 18;
 
   // Icons are white glyphs: each on a coloured disc, as the game shows them.
-  static const char* kIcons[] = {"play",      "pause",     "musicOn", "musicOff", "vibrateOn", "vibrateOff",
-                                 "home",      "retry",     "store",   "settings", "dailySpin", "moreGames",
-                                 "earnCoins", "levelMode", "rate",    "close",    "back",      "next",
-                                 "video",     "lock",      "check",   "trophy",   "coinSmall", nullptr};
+  static const char* kIcons[] = {"play",   "pause",     "musicOn",  "musicOff",  "vibrateOn", "vibrateOff", "home",
+                                 "retry",  "store",     "settings", "dailySpin", "moreGames", "earnCoins",  "levelMode",
+                                 "rate",   "close",     "back",     "next",      "video",     "lock",       "check",
+                                 "trophy", "coinSmall", "share",    nullptr};
   static const Color kDiscs[] = {kp::Green, kp::Blue, kp::Orange, kp::Purple, kp::Red, Color::hex(0x2AA7A0)};
   auto& icons = section(canvas, "IconsCard", "ICONS", {kMargin, y}, {kInnerW, 130});
   const float disc = 50, step = (kInnerW - 28 - disc) / 11;

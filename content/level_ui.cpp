@@ -6,6 +6,8 @@
 #include "content/level_segments.h"
 #include "content/level_templates.h"
 #include "content/level_values.h"
+#include "content/share_notice.h"
+#include "content/share_values.h"
 #include "content/ui_kit.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
@@ -71,11 +73,13 @@ void buildPlayScreen(World& w, GameObject& canvas, game::LevelMnager& lm) {
   lm.lHomeBtn = home.ref();
 }
 
-// Under a result panel's own big button: home and store.
-void resultButtons(World& w, GameObject& panel, game::LevelMnager& lm) {
-  const float y = kCardY + kCardSize.y * 0.5f + 210;
-  iconButton(w, panel, "levelHomeBtn", anchor::Center, {-80, y}, 110, palette::Orange, "home", [&lm] { lm.Home(); });
-  iconButton(w, panel, "levelStoreBtn", anchor::Center, {80, y}, 110, palette::Purple, "store",
+constexpr float kResultRowY = kCardY + kCardSize.y * 0.5f + 210;
+
+// Under a result panel's own big button: home and store, centred on x.
+void resultButtons(World& w, GameObject& panel, game::LevelMnager& lm, float x = 0) {
+  iconButton(w, panel, "levelHomeBtn", anchor::Center, {x - 80, kResultRowY}, 110, palette::Orange, "home",
+             [&lm] { lm.Home(); });
+  iconButton(w, panel, "levelStoreBtn", anchor::Center, {x + 80, kResultRowY}, 110, palette::Purple, "store",
              [&lm] { lm.StoreActive(); });
 }
 
@@ -146,7 +150,11 @@ void buildCompletePanel(World& w, GameObject& container, game::LevelMnager& lm) 
   twice.setActive(false);
 
   mainButton(w, main, "nextLevelBtn", "NEXT LEVEL", [&lm] { lm.NextLevelBtn(); });
-  resultButtons(w, main, lm);
+  // Home, store and share in one row.
+  resultButtons(w, main, lm, -80);
+  auto& share = iconButton(w, main, "levelShareBtn", anchor::Center, {160, kResultRowY}, 110, palette::Blue, "share",
+                           nullptr);
+  wireShareButton(share, share_values::kLevelText, lm.lgoScoreText, lm.lgoHighScoreText);
   panel.setActive(false);
 }
 

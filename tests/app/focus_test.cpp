@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "shot_image.h"
 #include "support/endless_scene.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -137,6 +140,59 @@ TEST_P(Focus, TheGameOverCardStartsOnRetryWhichStartsANewRun) {
   run("frames 3");
   EXPECT_FALSE(game::isShown(scene_.ui().gameOverPanel));
   EXPECT_EQ(focused(), "playBtn") << "retry went straight to a new ready run";
+}
+
+// HOME pointed at a folder of the test's own while it lives, so a share saves there.
+class HomeFolder {
+ public:
+  HomeFolder() {
+    if (const char* h = std::getenv("HOME")) old_ = h;
+    if (const char* c = std::getenv("XDG_CONFIG_HOME")) oldConfig_ = c;
+    setenv("HOME", dir_.path().c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+  }
+  ~HomeFolder() {
+    if (old_.empty())
+      unsetenv("HOME");
+    else
+      setenv("HOME", old_.c_str(), 1);
+    if (!oldConfig_.empty()) setenv("XDG_CONFIG_HOME", oldConfig_.c_str(), 1);
+  }
+  std::filesystem::path pictures() const { return dir_ / "Pictures"; }
+
+ private:
+  test::TempDir dir_{"skivo-home-"};
+  std::string old_, oldConfig_;
+};
+
+TEST_P(Focus, TheGameOverCardsShareIsReachedAndPressedWithoutAPointer) {
+  HomeFolder home;
+  on("press");
+  on("press");
+  scene_.crashNextFrame();
+  run("wait 1.5");
+  ASSERT_EQ(focused(), "retryBtn");
+  on("up");
+  EXPECT_EQ(focused(), "shareBtn") << "the share sits above the row of buttons";
+  on("press");
+  ASSERT_EQ(scene_.h.device().shares().size(), 1u) << "the focused share was pressed";
+  const std::string picture = scene_.h.device().shares()[0].picture;
+  EXPECT_EQ(std::filesystem::path(picture).parent_path(), home.pictures());
+  EXPECT_TRUE(std::filesystem::exists(picture));
+  EXPECT_EQ(focused(), "shareBtn") << "the focus stays where it was";
+  EXPECT_TRUE(ringShown()) << "the ring, kept off the picture, is back on the screen";
+  // Just above the button: the gold of the ring on the screen, the white card on the picture.
+  const eng::ui::Rect button = eng::ui::canvasRect(*scene_.world().find("shareBtn"));
+  const int x = int(button.x + button.w / 2), y = int(button.y - 6);
+  const std::string shot = (home.pictures() / "screen.png").string();
+  run("shot " + shot);
+  auto isRingGold = [](uint32_t p) { return (p >> 24) > 230 && (p >> 16 & 0xff) > 190 && (p >> 8 & 0xff) < 120; };
+  test::ShotImage screen(shot), pic(picture);
+  ASSERT_TRUE(screen.ok() && pic.ok());
+  EXPECT_TRUE(isRingGold(screen.at(x, y))) << std::hex << screen.at(x, y);
+  EXPECT_FALSE(isRingGold(pic.at(x, y))) << std::hex << pic.at(x, y);
+  on("down");
+  EXPECT_EQ(focused(), "forCoinBtn");
 }
 
 TEST_P(Focus, TheExitDialogStartsOnItsSafeAnswer) {

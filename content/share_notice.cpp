@@ -1,0 +1,56 @@
+#include "content/share_notice.h"
+
+#include "content/share_values.h"
+#include "content/ui_kit.h"
+#include "content/values.h"
+#include "engine/ui/canvas.h"
+#include "game/share/result_share.h"
+#include "game/share/share_notice.h"
+
+namespace content {
+
+using namespace eng;
+using namespace eng::ui;
+using namespace kit;
+
+GameObject& buildShareNotice(World& w) {
+  auto& root = w.create("ShareNotice");
+  root.add<Canvas>(share_values::kNoticeOrder);
+  root.add<RectTransform>().stretch(0, 0, 0, 0);
+
+  // The logo across the top of a picture, on a soft dark band so it reads over any road.
+  auto& brand = node(w, root, "shareBrand", anchor::Top, {0, 0}, {720, 150});
+  card(brand, Color(0.05f, 0.06f, 0.09f, 0.45f), 0, false).raycastTarget = false;
+  picture(node(w, brand, "Logo", anchor::Center, {0, 0}, {360, 135}), "Sprite/UI/logo");
+
+  auto& strip = node(w, root, "shareNoticeStrip", anchor::Top, {0, 24}, {680, 120});
+  card(strip, palette::Ink, 24).raycastTarget = false;  // a press goes through to the screen under it
+  auto& accent = node(w, strip, "Accent", anchor::Left, {0, 0}, {14, 120});
+  card(accent, palette::Green, 7, false).raycastTarget = false;
+  auto& text = fill(w, strip, "shareNoticeText", 18);
+  text.get<RectTransform>()->stretch(36, 12, 24, 12);
+  label(text, "", 28, palette::Card, false);
+
+  auto& notice = root.add<game::ShareNotice>();
+  notice.strip = strip.ref();
+  notice.message = Ref<Text>(text.get<Text>());
+  notice.brand = brand.ref();
+  notice.showFor = share_values::kNoticeSeconds;
+  strip.setActive(false);
+  brand.setActive(false);
+  return root;
+}
+
+void wireShareButton(GameObject& button, const char* text, Ref<Text> scoreText, Ref<Text> bestText) {
+  auto& share = button.add<game::ResultShare>();
+  share.text = text;
+  share.scoreText = scoreText;
+  share.bestText = bestText;
+  share.appId = values::kAppId;
+  share.pictureName = share_values::kPictureName;
+  share.savedText = share_values::kSavedText;
+  share.failedText = share_values::kFailedText;
+  if (auto* b = button.get<Button>()) b->onClick = [&share] { share.Share(); };
+}
+
+}  // namespace content
