@@ -61,6 +61,14 @@ class LogLines {
   std::vector<std::string> lines;
 };
 
+// A store in `dir` with a player's progress in it: 13 coins and a best of 591.
+void storeProgress(const fs::path& dir) {
+  auto s = SqliteSettingsStore::open(dir);
+  ASSERT_NE(s, nullptr);
+  s->setInt("Coin", 13);
+  s->setInt("highScore", 591);
+}
+
 // Waits out the pause between offers of kept changes, then offers them.
 void retryLater(SqliteSettingsStore& s) {
   std::this_thread::sleep_for(SqliteSettingsStore::kRetryEvery + std::chrono::milliseconds(20));
@@ -228,12 +236,7 @@ TEST(SettingsDisk, AFullDiskKeepsTheValuesAndSaysSoOnceThenSavesThemWhenThereIsR
 TEST(SettingsDisk, ADiskFullAtLaunchShowsTheStoredProgressAndSavesOnceThereIsRoom) {
   test::SmallDisk disk(1 << 20);
   SKIP_UNLESS_MOUNTED(disk);
-  {
-    auto s = SqliteSettingsStore::open(disk.path());
-    ASSERT_NE(s, nullptr);
-    s->setInt("Coin", 13);
-    s->setInt("highScore", 591);
-  }
+  ASSERT_NO_FATAL_FAILURE(storeProgress(disk.path()));
   disk.fill();
   auto s = SqliteSettingsStore::open(disk.path());
   ASSERT_NE(s, nullptr);
@@ -255,12 +258,7 @@ TEST(SettingsDisk, ADiskFullAtLaunchShowsTheStoredProgressAndSavesOnceThereIsRoo
 TEST(SettingsDisk, AReadOnlyDiskShowsTheStoredProgressAndSaysItCannotBeSaved) {
   test::SmallDisk disk(1 << 20);
   SKIP_UNLESS_MOUNTED(disk);
-  {
-    auto s = SqliteSettingsStore::open(disk.path());
-    ASSERT_NE(s, nullptr);
-    s->setInt("Coin", 13);
-    s->setInt("highScore", 591);
-  }
+  ASSERT_NO_FATAL_FAILURE(storeProgress(disk.path()));
   ASSERT_TRUE(disk.remount(true));
   LogLines log;
   auto s = SqliteSettingsStore::open(disk.path());
