@@ -87,7 +87,8 @@ void UIManager::RandomInvoke() {
 void UIManager::PauseGame() {
   auto& w = world();
   if (w.clock.timeScale != 1) {
-    startRoutine(PlayGame());
+    resuming_ = true;
+    resumeCountdown_ = startRoutine(PlayGame());
     return;
   }
   setCarVibration(false);
@@ -105,6 +106,18 @@ void UIManager::PauseGame() {
 void UIManager::pauseInBackground() {
   const auto& in = world().input;
   if (in.windowFocused && !in.windowMinimised) return;
+  if (resuming_) {
+    // Back to the pause the countdown started from: the run stopped, the play glyph up.
+    stopRoutine(resumeCountdown_);
+    resuming_ = false;
+    if (auto* c = resumeCounter_.get()) world().destroy(c);
+    if (auto* p = pauseBtnImg.get()) {
+      p->sprite = eng::Resources::get().sprite("Sprite/Slicing/play");
+      p->object().setActive(true);
+    }
+    world().clock.timeScale = 0;
+    return;
+  }
   auto* car = PlayerManager::inst.get();
   if (!car || car->isGameOver || isPause || world().clock.timeScale != 1) return;  // no run going
   PauseGame();
@@ -117,9 +130,11 @@ eng::Routine UIManager::PlayGame() {
     w.clock.timeScale = 1;
     eng::GameObject* counter = w.instantiate(eng::Resources::get().templ("Prefab/CountDownText"), &object());
     if (auto* p = pauseBtnImg.get()) p->sprite = eng::Resources::get().sprite("Sprite/Slicing/pause");
+    resumeCounter_ = eng::Ref<eng::GameObject>(counter);
     return counter;
   };
   auto resume = [this] {
+    resuming_ = false;
     setCarVibration(true);
     auto* car = PlayerManager::inst.get();
     if (car) car->isGameOver = false;

@@ -78,7 +78,8 @@ class UIManager : public eng::Component {
   void BtnWithCallBack(const std::string& str);
   // The window lost the focus or was minimised during a run: the run pauses as
   // the pause button pauses it, and the player's own press resumes it with the
-  // 3-2-1. Checked every frame.
+  // 3-2-1. A 3-2-1 under way stops where it is and the run stays paused, so it
+  // never runs out behind another window. Checked every frame.
   void pauseInBackground();
 
   // Menu half.
@@ -100,6 +101,11 @@ class UIManager : public eng::Component {
   eng::Routine PlayGame();
   void backKey();
   eng::GameObject* openScreen(const std::string& path, const char* field);
+
+  // The resume countdown while it runs: its routine and its counter.
+  eng::RoutineId resumeCountdown_ = 0;
+  eng::Ref<eng::GameObject> resumeCounter_;
+  bool resuming_ = false;
 };
 
 // Shows or hides an object that may be absent.

@@ -75,6 +75,38 @@ INSTANTIATE_TEST_SUITE_P(Ways, InTheBackground,
                                          Leaving{"Both", false, true}),
                          [](const testing::TestParamInfo<Leaving>& p) { return std::string(p.param.name); });
 
+TEST(Background, AResumeCountdownStopsWhenTheWindowGoesAndThePlayersPressStartsItAfresh) {
+  EndlessRun run;
+  run.start();
+  run.carIgnoresContacts();
+  run.stepFor(2);
+  ASSERT_TRUE(run.h.tap("pauseBtnImg"));
+  const PauseState paused = pauseState(run);
+  const int score = run.ui().score;
+  ASSERT_TRUE(run.h.tap("pauseBtnImg"));  // 3, 2, 1 ...
+  run.stepFor(1.5);
+  ASSERT_TRUE(run.h.probe("CountDownText")["exists"]);
+
+  auto& in = run.world().input;
+  in.windowFocused = false;
+  run.step();
+  EXPECT_EQ(pauseState(run), paused) << "back to the pause the countdown started from";
+  EXPECT_FALSE(run.h.probe("CountDownText")["exists"]) << "the counter is gone";
+  run.step(300);  // long enough for the old countdown to have run out many times
+  in.windowFocused = true;
+  run.step(300);
+  EXPECT_EQ(pauseState(run), paused) << "nothing resumed behind the window";
+  EXPECT_EQ(run.ui().score, score);
+
+  ASSERT_TRUE(run.h.tap("pauseBtnImg"));
+  run.stepFor(2.5);
+  EXPECT_TRUE(run.ui().isPause) << "a whole new countdown";
+  run.stepFor(1);
+  EXPECT_FALSE(run.ui().isPause);
+  run.stepFor(1);
+  EXPECT_GT(run.ui().score, score);
+}
+
 TEST(Background, OutsideARunNothingPauses) {
   EndlessRun run;
   run.step();
