@@ -23,13 +23,8 @@ GameObject& buildShareNotice(World& w) {
   card(brand, Color(0.05f, 0.06f, 0.09f, 0.45f), 0, false).raycastTarget = false;
   picture(node(w, brand, "Logo", anchor::Center, {0, 0}, {360, 135}), "Sprite/UI/logo");
 
-  auto& strip = node(w, root, "shareNoticeStrip", anchor::Top, {0, 24}, {680, 120});
-  card(strip, palette::Ink, 24).raycastTarget = false;  // a press goes through to the screen under it
-  auto& accent = node(w, strip, "Accent", anchor::Left, {0, 0}, {14, 120});
-  card(accent, palette::Green, 7, false).raycastTarget = false;
-  auto& text = fill(w, strip, "shareNoticeText", 18);
-  text.get<RectTransform>()->stretch(36, 12, 24, 12);
-  label(text, "", 28, palette::Card, false);
+  auto& strip = noticeStrip(w, root, "shareNoticeStrip", "shareNoticeText", palette::Green);
+  auto& text = *strip.children().back();
 
   auto& notice = root.add<game::ShareNotice>();
   notice.strip = strip.ref();

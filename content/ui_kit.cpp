@@ -25,6 +25,18 @@ Image& card(GameObject& o, Color color, float radius, bool shadow) {
   return img;
 }
 
+GameObject& noticeStrip(World& w, GameObject& parent, const std::string& name, const std::string& textName,
+                        Color accent) {
+  auto& strip = node(w, parent, name, anchor::Top, {0, 24}, {680, 120});
+  card(strip, palette::Ink, 24).raycastTarget = false;  // a press goes through to the screen under it
+  auto& side = node(w, strip, "Accent", anchor::Left, {0, 0}, {14, 120});
+  card(side, accent, 7, false).raycastTarget = false;
+  auto& text = fill(w, strip, textName, 18);
+  text.get<RectTransform>()->stretch(36, 12, 24, 12);
+  label(text, "", 28, palette::Card, false);
+  return strip;
+}
+
 GameObject& modalCard(World& w, GameObject& parent, const std::string& name, Vec2 size, const std::string& title) {
   auto& dimmer = fill(w, parent, name);
   card(dimmer, palette::Dim, 0, false);
