@@ -1,6 +1,7 @@
 #include "engine/core/date.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -13,8 +14,11 @@ bool isValid(const std::string& s) {
   if (s.size() != 10 || s[2] != '/' || s[5] != '/') return false;
   for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
     if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
-  int d = std::stoi(s.substr(0, 2)), m = std::stoi(s.substr(3, 2));
-  return d >= 1 && d <= 31 && m >= 1 && m <= 12;
+  int d = std::stoi(s.substr(0, 2)), m = std::stoi(s.substr(3, 2)), y = std::stoi(s.substr(6, 4));
+  // A day the calendar has: no 31/04, and 29/02 only in a leap year.
+  return std::chrono::year_month_day(std::chrono::year(y), std::chrono::month(unsigned(m)),
+                                     std::chrono::day(unsigned(d)))
+      .ok();
 }
 
 bool setTodayOverride(std::optional<std::string> s) {

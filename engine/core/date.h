@@ -8,6 +8,7 @@ namespace eng::date {
 std::string today();
 // Sets or clears the date that today() reports. Returns false for text that is not dd/MM/yyyy.
 bool setTodayOverride(std::optional<std::string> ddMMyyyy);
+// Whether the text is dd/MM/yyyy and names a day of the calendar.
 bool isValid(const std::string& ddMMyyyy);
 
 }  // namespace eng::date

@@ -83,6 +83,24 @@ TEST_F(Binary, AScriptErrorExitsOneWithTheLine) {
   EXPECT_EQ(nlohmann::json::parse(r.lines()[0])["frame"], 2);
 }
 
+TEST_F(Binary, OnlyDaysOfTheCalendarAreDates) {
+  const std::string data = (dir_ / "data").string();
+  for (const char* day : {"31/02/2025", "29/02/2025", "31/04/2025", "00/05/2025"}) {
+    Result line = run({"--headless", "--data-dir", data, "--script", "-"},
+                      std::string("frames 1\ntoday ") + day + "\n");
+    EXPECT_EQ(line.code, 1) << day;
+    EXPECT_NE(line.err.find("line 2: today needs a date in the form dd/MM/yyyy"), std::string::npos) << line.err;
+    Result option = run({"--headless", "--data-dir", data, "--today", day});
+    EXPECT_EQ(option.code, 2) << day;
+    EXPECT_NE(option.err.find(std::string("--today \"") + day + "\" is not a date"), std::string::npos) << option.err;
+  }
+  for (const char* day : {"29/02/2024", "31/12/2025", "01/01/2000"}) {
+    Result ok = run({"--headless", "--data-dir", data, "--today", day, "--script", "-"},
+                    std::string("today ") + day + "\n");
+    EXPECT_EQ(ok.code, 0) << day << ": " << ok.err;
+  }
+}
+
 TEST_F(Binary, AScriptDrivesTheWindowWithFramesOfOneSixtieth) {
   // The splash covers the home screen this early, so the two-frame input is a key tap.
   Result r = run({"--data-dir", (dir_ / "data").string(), "--seed", "5", "--script", "-"},

@@ -88,6 +88,8 @@ const std::vector<BadCase> kBadCases{BadCase{{"--fast"}, "unknown option --fast"
                                      BadCase{{"--today", "2024-01-05"}, "dd/MM/yyyy"},
                                      BadCase{{"--today", "32/01/2024"}, "dd/MM/yyyy"},
                                      BadCase{{"--today", "1/1/2024"}, "dd/MM/yyyy"},
+                                     BadCase{{"--today", "31/02/2024"}, "dd/MM/yyyy"},
+                                     BadCase{{"--today", "29/02/2100"}, "dd/MM/yyyy"},
                                      BadCase{{"--data-dir", ""}, "--data-dir"},
                                      BadCase{{"--script", ""}, "--script"},
                                      BadCase{{"--ads", ""}, "empty"},

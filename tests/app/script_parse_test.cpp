@@ -158,6 +158,8 @@ const std::vector<BadLine> kBadLines{BadLine{"jump", 1, "unknown command \"jump\
                                      BadLine{"autopilot yes", 1, "on or off"},
                                      BadLine{"network", 1, "on or off"},
                                      BadLine{"today 2025-01-05", 1, "dd/MM/yyyy"},
+                                     BadLine{"today 31/04/2025", 1, "dd/MM/yyyy"},
+                                     BadLine{"today 29/02/2025", 1, "dd/MM/yyyy"},
                                      BadLine{"dump all", 1, "takes no arguments"},
                                      BadLine{"controls x", 1, "takes no arguments"},
                                      BadLine{"shot", 1, "shot needs a file"}};
