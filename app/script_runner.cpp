@@ -62,8 +62,9 @@ ScriptRunner::Status ScriptRunner::beforeFrame() {
   }
   Step& step = steps_.front();
   if (step.before) {
-    step.before();
+    auto before = std::move(step.before);
     step.before = nullptr;
+    if (!before()) return status_;
   }
   if (--step.count == 0) steps_.pop_front();
   if (autopilot_) {
@@ -96,8 +97,15 @@ ScriptRunner::Status ScriptRunner::runHeadless() {
 
 bool ScriptRunner::execute(const script::Command& c) {
   eng::Input& input = world_.input;
-  auto frames = [&](uint64_t n, std::function<void()> before = nullptr) {
+  auto framesThen = [&](uint64_t n, std::function<bool()> before) {
     if (n > 0) steps_.push_back({std::move(before), n});
+  };
+  auto frames = [&](uint64_t n, std::function<void()> before = nullptr) {
+    framesThen(n, before ? std::function<bool()>([before] {
+                 before();
+                 return true;
+               })
+                         : nullptr);
   };
   return std::visit(Overloaded{
                         [&](const script::Wait& w) {
@@ -120,7 +128,18 @@ bool ScriptRunner::execute(const script::Command& c) {
                           }
                           eng::Vec2 at = *spot.at;
                           frames(1, [&input, at] { input.pointerDown(at); });
-                          frames(1, [&input, at] { input.pointerUp(at); });
+                          // What the press met in its frame: a panel shown in that
+                          // very frame (the splash, as the game starts) takes it.
+                          framesThen(1, [this, &input, at, control = spot.control, name = t.name, line = c.line] {
+                            std::string why;
+                            if (!ui::pressBelongsTo(world_, control.get(), at, &why)) {
+                              input.pointerUp(at);
+                              fail(line, "tap " + name + ": " + why);
+                              return false;
+                            }
+                            input.pointerUp(at);
+                            return true;
+                          });
                           return true;
                         },
                         [&](const script::Hold& h) {

@@ -49,9 +49,10 @@ class ScriptRunner {
   uint64_t framesRun() const { return framesRun_; }
 
  private:
-  // Input to set before a run of `count` frames (applied before the first).
+  // Input to set before a run of `count` frames (applied before the first);
+  // false, with the run failed, when the command cannot go on.
   struct Step {
-    std::function<void()> before;
+    std::function<bool()> before;
     uint64_t count;
   };
 

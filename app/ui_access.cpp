@@ -29,20 +29,30 @@ std::string pathBelowCanvas(const eng::GameObject& object) {
 TapSpot tapSpot(eng::World& world, const std::string& nameOrPath) {
   using Kind = eng::ui::ControlReach::Kind;
   const eng::ui::ControlReach c = eng::ui::lookUpControl(world, nameOrPath);
-  if (!c.control) return {std::nullopt, "no active control so named"};
+  if (!c.control) return {std::nullopt, {}, "no active control so named"};
   switch (c.kind) {
     case Kind::Reached:
-      return {eng::ui::windowCentre(world, c.control->object()), {}};
+      return {eng::ui::windowCentre(world, c.control->object()), c.control->object().ref(), {}};
     case Kind::Covered:
-      return {std::nullopt, "covered by " + pathBelowCanvas(*c.cover)};
+      return {std::nullopt, {}, "covered by " + pathBelowCanvas(*c.cover)};
     case Kind::OffScreen:
-      return {std::nullopt, "its centre is off the screen"};
+      return {std::nullopt, {}, "its centre is off the screen"};
     case Kind::Clipped:
-      return {std::nullopt, "its centre is scrolled out of its list's window"};
+      return {std::nullopt, {}, "its centre is scrolled out of its list's window"};
     case Kind::Missed:
       break;
   }
-  return {std::nullopt, "a press at its centre lands on nothing that takes presses"};
+  return {std::nullopt, {}, "a press at its centre lands on nothing that takes presses"};
+}
+
+bool pressBelongsTo(eng::World& world, const eng::GameObject* control, eng::Vec2 pixel, std::string* why) {
+  auto* events = world.findSystem<eng::ui::EventSystem>();
+  if (events && control && events->selected() == control) return true;
+  eng::GameObject* target = events ? events->raycast(pixel) : nullptr;
+  if (why)
+    *why = target ? "covered by " + pathBelowCanvas(*target) + " when the press came"
+                  : "the press landed on nothing that takes presses";
+  return false;
 }
 
 std::vector<std::string> controlNames(eng::World& world) { return eng::ui::controlNames(world); }

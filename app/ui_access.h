@@ -8,6 +8,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/ref.h"
 #include "engine/core/world.h"
 
 namespace app::ui {
@@ -20,9 +21,14 @@ std::optional<eng::Vec2> controlCentre(eng::World& world, const std::string& nam
 // control; covered, naming the cover; off screen).
 struct TapSpot {
   std::optional<eng::Vec2> at;
-  std::string whyNot;  // set when at is empty
+  eng::Ref<eng::GameObject> control;  // the control pressed there, when at is set
+  std::string whyNot;                 // set when at is empty
 };
 TapSpot tapSpot(eng::World& world, const std::string& nameOrPath);
+// Whether the press now held belongs to this control (a tap checks, after the
+// frame of its press, that something shown in that frame took no press meant
+// for it); otherwise, in *why, what the press landed on.
+bool pressBelongsTo(eng::World& world, const eng::GameObject* control, eng::Vec2 pixel, std::string* why);
 // Names of the controls a press would reach now, in draw order.
 std::vector<std::string> controlNames(eng::World& world);
 // Whether a press at this window pixel would be the UI's (a control or a

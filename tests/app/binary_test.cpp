@@ -83,6 +83,22 @@ TEST_F(Binary, AScriptErrorExitsOneWithTheLine) {
   EXPECT_EQ(nlohmann::json::parse(r.lines()[0])["frame"], 2);
 }
 
+TEST_F(Binary, ATapThatTheSplashTakesInItsFrameIsAnError) {
+  // Before the first frame the home screen is laid out but the splash is not up
+  // yet; it comes up in the frame of the press, and so takes the press.
+  Result r = run({"--headless", "--data-dir", (dir_ / "data").string(), "--ads", "none", "--script", "-"},
+                 "tap homePlayBtn\ndump\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("line 1: tap homePlayBtn: covered by splashScreen when the press came"), std::string::npos)
+      << r.err;
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  // Once it is gone the same tap goes through to the run's start panel.
+  Result later = run({"--headless", "--data-dir", (dir_ / "later").string(), "--ads", "none", "--script", "-"},
+                     "wait 8\ntap homePlayBtn\ncontrols\n");
+  ASSERT_EQ(later.code, 0) << later.err;
+  EXPECT_NE(later.out.find("\"playBtn\""), std::string::npos) << later.out;
+}
+
 TEST_F(Binary, OnlyDaysOfTheCalendarAreDates) {
   const std::string data = (dir_ / "data").string();
   for (const char* day : {"31/02/2025", "29/02/2025", "31/04/2025", "00/05/2025"}) {
