@@ -30,23 +30,24 @@ std::optional<bool> onOff(const std::string& s) {
   return std::nullopt;
 }
 
+const std::pair<const char*, eng::Key> kKeyNames[] = {
+    {"left", eng::Key::Left}, {"right", eng::Key::Right}, {"escape", eng::Key::Back}, {"up", eng::Key::Up},
+    {"down", eng::Key::Down}, {"enter", eng::Key::Enter}, {"space", eng::Key::Space}, {"tab", eng::Key::Tab}};
+const std::pair<const char*, eng::PadButton> kPadButtonNames[] = {{"a", eng::PadButton::A},
+                                                                  {"b", eng::PadButton::B},
+                                                                  {"dpad-left", eng::PadButton::DpadLeft},
+                                                                  {"dpad-right", eng::PadButton::DpadRight},
+                                                                  {"dpad-up", eng::PadButton::DpadUp},
+                                                                  {"dpad-down", eng::PadButton::DpadDown}};
+
 std::optional<eng::Key> keyNamed(const std::string& s) {
-  static const std::pair<const char*, eng::Key> names[] = {
-      {"left", eng::Key::Left}, {"right", eng::Key::Right}, {"escape", eng::Key::Back}, {"up", eng::Key::Up},
-      {"down", eng::Key::Down}, {"enter", eng::Key::Enter}, {"space", eng::Key::Space}, {"tab", eng::Key::Tab}};
-  for (const auto& [name, key] : names)
+  for (const auto& [name, key] : kKeyNames)
     if (s == name) return key;
   return std::nullopt;
 }
 
 std::optional<eng::PadButton> padButtonNamed(const std::string& s) {
-  static const std::pair<const char*, eng::PadButton> names[] = {{"a", eng::PadButton::A},
-                                                                 {"b", eng::PadButton::B},
-                                                                 {"dpad-left", eng::PadButton::DpadLeft},
-                                                                 {"dpad-right", eng::PadButton::DpadRight},
-                                                                 {"dpad-up", eng::PadButton::DpadUp},
-                                                                 {"dpad-down", eng::PadButton::DpadDown}};
-  for (const auto& [name, button] : names)
+  for (const auto& [name, button] : kPadButtonNames)
     if (s == name) return button;
   return std::nullopt;
 }
@@ -59,6 +60,18 @@ std::optional<KeyAction> keyActionNamed(const std::string& s) {
 }
 
 }  // namespace
+
+std::string keyName(eng::Key key) {
+  for (const auto& [name, k] : kKeyNames)
+    if (k == key) return name;
+  return "?";
+}
+
+std::string padButtonName(eng::PadButton button) {
+  for (const auto& [name, b] : kPadButtonNames)
+    if (b == button) return name;
+  return "?";
+}
 
 uint64_t framesForWait(double seconds) {
   double n = std::ceil((seconds - 1e-6) * 60.0);

@@ -73,6 +73,10 @@ struct Script {
   std::vector<Command> commands;
 };
 
+// The script's names of a key and a gamepad button ("escape", "dpad-left").
+std::string keyName(eng::Key key);
+std::string padButtonName(eng::PadButton button);
+
 // Parses one line: monostate for a blank or comment-only line, a ParseError for
 // a bad one.
 std::variant<std::monostate, Command, ParseError> parseLine(const std::string& text, int line);

@@ -163,12 +163,19 @@ bool ScriptRunner::execute(const script::Command& c) {
                         [&](const script::KeyCommand& k) {
                           switch (k.action) {
                             case script::KeyAction::Down:
+                              keysDown_.insert(k.key);
                               input.keyDown(k.key);
                               break;
                             case script::KeyAction::Up:
+                              keysDown_.erase(k.key);
                               input.keyUp(k.key);
                               break;
                             case script::KeyAction::Tap: {
+                              if (keysDown_.count(k.key)) {
+                                const std::string name = script::keyName(k.key);
+                                fail(c.line, "key tap " + name + ": the key is held; key up " + name + " first");
+                                return false;
+                              }
                               eng::Key key = k.key;
                               frames(1, [&input, key] { input.keyDown(key); });
                               frames(1, [&input, key] { input.keyUp(key); });
@@ -189,12 +196,19 @@ bool ScriptRunner::execute(const script::Command& c) {
                           eng::PadButton b = p.button;
                           switch (p.action) {
                             case script::KeyAction::Down:
+                              padDown_.insert(b);
                               sink(b, true);
                               break;
                             case script::KeyAction::Up:
+                              padDown_.erase(b);
                               sink(b, false);
                               break;
                             case script::KeyAction::Tap:
+                              if (padDown_.count(b)) {
+                                const std::string name = script::padButtonName(b);
+                                fail(c.line, "pad tap " + name + ": the button is held; pad up " + name + " first");
+                                return false;
+                              }
                               frames(1, [sink, b] { sink(b, true); });
                               frames(1, [sink, b] { sink(b, false); });
                               break;

@@ -9,6 +9,7 @@
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "app/autopilot.h"
@@ -69,6 +70,10 @@ class ScriptRunner {
   std::deque<Step> steps_;  // frames still owed by the last command
   std::unique_ptr<Autopilot> autopilot_;
   PadSink padSink_;
+  // Keys and gamepad buttons the script holds down (`key down`, `pad down`):
+  // a held one cannot be tapped.
+  std::set<eng::Key> keysDown_;
+  std::set<eng::PadButton> padDown_;
   std::string error_;
   Status status_ = Status::NeedFrame;
   uint64_t framesRun_ = 0;

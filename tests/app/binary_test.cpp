@@ -99,6 +99,28 @@ TEST_F(Binary, ATapThatTheSplashTakesInItsFrameIsAnError) {
   EXPECT_NE(later.out.find("\"playBtn\""), std::string::npos) << later.out;
 }
 
+TEST_F(Binary, AHeldKeyOrButtonCannotBeTapped) {
+  const std::string data = (dir_ / "data").string();
+  struct Case {
+    std::string script, error;
+  };
+  for (const Case& c : {Case{"key down left\nframes 2\nkey tap left\ndump\n",
+                             "line 3: key tap left: the key is held; key up left first"},
+                        Case{"pad down dpad-up\npad tap dpad-up\ndump\n",
+                             "line 2: pad tap dpad-up: the button is held; pad up dpad-up first"}}) {
+    Result r = run({"--headless", "--data-dir", data, "--script", "-"}, c.script);
+    EXPECT_EQ(r.code, 1) << c.script;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+  }
+  // Let go, then the same taps are fine; another key or button may be tapped while one is held.
+  Result ok = run({"--headless", "--data-dir", data, "--script", "-"},
+                  "key down left\nkey tap right\nkey up left\nkey tap left\n"
+                  "pad down b\npad tap a\npad up b\npad tap b\ndump\n");
+  ASSERT_EQ(ok.code, 0) << ok.err;
+  EXPECT_EQ(nlohmann::json::parse(ok.lines().at(0))["frame"], 8);
+}
+
 TEST_F(Binary, OnlyDaysOfTheCalendarAreDates) {
   const std::string data = (dir_ / "data").string();
   for (const char* day : {"31/02/2025", "29/02/2025", "31/04/2025", "00/05/2025"}) {
