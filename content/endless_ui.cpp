@@ -73,6 +73,7 @@ void buildRunPanel(World& w, GameObject& canvas, game::UIManager& ui) {
   disc.outlineWidth = 4;
   auto& glyph = picture(pause, "Sprite/Slicing/pause");
   pause.add<Button>([&ui] { ui.PauseGame(); });
+  mainControl(pause);  // a gamepad's A pauses the run and, paused, resumes it
   ui.pauseBtnImg = Ref<Image>(&glyph);
   pause.setActive(false);
 

@@ -16,8 +16,17 @@ Vec2 centreOf(const Selectable& control) { return layoutOf(control.object()).can
 
 Selectable* nearestToward(const std::vector<Selectable*>& controls, const Selectable& from, Vec2 dir) {
   const Vec2 at = centreOf(from);
+  const Rect fromRect = canvasRect(from.object());
+  // Whether a rect shares some of from's span across the direction (x for up/down, y for left/right).
+  auto sideBySide = [&](const Rect& r) {
+    const bool vertical = dir.x == 0;
+    const float lo = vertical ? std::max(r.x, fromRect.x) : std::max(r.y, fromRect.y);
+    const float hi = vertical ? std::min(r.x + r.w, fromRect.x + fromRect.w)
+                              : std::min(r.y + r.h, fromRect.y + fromRect.h);
+    return hi > lo;
+  };
   Selectable* best = nullptr;
-  bool bestInCone = false;
+  int bestRank = -1;
   float bestCost = std::numeric_limits<float>::max();
   for (Selectable* c : controls) {
     if (c == &from) continue;
@@ -25,12 +34,14 @@ Selectable* nearestToward(const std::vector<Selectable*>& controls, const Select
     const float along = d.x * dir.x + d.y * dir.y;
     const float across = std::abs(d.x * dir.y - d.y * dir.x);
     if (along <= 1) continue;  // not that way
-    const bool inCone = across <= along;
+    // Straight in line first (a wide control under a small one counts, however
+    // far its centre is to the side), then within 45 degrees, then anywhere that way.
+    const int rank = sideBySide(canvasRect(c->object())) ? 2 : across <= along ? 1 : 0;
     // Straight ahead counts more than off to the side.
     const float cost = along + 2 * across;
-    if ((inCone && !bestInCone) || (inCone == bestInCone && cost < bestCost)) {
+    if (rank > bestRank || (rank == bestRank && cost < bestCost)) {
       best = c;
-      bestInCone = inCone;
+      bestRank = rank;
       bestCost = cost;
     }
   }
@@ -44,16 +55,31 @@ std::vector<Selectable*> FocusNavigator::reachable() const {
   return out;
 }
 
-void FocusNavigator::keepOnScreen(const std::vector<Selectable*>& controls) {
-  if (focus_ && std::find(controls.begin(), controls.end(), focus_.get()) != controls.end()) return;
-  focus_.reset();
+Selectable* FocusNavigator::mainControl(const std::vector<Selectable*>& controls) {
   // The topmost screen's main control: later in draw order is higher up.
   for (auto it = controls.rbegin(); it != controls.rend(); ++it)
-    if ((*it)->focusFirst) {
-      focus_ = Ref<Selectable>(*it);
-      return;
-    }
-  if (!controls.empty()) focus_ = Ref<Selectable>(controls.front());
+    if ((*it)->focusFirst) return *it;
+  return controls.empty() ? nullptr : controls.front();
+}
+
+void FocusNavigator::keepOnScreen(const std::vector<Selectable*>& controls) {
+  const bool onScreen = focus_ && std::find(controls.begin(), controls.end(), focus_.get()) != controls.end();
+  if (onScreen && movedByPlayer_) return;
+  if (movedByPlayer_ && focus_) {
+    // A control the player went to, replaced by a sibling in its place (a car's
+    // buy button by its select button): the focus stays on that spot.
+    const Rect was = canvasRect(focus_->object());
+    for (Selectable* c : controls)
+      if (c->object().parent() == focus_->object().parent() && was.contains(centreOf(*c))) {
+        focus_ = Ref<Selectable>(c);
+        return;
+      }
+  }
+  // Until the player moves it, the focus follows the main control: a screen
+  // whose controls are made or laid out a frame after it opens (the store's
+  // cards) starts where it should, not where its first frame had them.
+  movedByPlayer_ = false;
+  focus_ = Ref<Selectable>(mainControl(controls));
 }
 
 void FocusNavigator::move(Move m, const std::vector<Selectable*>& controls) {
@@ -80,7 +106,10 @@ void FocusNavigator::move(Move m, const std::vector<Selectable*>& controls) {
       break;
     }
   }
-  if (to) focus_ = Ref<Selectable>(to);
+  if (to) {
+    focus_ = Ref<Selectable>(to);
+    movedByPlayer_ = true;
+  }
 }
 
 void FocusNavigator::press(Selectable& control) {
@@ -97,6 +126,17 @@ void FocusNavigator::frame() {
   if (in.pointerPressed) ringHidden_ = true;
   if (steeringNow()) {
     focus_.reset();  // the next screen starts on its own main control
+    movedByPlayer_ = false;
+    // A press while driving goes to the run's own main control (its pause
+    // button), if it has one a press could reach; no ring is drawn.
+    if (in.pressed(Key::Enter) || in.pressed(Key::Space)) {
+      const std::vector<Selectable*> controls = reachable();
+      for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+        if ((*it)->focusFirst) {
+          press(**it);
+          break;
+        }
+    }
     return;
   }
   const std::vector<Selectable*> controls = reachable();

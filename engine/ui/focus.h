@@ -11,7 +11,8 @@
 // reachable control marked `focusFirst`, or else the first reachable one.
 //
 // While the player steers (the game calls steering() every frame a car is
-// driven), the arrows are the car's: they move nothing and no ring is drawn.
+// driven), the arrows are the car's: they move nothing and no ring is drawn;
+// Enter, Space or A press the run's main control (its pause button), if any.
 // A press of the pointer hides the ring until the next key.
 #include <vector>
 
@@ -45,6 +46,7 @@ class FocusNavigator {
  private:
   enum class Move { ToLeft, ToRight, ToUp, ToDown, Next };
   std::vector<Selectable*> reachable() const;
+  static Selectable* mainControl(const std::vector<Selectable*>& controls);
   void keepOnScreen(const std::vector<Selectable*>& controls);
   void move(Move m, const std::vector<Selectable*>& controls);
   void press(Selectable& control);
@@ -52,13 +54,15 @@ class FocusNavigator {
   World& world_;
   Ref<Selectable> focus_;
   unsigned long long steeringFrame_ = 0;  // steering until this frame
+  bool movedByPlayer_ = false;            // else the focus is the screen's main control
   bool ringHidden_ = false;
   bool ringHeld_ = false;
 };
 
 // The control a move from `from` would land on among `controls` (canvas
-// centres), or null when there is none that way: the nearest one within 45
-// degrees of the direction, failing that the nearest in that half of the screen.
+// centres), or null when there is none that way: the nearest one in line with
+// `from` (their rects share some of the span across the direction), failing
+// that the nearest within 45 degrees, failing that the nearest in that half.
 // dir is a unit axis: (1, 0) right, (0, 1) down (canvas y grows downwards).
 Selectable* nearestToward(const std::vector<Selectable*>& controls, const Selectable& from, Vec2 dir);
 
