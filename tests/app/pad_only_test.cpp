@@ -430,3 +430,19 @@ TEST_F(PadOnlyWithAds, TheLevelsDoubleRewardIsReachedAndPaid) {
   EXPECT_FALSE(shown("levelCompleteCoinDouble"));
   EXPECT_EQ(focused(), "nextLevelBtn");
 }
+
+TEST_F(PadOnlyLevel, BInALevelRunStopsItBehindTheExitDialogAndNoDrivesOn) {
+  toLevel();
+  pad("pad tap a\nwait 0.5");
+  pad("pad tap b");
+  ASSERT_TRUE(shown("lExitScreen"));
+  EXPECT_EQ(focused(), "exitNoBtn");
+  EXPECT_TRUE(focus().ringShown());
+  const double y = scene_.h.dump()["car"]["y"];
+  pad("wait 1");
+  EXPECT_EQ(scene_.h.dump()["car"]["y"].get<double>(), y) << "stopped behind the dialog";
+  pad("pad tap a\nwait 0.5");
+  EXPECT_FALSE(shown("lExitScreen"));
+  EXPECT_GT(scene_.h.dump()["car"]["y"].get<double>(), y);
+  EXPECT_EQ(focused(), "") << "driving again";
+}

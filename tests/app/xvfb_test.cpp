@@ -132,6 +132,45 @@ dump
   EXPECT_NE(r.err.find("the game quit before the script ended"), std::string::npos) << r.err;
 }
 
+TEST_F(OnXvfb, AGamepadAloneOpensAndClosesTheStoreAndPausesAndResumesARun) {
+  Outcome r = run(R"(wait 8
+pad tap dpad-down
+pad tap dpad-down
+pad tap dpad-left
+pad tap dpad-left
+pad tap a
+wait 1
+probe storeScreen
+pad tap b
+wait 0.5
+probe storeScreen
+pad tap a
+wait 0.5
+pad tap a
+wait 1
+pad tap a
+wait 0.5
+dump
+wait 1
+dump
+pad tap a
+wait 3.5
+dump
+)");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(r.out);
+  for (std::string l; std::getline(in, l);) lines.push_back(nlohmann::json::parse(l));
+  ASSERT_EQ(lines.size(), 5u) << r.out << "\n" << r.err;
+  EXPECT_TRUE(lines[0]["active"].get<bool>()) << "A on the store button opened the store";
+  EXPECT_FALSE(lines[1]["exists"].get<bool>()) << "B closed it";
+  EXPECT_TRUE(lines[2]["isPause"].get<bool>()) << "A in the run pressed the pause button";
+  EXPECT_EQ(lines[2]["timeScale"], 0);
+  EXPECT_EQ(lines[3]["car"]["y"], lines[2]["car"]["y"]) << "paused: the car stays";
+  EXPECT_FALSE(lines[4]["isPause"].get<bool>()) << "A again: 3-2-1 and the run goes on";
+  EXPECT_GT(lines[4]["car"]["y"].get<double>(), lines[3]["car"]["y"].get<double>());
+}
+
 }  // namespace
 
 namespace {
