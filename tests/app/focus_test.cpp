@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "shot_image.h"
 #include "support/endless_scene.h"
+#include "support/home_folder.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -142,31 +143,8 @@ TEST_P(Focus, TheGameOverCardStartsOnRetryWhichStartsANewRun) {
   EXPECT_EQ(focused(), "playBtn") << "retry went straight to a new ready run";
 }
 
-// HOME pointed at a folder of the test's own while it lives, so a share saves there.
-class HomeFolder {
- public:
-  HomeFolder() {
-    if (const char* h = std::getenv("HOME")) old_ = h;
-    if (const char* c = std::getenv("XDG_CONFIG_HOME")) oldConfig_ = c;
-    setenv("HOME", dir_.path().c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
-  }
-  ~HomeFolder() {
-    if (old_.empty())
-      unsetenv("HOME");
-    else
-      setenv("HOME", old_.c_str(), 1);
-    if (!oldConfig_.empty()) setenv("XDG_CONFIG_HOME", oldConfig_.c_str(), 1);
-  }
-  std::filesystem::path pictures() const { return dir_ / "Pictures"; }
-
- private:
-  test::TempDir dir_{"skivo-home-"};
-  std::string old_, oldConfig_;
-};
-
 TEST_P(Focus, TheGameOverCardsShareIsReachedAndPressedWithoutAPointer) {
-  HomeFolder home;
+  test::HomeFolder home;
   on("press");
   on("press");
   scene_.crashNextFrame();

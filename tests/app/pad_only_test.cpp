@@ -16,6 +16,7 @@
 #include "game/core/global.h"
 #include "game/level/level_player_manager.h"
 #include "support/endless_scene.h"
+#include "support/home_folder.h"
 #include "support/local_http_server.h"
 #include "support/temp_dir.h"
 
@@ -193,28 +194,6 @@ TEST_F(PadOnly, TheExitDialogStartsOnNoFromTheReadyRunAndFromARun) {
 
 }  // namespace
 
-// HOME pointed at a folder of the test's own while it lives, so a share saves there.
-class HomeFolder {
- public:
-  HomeFolder() {
-    if (const char* h = std::getenv("HOME")) old_ = h;
-    if (const char* c = std::getenv("XDG_CONFIG_HOME")) oldConfig_ = c;
-    setenv("HOME", dir_.path().c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
-  }
-  ~HomeFolder() {
-    if (old_.empty())
-      unsetenv("HOME");
-    else
-      setenv("HOME", old_.c_str(), 1);
-    if (!oldConfig_.empty()) setenv("XDG_CONFIG_HOME", oldConfig_.c_str(), 1);
-  }
-
- private:
-  test::TempDir dir_{"skivo-home-"};
-  std::string old_, oldConfig_;
-};
-
 // The level scene, reached from home by pad.
 class PadOnlyLevel : public PadOnly {
  protected:
@@ -269,7 +248,7 @@ TEST_F(PadOnlyLevel, FromHomeThroughACrashToTheStoreARetryAndBackHome) {
 }
 
 TEST_F(PadOnlyLevel, TheCompletePanelsButtonsAreAllReachedAndNextLevelLoadsTheNext) {
-  HomeFolder home;
+  test::HomeFolder home;
   toLevel();
   pad("pad tap a\nwait 1");
   finish();
