@@ -55,10 +55,15 @@ std::vector<Selectable*> FocusNavigator::reachable() const {
   return out;
 }
 
-Selectable* FocusNavigator::mainControl(const std::vector<Selectable*>& controls) {
-  // The topmost screen's main control: later in draw order is higher up.
+Selectable* FocusNavigator::markedMainControl(const std::vector<Selectable*>& controls) {
+  // The topmost screen's: later in draw order is higher up.
   for (auto it = controls.rbegin(); it != controls.rend(); ++it)
     if ((*it)->focusFirst) return *it;
+  return nullptr;
+}
+
+Selectable* FocusNavigator::mainControl(const std::vector<Selectable*>& controls) {
+  if (Selectable* marked = markedMainControl(controls)) return marked;
   return controls.empty() ? nullptr : controls.front();
 }
 
@@ -129,14 +134,8 @@ void FocusNavigator::frame() {
     movedByPlayer_ = false;
     // A press while driving goes to the run's own main control (its pause
     // button), if it has one a press could reach; no ring is drawn.
-    if (in.pressed(Key::Enter) || in.pressed(Key::Space)) {
-      const std::vector<Selectable*> controls = reachable();
-      for (auto it = controls.rbegin(); it != controls.rend(); ++it)
-        if ((*it)->focusFirst) {
-          press(**it);
-          break;
-        }
-    }
+    if (in.pressed(Key::Enter) || in.pressed(Key::Space))
+      if (Selectable* pause = markedMainControl(reachable())) press(*pause);
     return;
   }
   const std::vector<Selectable*> controls = reachable();

@@ -46,6 +46,9 @@ class FocusNavigator {
  private:
   enum class Move { ToLeft, ToRight, ToUp, ToDown, Next };
   std::vector<Selectable*> reachable() const;
+  // The topmost control marked focusFirst, or null.
+  static Selectable* markedMainControl(const std::vector<Selectable*>& controls);
+  // That, or else the first control.
   static Selectable* mainControl(const std::vector<Selectable*>& controls);
   void keepOnScreen(const std::vector<Selectable*>& controls);
   void move(Move m, const std::vector<Selectable*>& controls);
