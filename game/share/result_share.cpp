@@ -30,8 +30,7 @@ std::string ResultShare::shownScore() const {
   return "0";
 }
 
-std::string ResultShare::savePicture(std::string* problem) {
-  const eng::UserEnvironment env = eng::UserEnvironment::current();
+std::string ResultShare::savePicture(const eng::UserEnvironment& env, std::string* problem) {
   auto dir = eng::picturesFolder(env, problem);
   if (!dir) return "";
   auto file = eng::newPictureFile(*dir, pictureName, std::time(nullptr), problem);
@@ -54,14 +53,14 @@ std::string ResultShare::savePicture(std::string* problem) {
 
 void ResultShare::Share() {
   const std::string said = message(shownScore());
+  const eng::UserEnvironment env = eng::UserEnvironment::current();
   std::string problem;
-  const std::string picture = savePicture(&problem);
+  const std::string picture = savePicture(env, &problem);
   if (picture.empty()) eng::log::warn("share: the picture was not saved: ", problem);
   eng::Device::get().share(said, picture);
   if (auto* notice = ShareNotice::inst.get())
-    notice->tell(picture.empty()
-                     ? filledIn(failedText, "reason", problem)
-                     : filledIn(savedText, "path", eng::withTilde(picture, eng::UserEnvironment::current().home)));
+    notice->tell(picture.empty() ? filledIn(failedText, "reason", problem)
+                                 : filledIn(savedText, "path", eng::withTilde(picture, env.home)));
 }
 
 }  // namespace game

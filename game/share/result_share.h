@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/platform/pictures_folder.h"
 #include "engine/ui/text.h"
 
 namespace game {
@@ -32,8 +33,8 @@ class ResultShare : public eng::Component {
   std::string shownScore() const;
 
  private:
-  // Saves the picture; its path, or "" with *problem set.
-  std::string savePicture(std::string* problem);
+  // Saves the picture in env's pictures folder; its path, or "" with *problem set.
+  std::string savePicture(const eng::UserEnvironment& env, std::string* problem);
 };
 
 // text with every "{key}" replaced by value.
