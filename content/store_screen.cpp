@@ -65,7 +65,7 @@ GameObject* buildStoreCard(World& w) {
   box.get<Image>()->outlineWidth = 3;
 
   // 0: the car's badge.
-  picture(node(w, box, "carImage", anchor::Top, {0, 8}, {146, 146}), "Sprite/Car/0-thum");
+  picture(node(w, box, "carImage", anchor::Top, {0, 6}, {134, 134}), "Sprite/Car/0-thum");
 
   // 1: the in-use marker.
   auto& inUse = node(w, box, "currentUsing", anchor::Bottom, {0, -12}, kCardButton);
@@ -90,8 +90,8 @@ GameObject* buildStoreCard(World& w) {
   // 3: the select button.
   textButton(w, box, "selectBtn", anchor::Bottom, {0, -12}, kCardButton, "Sprite/UI/buttonBlue", "SELECT", {});
 
-  // 4: the car's name.
-  auto& name = node(w, box, "CarName", anchor::Top, {0, 152}, {260, 36});
+  // 4: the car's name, clear of the focus ring around the button under it.
+  auto& name = node(w, box, "CarName", anchor::Top, {0, 138}, {260, 30});
   label(name, "", 26, palette::Ink, false);  // written by the container's CardNames
 
   box.add<game::StoreItemHandler>();
