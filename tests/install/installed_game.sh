@@ -18,12 +18,18 @@ test -s "$prefix/share/icons/hicolor/scalable/apps/com.tevra.skivo.svg"
 for size in 16 24 32 48 64 128 256 512; do
   test -s "$prefix/share/icons/hicolor/${size}x${size}/apps/com.tevra.skivo.png"
 done
-grep -q '^\.SH USAGE' "$prefix/share/man/man6/skivo.6"
-grep -q 'pad down|up|tap B' "$prefix/share/man/man6/skivo.6"
+zcat "$prefix/share/man/man6/skivo.6.gz" >"$prefix/skivo.6"
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS "HEADLESS RUNNER" FILES; do
+  grep -q "^\.SH $section" "$prefix/skivo.6" || { echo "the manual page has no $section"; exit 1; }
+done
+grep -q '^\.B pad down|up|tap B' "$prefix/skivo.6"
+grep -q '^\.B \\-\\-seed N' "$prefix/skivo.6"
+test -s "$prefix/share/doc/skivo/copyright"
+zcat "$prefix/share/doc/skivo/changelog.gz" | grep -q '^skivo ('
 test -s "$prefix/share/skivo/assets/Audio/Coin.wav"
 
 out=$(printf 'wait 8\ntap homePlayBtn\nframes 3\ndump\nshot %s\n' "$prefix/shot.png" |
-  "$prefix/bin/skivo" --headless --data-dir "$prefix/data" --seed 1 --ads none --script - 2>"$prefix/log") || {
+  "$prefix/games/skivo" --headless --data-dir "$prefix/data" --seed 1 --ads none --script - 2>"$prefix/log") || {
   cat "$prefix/log"; exit 1; }
 grep -q "assets: $prefix/share/skivo/assets" "$prefix/log" || { echo "the installed game read its art elsewhere:"; cat "$prefix/log"; exit 1; }
 if grep -q "No sprite\|No sound\|\[error\]" "$prefix/log"; then cat "$prefix/log"; exit 1; fi
