@@ -1,12 +1,12 @@
 #include "engine/platform/pictures_folder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -14,7 +14,7 @@ namespace eng {
 namespace {
 
 constexpr std::string_view kKey = "XDG_PICTURES_DIR";
-constexpr std::streamsize kLongestFile = 64 * 1024;  // a user-dirs file is a dozen short lines
+constexpr size_t kLongestFile = 64 * 1024;  // a user-dirs file is a dozen short lines
 
 bool isAbsolute(const char* p) { return p && p[0] == '/'; }
 
@@ -55,6 +55,22 @@ std::string localStamp(std::time_t when) {
   return stamp;
 }
 
+// The start of a regular file; nullopt for anything else (absent, a folder, a
+// named pipe or a device), found without blocking on it.
+std::optional<std::string> regularFileText(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::string> text;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    text.emplace(kLongestFile, '\0');
+    const ssize_t n = ::read(fd, text->data(), kLongestFile);
+    text->resize(n > 0 ? size_t(n) : 0);
+  }
+  ::close(fd);
+  return text;
+}
+
 }  // namespace
 
 UserEnvironment UserEnvironment::current() { return {std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME")}; }
@@ -83,13 +99,8 @@ std::optional<std::filesystem::path> picturesFolder(const UserEnvironment& env, 
   else if (home)
     config = std::filesystem::path(home) / ".config";
   if (!config.empty()) {
-    std::ifstream file(config / "user-dirs.dirs", std::ios::binary);
-    if (file) {
-      std::string text(kLongestFile, '\0');
-      file.read(text.data(), kLongestFile);
-      text.resize(static_cast<size_t>(file.gcount()));
-      if (auto dir = picturesDirFromUserDirs(text, home)) return dir;
-    }
+    if (auto text = regularFileText(config / "user-dirs.dirs"))
+      if (auto dir = picturesDirFromUserDirs(*text, home)) return dir;
   }
   if (home) return std::filesystem::path(home) / "Pictures";
   if (error) *error = "HOME is not set";

@@ -1,6 +1,8 @@
 #include "engine/platform/settings_file.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <cctype>
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -121,19 +122,53 @@ Attempt attemptOpenPatiently(const fs::path& file, Mode mode) {
   }
 }
 
-// An SQLite file starts with this header. Checked before SQLite opens the file:
-// on a file without it SQLite would delete or replay whatever journal lies beside
-// it, and that belongs with the damaged file.
-bool lacksSqliteHeader(const fs::path& file) {
+// What lies at a path, looked at without following it into a pipe or device:
+// opened without blocking, so a named pipe or a device never holds up the launch.
+enum class Kind { Absent, Empty, Regular, Folder, Other };
+
+struct Look {
+  Kind kind = Kind::Absent;
+  std::string head;  // the first bytes of a regular file
+};
+
+Look look(const fs::path& file, size_t headBytes) {
+  Look l;
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return l;  // absent, or for SQLite to report
+  if (S_ISDIR(st.st_mode)) return {Kind::Folder, {}};
+  if (!S_ISREG(st.st_mode)) return {Kind::Other, {}};
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return {Kind::Regular, {}};               // unreadable is not damage: SQLite reports it
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // swapped for something else since
+    ::close(fd);
+    return {S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other, {}};
+  }
+  l.kind = st.st_size == 0 ? Kind::Empty : Kind::Regular;
+  l.head.resize(headBytes);
+  const ssize_t n = ::pread(fd, l.head.data(), headBytes, 0);
+  l.head.resize(n > 0 ? size_t(n) : 0);
+  ::close(fd);
+  return l;
+}
+
+// Why the file (or one of its companions) cannot be a store before SQLite even
+// opens it: a folder, a pipe or a device; or, for the file itself, a file
+// without an SQLite header. Checked first because on a file without the header
+// SQLite would delete or replay whatever journal lies beside it (that belongs
+// with the damaged file), and SQLite's own open of a pipe blocks.
+std::optional<std::string> refusedBeforeOpening(const fs::path& file) {
   static constexpr char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) == 0 || ec)
-    return false;  // new, or for SQLite to judge
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) return false;  // unreadable is not damage: SQLite reports it
-  char head[sizeof kHeader] = {};
-  in.read(head, sizeof head);
-  return in.gcount() < std::streamsize(sizeof head) || !std::equal(head, head + sizeof head, kHeader);
+  const Look main = look(file, sizeof kHeader);
+  if (main.kind == Kind::Folder) return "it is a folder";
+  if (main.kind == Kind::Other) return "it is not a regular file";
+  if (main.kind == Kind::Regular && !main.head.empty() &&
+      (main.head.size() < sizeof kHeader || !std::equal(kHeader, kHeader + sizeof kHeader, main.head.begin())))
+    return "not an SQLite file";
+  for (const char* companion : {"-wal", "-shm", "-journal"}) {
+    const Kind k = look(fs::path(file.string() + companion), 0).kind;
+    if (k == Kind::Folder || k == Kind::Other) return std::string("its ") + companion + " file is not a regular file";
+  }
+  return std::nullopt;
 }
 
 // file: URI of a path, every byte outside the unreserved set percent-encoded,
@@ -155,9 +190,7 @@ std::string immutableUri(const fs::path& file) {
 
 Attempt attemptOpen(const fs::path& file, Mode mode) {
   Attempt a;
-  std::error_code ec;
-  if (fs::is_directory(file, ec)) return fail(std::move(a), Failure::Damaged, "it is a folder");
-  if (lacksSqliteHeader(file)) return fail(std::move(a), Failure::Damaged, "not an SQLite file");
+  if (auto refused = refusedBeforeOpening(file)) return fail(std::move(a), Failure::Damaged, *refused);
   sqlite3* raw = nullptr;
   int rc = SQLITE_OK;
   switch (mode) {

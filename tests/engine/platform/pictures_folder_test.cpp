@@ -3,8 +3,13 @@
 // one already there.
 #include "engine/platform/pictures_folder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -81,6 +86,28 @@ TEST(PicturesFolderConfig, WithoutXdgConfigHomeTheFileIsReadFromHomesDotConfig) 
     auto found = eng::picturesFolder({home.c_str(), configHome}, nullptr);
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, dir / "Bilder") << (configHome ? configHome : "unset");
+  }
+}
+
+// A user-dirs file that is not a file (a named pipe nobody writes to, a folder)
+// is passed over at once: the lookup falls back to ~/Pictures.
+TEST(PicturesFolderConfig, AUserDirsEntryThatIsNotAFileIsPassedOver) {
+  for (bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "a named pipe" : "a folder");
+    test::TempDir dir("skivo-pictures-");
+    const fs::path entry = dir / ".config" / "user-dirs.dirs";
+    fs::create_directories(pipe ? entry.parent_path() : entry);
+    if (pipe) {
+      ASSERT_EQ(::mkfifo(entry.c_str(), 0600), 0);
+    }
+    const std::string home = dir.path().string();
+    auto lookup = std::async(std::launch::async, [&] { return eng::picturesFolder({home.c_str(), nullptr}, nullptr); });
+    const bool answered = lookup.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    if (!answered && pipe) ::close(::open(entry.c_str(), O_WRONLY | O_NONBLOCK));  // lets the stuck read end
+    ASSERT_TRUE(answered) << "the lookup blocked on it";
+    auto found = lookup.get();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, dir / "Pictures");
   }
 }
 
