@@ -18,13 +18,11 @@ void SaveProblemNotice::onCreate() {
 
 void SaveProblemNotice::onUpdate() {
   const double now = world().clock.unscaledTime;
-  if (told_) {
-    if (auto* s = strip.get(); s && s->activeSelf() && now >= hideAt_) s->setActive(false);
-    return;
-  }
+  if (auto* s = strip.get(); s && s->activeSelf() && now >= hideAt_) s->setActive(false);
   const std::string problem = eng::Settings::get().saveProblem();
-  if (problem.empty()) return;
-  told_ = true;
+  const bool wasSaving = saving_;
+  saving_ = problem.empty();
+  if (saving_ || !wasSaving) return;
   hideAt_ = now + showFor;
   if (auto* t = message.get()) t->text = kPrefix + problem;
   if (auto* s = strip.get()) s->setActive(true);

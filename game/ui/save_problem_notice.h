@@ -1,8 +1,9 @@
 #pragma once
-// Tells the player, once a launch, that progress cannot be saved (the disk is
-// full, the data folder is read-only, another program holds the file): a strip
-// across the top of the screen for a few seconds. The game plays on with the
-// true values; one copy of the notice lives for the whole launch.
+// Tells the player that progress cannot be saved (the disk is full, the data
+// folder is read-only, another program holds the file): a strip across the top
+// of the screen for a few seconds, each time saving stops (at launch, and again
+// whenever it stops after it had worked again). The game plays on with the true
+// values; one copy of the notice lives for the whole launch.
 #include "engine/core/engine.h"
 #include "engine/ui/text.h"
 
@@ -20,10 +21,9 @@ class SaveProblemNotice : public eng::Component {
   void onCreate() override;
   void onUpdate() override;
   void onDestroy() override;
-  bool told() const { return told_; }
 
  private:
-  bool told_ = false;
+  bool saving_ = true;  // saving worked when last looked at: a fault now is news
   double hideAt_ = 0;
 };
 

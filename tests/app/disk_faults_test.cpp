@@ -1,8 +1,11 @@
 // The real game on a data folder that does not take writes: a full disk, a
-// read-only disk, two copies at once. Progress shows, play goes on, the player
-// is told once, and nothing is lost or reported as saved.
+// read-only disk, another program holding the file, two copies at once.
+// Progress shows, play goes on, the player is told each time saving stops, and
+// nothing is lost or reported as saved.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -101,6 +104,44 @@ TEST_F(DiskFaults, ADiskThatFillsUpKeepsEveryCoinAndWritesThemBackWhenFreed) {
   EXPECT_EQ(eng::SqliteSettingsStore::open(disk.path())->getInt("Coin"), coins);
   const std::string err = test::slurp(dir_ / "stderr");
   EXPECT_NE(err.find("can be written again"), std::string::npos) << err;
+}
+
+// Another program takes settings.db and keeps it, lets it go, and takes it again:
+// the strip comes up for each of the two stops in saving, not only the first.
+TEST_F(DiskFaults, EachStopInSavingShowsTheStripAgain) {
+  const auto data = dir_ / "data";
+  store(data, 13, 0);
+  test::LiveChild game({SKIVO_BIN, "--headless", "--seed", "6", "--data-dir", data.string(), "--script", "-"},
+                       dir_ / "stderr");
+  ASSERT_TRUE(game.send("wait 8\nautopilot on\nwait 5\n"));
+  // Polls the strip a couple of frames at a time until it reads active (or not);
+  // the store calls a held file a problem after a while of real time.
+  auto stripBecomes = [&](bool active) {
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    while (std::chrono::steady_clock::now() < patience) {
+      if (!game.send("frames 2\nprobe saveProblemStrip\n")) return false;
+      auto line = game.readLine(kPatienceMs);
+      if (!line) return false;
+      if (json::parse(*line)["active"] == active) return true;
+    }
+    return false;
+  };
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((data / "settings.db").c_str(), &other), SQLITE_OK);
+  for (int stop = 1; stop <= 2; ++stop) {
+    SCOPED_TRACE("stop " + std::to_string(stop));
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(stripBecomes(true));
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(stripBecomes(false));
+  }
+  sqlite3_close(other);
+  ASSERT_TRUE(game.send("dump\n"));
+  auto last = game.readLine(kPatienceMs);
+  ASSERT_TRUE(last);
+  game.closeInput();
+  EXPECT_EQ(game.wait(), 0);
+  EXPECT_EQ(eng::SqliteSettingsStore::open(data)->getInt("Coin"), json::parse(*last)["coins"].get<int>());
 }
 
 // Two copies of the game at once on one data folder: every coin either picked
