@@ -8,82 +8,151 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/sdl/audio_backend.h"
-#include "engine/sdl/sdl_device.h"
 #include "engine/sdl/virtual_pad.h"
 #include "engine/sdl/window.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/browser_loop.h"
+#include "engine/web/web_device.h"
+#else
+#include "engine/sdl/sdl_device.h"
+#endif
 
 namespace app {
+namespace {
 
-int runWindowed(const Options& options, std::istream* script, std::ostream& out, std::ostream& err) {
+// The game in its window, from the opened window to the exit code: the frames
+// are run by a loop of ours on the desktop and by the browser in a page.
+class WindowedGame {
+ public:
+  // Null, with the reason written to err, when the game cannot start.
+  static std::unique_ptr<WindowedGame> open(const Options& options, std::istream* script, std::ostream& out,
+                                            std::ostream& err);
+  ~WindowedGame() {
+    if (dir_) saveWindowPlacement(*dir_, window_->placement());  // however the run ended
+  }
+
+  // One frame; false once the game is over (closed, quit, the script done).
+  bool frame() { return loop_->step(); }
+  // Holds the desktop's frames to 60 Hz.
+  void wait() const { loop_->wait(); }
+  // The exit code, after the last frame.
+  int exitCode();
+  // Whether the game ended because the player quit it.
+  bool quit() { return session_->world().quitRequested(); }
+
+ private:
+  WindowedGame(std::ostream& err) : err_(err) {}
+  std::ostream& err_;
+  std::optional<std::filesystem::path> dir_;
+  std::unique_ptr<eng::sdl::Window> window_;
+  std::unique_ptr<Session> session_;
+  std::unique_ptr<ScriptRunner> runner_;
+  std::unique_ptr<eng::sdl::VirtualPad> pad_;
+  std::unique_ptr<eng::sdl::WindowLoop> loop_;
+};
+
+std::unique_ptr<WindowedGame> WindowedGame::open(const Options& options, std::istream* script, std::ostream& out,
+                                                 std::ostream& err) {
+  std::unique_ptr<WindowedGame> g(new WindowedGame(err));
   std::string why;
   // The window's place is kept beside the progress; a data folder that cannot be
   // made is reported by the boot below, the window just opens at its default place.
-  std::optional<std::filesystem::path> dir = options.dataDir ? options.dataDir : defaultDataDir(&why);
-  if (dir && !ensureDataDir(*dir, &why)) dir.reset();
+  g->dir_ = options.dataDir ? options.dataDir : defaultDataDir(&why);
+  if (g->dir_ && !ensureDataDir(*g->dir_, &why)) g->dir_.reset();
   eng::sdl::WindowOptions windowOptions;
   windowOptions.iconFile = eng::Resources::get().findFile("Sprite/UI/appIcon", {".svg", ".png"});
-  if (dir) windowOptions.placement = loadWindowPlacement(*dir);
-  auto window = eng::sdl::Window::open(windowOptions, &why);
-  if (!window) {
+  if (g->dir_) windowOptions.placement = loadWindowPlacement(*g->dir_);
+  g->window_ = eng::sdl::Window::open(windowOptions, &why);
+  if (!g->window_) {
     err << "skivo: cannot open the window: " << why << " (--headless runs without one)\n";
-    return kExitFailure;
+    return nullptr;
   }
 
   BootConfig boot;
-  boot.render = window->backend();
+  boot.render = g->window_->backend();
   boot.audio = std::make_shared<eng::sdl::SdlAudioBackend>();
-  // A scripted run keeps opened pages in the record instead of starting a browser.
-  boot.device = std::make_unique<eng::sdl::SdlDevice>(window->gamepads(), /*openPages=*/!script);
-  eng::sdl::Window* w = window.get();
+  // A scripted run keeps opened pages in the record instead of opening them.
+#ifdef __EMSCRIPTEN__
+  boot.device = std::make_unique<eng::web::WebDevice>(/*openPages=*/!script);
+#else
+  boot.device = std::make_unique<eng::sdl::SdlDevice>(g->window_->gamepads(), /*openPages=*/!script);
+#endif
+  eng::sdl::Window* w = g->window_.get();
   boot.beforeScene = [w](eng::World& world) {
     eng::Vec2 size = w->outputSize();
     world.input.screenWidth = static_cast<int>(size.x);
     world.input.screenHeight = static_cast<int>(size.y);
   };
-  auto session = Session::boot(options, std::move(boot), &why);
-  if (!session) {
+  g->session_ = Session::boot(options, std::move(boot), &why);
+  if (!g->session_) {
     err << "skivo: " << why << '\n';
-    return kExitFailure;
+    return nullptr;
   }
-  eng::World& world = session->world();
+  eng::World& world = g->session_->world();
 
-  // Kept when the window closes, however the run ended.
-  struct KeepPlace {
-    const std::optional<std::filesystem::path>& dir;
-    eng::sdl::Window& window;
-    ~KeepPlace() {
-      if (dir) saveWindowPlacement(*dir, window.placement());
-    }
-  } keepPlace{dir, *window};
-
-  if (!script) {
-    eng::sdl::runWindow(world, *window);
-    return kExitOk;
-  }
-
-  ScriptRunner runner(*script, world, out, session->headlessDevice());
-  // The script's gamepad is plugged into SDL before the first frame (the game
-  // opens it when SDL reports it), so its presses take the real way in.
-  eng::sdl::VirtualPad pad;
-  if (!pad.ok()) eng::log::warn("runner: no virtual gamepad: ", pad.error());
-  runner.setPadSink([&pad](eng::PadButton button, bool down) { pad.set(button, down); });
   eng::sdl::LoopOptions loop;
-  loop.fixedStep = true;
-  loop.beforeFrame = [&runner](eng::World&) { return runner.beforeFrame() == ScriptRunner::Status::NeedFrame; };
-  eng::sdl::runWindow(world, *window, loop);
+#ifdef __EMSCRIPTEN__
+  // The browser says when the tab is hidden: the game takes it as a minimised window.
+  loop.beforeFrame = [](eng::World& w) {
+    w.input.windowMinimised = eng::web::pageHidden();
+    return true;
+  };
+#endif
+  if (script) {
+    g->runner_ = std::make_unique<ScriptRunner>(*script, world, out, g->session_->headlessDevice());
+    // The script's gamepad is plugged into SDL before the first frame (the game
+    // opens it when SDL reports it), so its presses take the real way in.
+    g->pad_ = std::make_unique<eng::sdl::VirtualPad>();
+    if (!g->pad_->ok()) eng::log::warn("runner: no virtual gamepad: ", g->pad_->error());
+    g->runner_->setPadSink([pad = g->pad_.get()](eng::PadButton button, bool down) { pad->set(button, down); });
+    loop.fixedStep = true;
+    loop.beforeFrame = [runner = g->runner_.get(), before = loop.beforeFrame](eng::World& frameWorld) {
+      if (before) before(frameWorld);
+      return runner->beforeFrame() == ScriptRunner::Status::NeedFrame;
+    };
+  }
+  g->loop_ = std::make_unique<eng::sdl::WindowLoop>(world, *g->window_, std::move(loop));
+  return g;
+}
 
-  switch (runner.status()) {
+int WindowedGame::exitCode() {
+  eng::log::info("window: closing");
+  if (!runner_) return kExitOk;
+  switch (runner_->status()) {
     case ScriptRunner::Status::Failed:
-      err << runner.error() << '\n';
+      err_ << runner_->error() << '\n';
       return kExitFailure;
     case ScriptRunner::Status::Finished:
       return kExitOk;
     case ScriptRunner::Status::NeedFrame:
       break;
   }
-  eng::log::info("runner: the ", world.quitRequested() ? "game quit" : "window closed",
+  eng::log::info("runner: the ", session_->world().quitRequested() ? "game quit" : "window closed",
                  " before the script ended; the rest of the script is skipped");
   return kExitOk;
+}
+
+}  // namespace
+
+int runWindowed(const Options& options, std::istream* script, std::ostream& out, std::ostream& err) {
+  std::unique_ptr<WindowedGame> game = WindowedGame::open(options, script, out, err);
+  if (!game) return kExitFailure;
+#ifdef __EMSCRIPTEN__
+  const bool scripted = script != nullptr;
+  eng::web::run({[g = game.get()] { return g->frame(); },
+                 [g = game.release(), scripted] {
+                   const int code = g->exitCode();
+                   const bool quit = g->quit();
+                   delete g;  // the window's place and the store are closed before the page moves on
+                   if (scripted)
+                     eng::web::scriptEnded(code);
+                   else if (quit)
+                     eng::web::leaveGame();
+                 }});
+#else
+  while (game->frame()) game->wait();
+  return game->exitCode();
+#endif
 }
 
 }  // namespace app

@@ -294,21 +294,34 @@ bool Window::pumpEvents(Input& input) {
   return !closeRequested_;
 }
 
-int runWindow(World& world, Window& window, const LoopOptions& loop) {
-  world.system<RenderSystem>().setBackend(window.backend());
-  FramePacer pacer;
-  pacer.setTrustVsync(window.vsyncPaced());
-  uint64_t frames = 0;
-  while (!world.quitRequested()) {
-    if (!window.pumpEvents(world.input)) break;
-    double dt = pacer.step(FramePacer::Clock::now());
-    if (loop.fixedStep) dt = World::kHeadlessStep;
-    if (loop.beforeFrame && !loop.beforeFrame(world)) break;
-    world.frame(dt);
-    if (loop.afterFrame) loop.afterFrame(world);
-    if (loop.maxFrames && ++frames >= loop.maxFrames) break;
-    if (loop.paced) pacer.wait();
+WindowLoop::WindowLoop(World& world, Window& window, LoopOptions loop)
+    : world_(world), window_(window), loop_(std::move(loop)) {
+  world_.system<RenderSystem>().setBackend(window_.backend());
+  pacer_.setTrustVsync(window_.vsyncPaced());
+}
+
+bool WindowLoop::step() {
+  over_ = over_ || world_.quitRequested() || !window_.pumpEvents(world_.input);
+  if (over_) return false;
+  double dt = pacer_.step(FramePacer::Clock::now());
+  if (loop_.fixedStep) dt = World::kHeadlessStep;
+  if (loop_.beforeFrame && !loop_.beforeFrame(world_)) {
+    over_ = true;
+    return false;
   }
+  world_.frame(dt);
+  if (loop_.afterFrame) loop_.afterFrame(world_);
+  if (loop_.maxFrames && ++frames_ >= loop_.maxFrames) over_ = true;
+  return true;
+}
+
+void WindowLoop::wait() const {
+  if (loop_.paced) pacer_.wait();
+}
+
+int runWindow(World& world, Window& window, const LoopOptions& loop) {
+  WindowLoop frames(world, window, loop);
+  while (frames.step()) frames.wait();
   log::info("window: closing");
   return 0;
 }

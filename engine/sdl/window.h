@@ -109,6 +109,27 @@ struct LoopOptions {
   std::function<void(World&)> afterFrame;
 };
 
+// The window's frames one at a time, for a caller that owns the loop (the
+// browser, which calls back once per animation frame and must never be held).
+// Sets the world's RenderSystem to draw into the window.
+class WindowLoop {
+ public:
+  WindowLoop(World& world, Window& window, LoopOptions loop = {});
+  // Reads the events and runs one frame; false, without a frame, once the
+  // window has closed, the game has quit, a hook said stop or maxFrames ran.
+  bool step();
+  // Sleeps to hold 60 Hz after a step (unless the options ask for no pacing).
+  void wait() const;
+
+ private:
+  World& world_;
+  Window& window_;
+  LoopOptions loop_;
+  FramePacer pacer_;
+  uint64_t frames_ = 0;
+  bool over_ = false;
+};
+
 // Runs frames until the window closes, the game quits (world.quit()), a hook
 // says stop or maxFrames is reached. Sets the world's RenderSystem to draw into
 // the window. Returns the process exit code (0).
