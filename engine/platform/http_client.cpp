@@ -74,37 +74,6 @@ HttpClient::~HttpClient() {
   if (multi_) curl_multi_cleanup(multiOf(multi_));
 }
 
-std::string HttpClient::encode(const std::string& text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-        c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
-std::shared_ptr<HttpRequest> HttpClient::postForm(const std::string& url, const Fields& fields,
-                                                  const HttpOptions& options, Completion onDone) {
-  std::string body;
-  for (const auto& [name, value] : fields) {
-    if (!body.empty()) body += '&';
-    body += encode(name) + '=' + encode(value);
-  }
-  return start(url, &body, options, std::move(onDone));
-}
-
-std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url, const HttpOptions& options, Completion onDone) {
-  return start(url, nullptr, options, std::move(onDone));
-}
-
 std::shared_ptr<HttpRequest> HttpClient::start(const std::string& url, const std::string* formBody,
                                                const HttpOptions& options, Completion onDone) {
   auto request = std::make_shared<HttpRequest>();
