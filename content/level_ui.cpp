@@ -22,8 +22,12 @@ using namespace kit;
 
 namespace {
 
-constexpr float kCardY = -70;  // the result card's centre, above the middle of the screen
-constexpr Vec2 kCardSize{600, 560};
+constexpr float kCardY = -120;  // the result card's centre, above the middle of the screen
+constexpr Vec2 kCardSize{600, 440};
+constexpr float kCardBottom = kCardY + kCardSize.y * 0.5f;
+// The double-coins button straddles the card's lower edge; the big button keeps
+// clear of it, and the icon row of the big button.
+constexpr float kMainButtonY = kCardBottom + 138;
 
 Text& badge(World& w, GameObject& parent, const std::string& name, Vec2 at, Color color) {
   auto& disc = node(w, parent, name + "Badge", anchor::Center, at, {92, 92});
@@ -31,7 +35,9 @@ Text& badge(World& w, GameObject& parent, const std::string& name, Vec2 at, Colo
   c.outlineColor = Color(1, 1, 1, 0.95f);
   c.outlineWidth = 5;
   c.raycastTarget = false;
-  return label(fill(w, disc, name, 6), "1", 44);
+  auto& number = label(fill(w, disc, name, 14), "1", 44);
+  number.shrinkToFit = true;  // level 1000 stays inside the disc
+  return number;
 }
 
 void buildPlayScreen(World& w, GameObject& canvas, game::LevelMnager& lm) {
@@ -73,7 +79,7 @@ void buildPlayScreen(World& w, GameObject& canvas, game::LevelMnager& lm) {
   lm.lHomeBtn = home.ref();
 }
 
-constexpr float kResultRowY = kCardY + kCardSize.y * 0.5f + 210;
+constexpr float kResultRowY = kMainButtonY + 150;
 
 // Under a result panel's own big button: home and store, centred on x.
 void resultButtons(World& w, GameObject& panel, game::LevelMnager& lm, float x = 0) {
@@ -86,8 +92,8 @@ void resultButtons(World& w, GameObject& panel, game::LevelMnager& lm, float x =
 // A result panel's own big button, just under the card: its main control, where
 // the keyboard and gamepad focus starts.
 void mainButton(World& w, GameObject& panel, const char* name, const char* caption, std::function<void()> onClick) {
-  mainControl(textButton(w, panel, name, anchor::Center, {0, kCardY + kCardSize.y * 0.5f + 60}, {440, 140},
-                         "Sprite/UI/button", caption, std::move(onClick)));
+  mainControl(textButton(w, panel, name, anchor::Center, {0, kMainButtonY}, {440, 140}, "Sprite/UI/button", caption,
+                         std::move(onClick)));
 }
 
 // The card both result panels share: score (or the new best), coins.
@@ -103,19 +109,19 @@ void buildResultCard(World& w, GameObject& container, game::LevelMnager& lm) {
         false);
   goBest.setActive(false);
 
-  auto& coins = node(w, box, "Coins", anchor::Top, {0, 320}, {300, 64});
-  picture(node(w, coins, "CoinIcon", anchor::Left, {70, 0}, {56, 56}), "Sprite/Slicing/coinSmall");
-  auto& coinValue = node(w, coins, "lgoCoinText", anchor::Left, {140, 0}, {160, 60});
-  coinValue.get<RectTransform>()->pivot = {0, 0.5f};
-  auto& ct = label(coinValue, "0", 44, palette::Ink, false);
-  ct.align = TextAlign::Left;
-  lm.lgoCoinText = Ref<Text>(&ct);
+  // The coin total in the corner pill where play shows it, so that the card's
+  // only coin figure is what this level collected.
+  lm.lgoCoinText = Ref<Text>(&coinCounter(w, container, "ResultCoins", "lgoCoinText", anchor::TopLeft, {24, 28}));
 }
 
 GameObject& ribbon(World& w, GameObject& panel, const std::string& title) {
   auto& r = node(w, panel, "Ribbon", anchor::Center, {0, kCardY - kCardSize.y * 0.5f + 34}, {kCardSize.x - 40, 128});
   picture(r, "Sprite/UI/ribbon", false);
-  label(fill(w, r, "Title", 20), title, 52);
+  // The title keeps to the band between the folded tails (the art's middle 72 %
+  // across, its upper 70 % down), shrinking rather than running onto them.
+  auto& band = w.create("Title", &r);
+  band.add<RectTransform>().stretch(80, 14, 80, 34);
+  label(band, title, 52).shrinkToFit = true;
   return r;
 }
 
@@ -126,19 +132,22 @@ void buildCompletePanel(World& w, GameObject& container, game::LevelMnager& lm) 
   lm.lCompleteMain = main.ref();
   ribbon(w, main, "LEVEL COMPLETE");
 
-  // The number of the level just done, in a gold disc over the ribbon.
-  auto& disc = node(w, main, "LevelDisc", anchor::Center, {0, kCardY - kCardSize.y * 0.5f - 74}, {132, 132});
+  // The number of the level just done, in a gold disc clear above the ribbon; a
+  // long number shrinks to stay inside it.
+  auto& disc = node(w, main, "LevelDisc", anchor::Center, {0, kCardY - kCardSize.y * 0.5f - 112}, {132, 132});
   auto& d = card(disc, palette::Gold, 66);
   d.outlineColor = Color(1, 1, 1, 1);
   d.outlineWidth = 6;
-  lm.lThisLevelCompleteText = Ref<Text>(&label(fill(w, disc, "lThisLevelCompleteText", 10), "1", 64));
+  auto& number = label(fill(w, disc, "lThisLevelCompleteText", 18), "1", 64);
+  number.shrinkToFit = true;
+  lm.lThisLevelCompleteText = Ref<Text>(&number);
 
   // Collected coins on the card, under the balance.
-  auto& collected = node(w, main, "lLevelCompleteCollectedCoinText", anchor::Center, {0, kCardY + 136}, {500, 56});
+  auto& collected = node(w, main, "lLevelCompleteCollectedCoinText", anchor::Center, {0, kCardY + 126}, {500, 56});
   lm.lLevelCompleteCollectedCoinText = Ref<Text>(&label(collected, "0 COLLECTED", 40, palette::Orange, false));
 
   // Double reward: the image is the button face, child 0 everything on it.
-  auto& twice = node(w, main, "levelCompleteCoinDouble", anchor::Center, {0, kCardY + 222}, {440, 104});
+  auto& twice = node(w, main, "levelCompleteCoinDouble", anchor::Center, {0, kCardBottom}, {440, 104});
   twice.add<Image>().sprite = Resources::get().sprite("Sprite/UI/buttonOrange");
   twice.add<Button>([&lm] { lm.DoubleRewardBtn(); });
   auto& face = fill(w, twice, "Face");

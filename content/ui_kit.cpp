@@ -106,8 +106,9 @@ Text& coinCounter(World& w, GameObject& parent, const std::string& name, const s
   picture(icon, "Sprite/Slicing/coinSmall");
   auto& value = node(w, pill, valueName, anchor::Left, {76, 0}, {136, 64});
   value.get<RectTransform>()->pivot = {0, 0.5f};
+  // Centred in the room right of the icon, so a short number does not leave
+  // the pill's right half empty.
   auto& t = label(value, "0", 40, palette::Gold);
-  t.align = TextAlign::Left;
   t.shrinkToFit = true;  // a balance of ten digits stays on the pill
   if (counterObject) *counterObject = &pill;
   return t;
