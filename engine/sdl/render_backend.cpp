@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/sdl/color_bytes.h"
-#include "engine/sdl/uv_tiling.h"
+#include "engine/raster/color_bytes.h"
+#include "engine/raster/uv_tiling.h"
 
 namespace eng::sdl {
 
@@ -48,7 +48,8 @@ void SdlRenderBackend::beginFrame(Color clear) {
   if (!renderer_) return;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, toByte(clear.r), toByte(clear.g), toByte(clear.b), toByte(clear.a));
+  SDL_SetRenderDrawColor(renderer_, raster::toByte(clear.r), raster::toByte(clear.g), raster::toByte(clear.b),
+                         raster::toByte(clear.a));
   SDL_RenderClear(renderer_);
 }
 
@@ -68,9 +69,10 @@ void SdlRenderBackend::submit(SDL_Texture* texture, const std::vector<DrawVertex
   sdlVertices_.resize(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i) {
     const DrawVertex& v = vertices[i];
-    sdlVertices_[i] = {{v.pos.x, v.pos.y},
-                       {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), toByte(v.color.a)},
-                       {v.uv.x, v.uv.y}};
+    sdlVertices_[i] = {
+        {v.pos.x, v.pos.y},
+        {raster::toByte(v.color.r), raster::toByte(v.color.g), raster::toByte(v.color.b), raster::toByte(v.color.a)},
+        {v.uv.x, v.uv.y}};
   }
   if (SDL_RenderGeometry(renderer_, texture, sdlVertices_.data(), static_cast<int>(sdlVertices_.size()), indices.data(),
                          static_cast<int>(indices.size())) != 0 &&
@@ -92,15 +94,15 @@ void SdlRenderBackend::drawTriangles(const SpriteRef& texture, Vec2 texturePixel
   const auto& idx = check_.valid(vertices, indices);
   if (idx.empty()) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  if (!tex || uvsInUnitSquare(vertices)) {
+  if (!tex || raster::uvsInUnitSquare(vertices)) {
     submit(tex, vertices, idx);
     return;
   }
   tiledVertices_.clear();
   tiledIndices_.clear();
-  if (!tileUvs(vertices, idx, tiledVertices_, tiledIndices_) && !loggedTileLimit_) {
+  if (!raster::tileUvs(vertices, idx, tiledVertices_, tiledIndices_) && !loggedTileLimit_) {
     loggedTileLimit_ = true;
-    log::warn("render: a triangle repeats its texture more than ", kMaxTilesPerTriangle, " times; clamped");
+    log::warn("render: a triangle repeats its texture more than ", raster::kMaxTilesPerTriangle, " times; clamped");
   }
   if (!tiledIndices_.empty()) submit(tex, tiledVertices_, tiledIndices_);
 }

@@ -7,10 +7,10 @@
 
 #include <cstddef>
 
+#include "engine/raster/triangle_check.h"
 #include "engine/render/backend.h"
 #include "engine/sdl/sprite_cache.h"
 #include "engine/sdl/text_raster.h"
-#include "engine/sdl/triangle_check.h"
 
 namespace eng::sdl {
 
@@ -59,7 +59,7 @@ class SdlRenderBackend : public RenderBackend {
   TextRaster text_;
   SpriteCache<RendererTexture> sprites_;
   TextCache<RendererTexture> texts_;
-  TriangleCheck check_;
+  raster::TriangleCheck check_;
   std::vector<SDL_Vertex> sdlVertices_;
   std::vector<DrawVertex> tiledVertices_;
   std::vector<int> tiledIndices_;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/raster/lru_cache.h"
 #include "engine/sdl/image_loader.h"
-#include "engine/sdl/lru_cache.h"
 #include "engine/sdl/text_raster.h"
 
 namespace eng::sdl {
@@ -57,7 +57,7 @@ class SpriteCache {
       return size.height <=> o.size.height;
     }
   };
-  LruCache<Key, Value> cache_;
+  raster::LruCache<Key, Value> cache_;
   Make make_;
   std::set<std::string> failed_;
   size_t rasterisations_ = 0;
@@ -86,7 +86,7 @@ class TextCache {
   size_t renders() const { return renders_; }
 
  private:
-  LruCache<TextKey, Value> cache_;
+  raster::LruCache<TextKey, Value> cache_;
   Make make_;
   size_t renders_ = 0;
 };

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/sdl/color_bytes.h"
+#include "engine/raster/color_bytes.h"
 
 namespace eng::sdl {
 namespace {
@@ -59,7 +59,7 @@ void SurfaceBackend::beginFrame(Color clear) {
   lock();
   clipped_ = false;
   auto c = canvas();
-  raster::clear(c, toArgb(clear));
+  raster::clear(c, raster::toArgb(clear));
 }
 
 void SurfaceBackend::setClip(const PixelRect& r) {

@@ -6,11 +6,11 @@
 
 #include <cstddef>
 
+#include "engine/raster/raster.h"
+#include "engine/raster/triangle_check.h"
 #include "engine/render/backend.h"
-#include "engine/sdl/raster.h"
 #include "engine/sdl/sprite_cache.h"
 #include "engine/sdl/text_raster.h"
-#include "engine/sdl/triangle_check.h"
 
 namespace eng::sdl {
 
@@ -58,7 +58,7 @@ class SurfaceBackend : public RenderBackend {
   TextRaster text_;
   SpriteCache<SurfaceImage> sprites_;
   TextCache<SurfaceImage> texts_;
-  TriangleCheck check_;
+  raster::TriangleCheck check_;
 };
 
 }  // namespace eng::sdl

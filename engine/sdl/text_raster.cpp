@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
-#include "engine/sdl/color_bytes.h"
+#include "engine/raster/color_bytes.h"
 
 namespace eng::sdl {
 namespace {
@@ -25,8 +25,8 @@ std::string regularBeside(const std::string& bold) {
 }
 
 uint32_t rgba(Color c, float alphaScale) {
-  return (uint32_t(toByte(c.r)) << 24) | (uint32_t(toByte(c.g)) << 16) | (uint32_t(toByte(c.b)) << 8) |
-         toByte(alphaScale);
+  return (uint32_t(raster::toByte(c.r)) << 24) | (uint32_t(raster::toByte(c.g)) << 16) |
+         (uint32_t(raster::toByte(c.b)) << 8) | raster::toByte(alphaScale);
 }
 
 SDL_Color opaque(uint32_t rgbaValue) {
@@ -157,7 +157,7 @@ bool TextRaster::place(const std::string& text, const PixelRect& box, const Text
   k.align = static_cast<int>(style.align);
   k.wrapWidth = 0;
   if (box.w >= 1 && measure(text, style).x > box.w + 0.5f) k.wrapWidth = static_cast<int>(box.w);
-  out->alpha = toByte(top);
+  out->alpha = raster::toByte(top);
   return true;
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/raster/lru_cache.h"
 #include "engine/render/backend.h"
-#include "engine/sdl/lru_cache.h"
 #include "engine/sdl/sdl_context.h"
 
 namespace eng::sdl {
@@ -78,7 +78,7 @@ class TextRaster {
 
   TtfLibrary ttf_;
   std::string boldFile_, regularFile_;
-  LruCache<FontKey, FontPtr> fonts_{24};  // cost 1 per font: at most 24 open
+  raster::LruCache<FontKey, FontPtr> fonts_{24};  // cost 1 per font: at most 24 open
   bool loggedFontFailure_ = false;
   std::string lastFailedText_;
 };

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/sdl/color_bytes.h"
+#include "engine/raster/color_bytes.h"
 #include "engine/sdl/software_target.h"
 #include "sdl_test_support.h"
 
@@ -66,7 +66,7 @@ TEST(SdlRenderBackend, DrawsTheSameFrameAsTheCpuTarget) {
   int same = 0, total = 0;
   for (int y = 0; y < 300; y += 3)
     for (int x = 0; x < 300; x += 3) {
-      uint32_t a = gpuLike.at(x, y) & 0xFFFFFF, b = toArgb(cpu.pixel(x, y)) & 0xFFFFFF;
+      uint32_t a = gpuLike.at(x, y) & 0xFFFFFF, b = raster::toArgb(cpu.pixel(x, y)) & 0xFFFFFF;
       int d = 0;
       for (int sh : {0, 8, 16}) d = std::max(d, std::abs(int((a >> sh) & 0xff) - int((b >> sh) & 0xff)));
       same += d <= 8;

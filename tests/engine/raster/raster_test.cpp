@@ -1,5 +1,5 @@
 // The CPU rasteriser: coverage, blending, textures and clipping.
-#include "engine/sdl/raster.h"
+#include "engine/raster/raster.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-namespace eng::sdl::raster {
+namespace eng::raster {
 namespace {
 
 struct Frame {
@@ -166,4 +166,4 @@ TEST(Raster, BlitBlendsTextWithItsAlpha) {
 }
 
 }  // namespace
-}  // namespace eng::sdl::raster
+}  // namespace eng::raster

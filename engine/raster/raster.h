@@ -14,7 +14,7 @@
 
 #include "engine/render/backend.h"
 
-namespace eng::sdl::raster {
+namespace eng::raster {
 
 // Pixels 0xAARRGGBB (SDL_PIXELFORMAT_ARGB8888, or RGB888 whose top byte is unused).
 struct Canvas {
@@ -47,4 +47,4 @@ void blit(Canvas& canvas, const Clip& clip, const Texture& src, int x, int y, ui
 // Whether every pixel of a texture is opaque (lets triangles skip blending).
 bool allOpaque(const Texture& texture);
 
-}  // namespace eng::sdl::raster
+}  // namespace eng::raster

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl/raster.h"
+#include "engine/raster/raster.h"
 #include "scalar_raster.h"
 
 namespace {
 using eng::Color;
 using eng::DrawVertex;
-namespace raster = eng::sdl::raster;
+namespace raster = eng::raster;
 
 constexpr int kWidth = 83, kHeight = 59;  // odd sizes: spans end off the four-pixel stride
 

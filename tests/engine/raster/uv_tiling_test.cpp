@@ -1,11 +1,11 @@
 // Cutting triangles whose texture repeats, for SDL_RenderGeometry.
-#include "engine/sdl/uv_tiling.h"
+#include "engine/raster/uv_tiling.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace eng::sdl {
+namespace eng::raster {
 namespace {
 
 float area(const std::vector<DrawVertex>& v, const std::vector<int>& idx) {
@@ -66,4 +66,4 @@ TEST(UvTiling, RunawayCoordinatesAreClampedNotCutIntoMillionsOfPieces) {
 }
 
 }  // namespace
-}  // namespace eng::sdl
+}  // namespace eng::raster

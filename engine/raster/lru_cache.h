@@ -7,7 +7,7 @@
 #include <map>
 #include <utility>
 
-namespace eng::sdl {
+namespace eng::raster {
 
 template <class Key, class Value>
 class LruCache {
@@ -70,4 +70,4 @@ class LruCache {
   std::map<Key, typename std::list<Entry>::iterator> index_;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::raster

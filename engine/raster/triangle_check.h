@@ -5,7 +5,7 @@
 
 #include "engine/render/backend.h"
 
-namespace eng::sdl {
+namespace eng::raster {
 
 class TriangleCheck {
  public:
@@ -18,4 +18,4 @@ class TriangleCheck {
   bool logged_ = false;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::raster

@@ -2,13 +2,13 @@
 // namespace of its own, so that both builds link into one test.
 #define SKIVO_RASTER_SCALAR 1
 #define raster raster_scalar
-#include "engine/sdl/raster.cpp"
+#include "engine/raster/raster.cpp"
 #undef raster
 
 #include "scalar_raster.h"
 
 namespace scalar_raster {
-namespace r = eng::sdl::raster_scalar;
+namespace r = eng::raster_scalar;
 
 void drawTriangles(std::vector<uint32_t>& pixels, int width, int height, const Image* texture,
                    const std::vector<eng::DrawVertex>& vertices, const std::vector<int>& indices) {

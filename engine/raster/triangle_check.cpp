@@ -1,8 +1,8 @@
-#include "engine/sdl/triangle_check.h"
+#include "engine/raster/triangle_check.h"
 
 #include "engine/core/log.h"
 
-namespace eng::sdl {
+namespace eng::raster {
 
 const std::vector<int>& TriangleCheck::valid(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices) {
   const int n = static_cast<int>(vertices.size());
@@ -21,4 +21,4 @@ const std::vector<int>& TriangleCheck::valid(const std::vector<DrawVertex>& vert
   return filtered_;
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::raster

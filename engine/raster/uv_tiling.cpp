@@ -1,9 +1,9 @@
-#include "engine/sdl/uv_tiling.h"
+#include "engine/raster/uv_tiling.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace eng::sdl {
+namespace eng::raster {
 namespace {
 
 constexpr float kSlack = 1e-4f;  // rounding in the caller's coordinates
@@ -88,4 +88,4 @@ bool tileUvs(const std::vector<DrawVertex>& vertices, const std::vector<int>& in
   return withinLimit;
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::raster

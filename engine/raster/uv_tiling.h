@@ -7,7 +7,7 @@
 
 #include "engine/render/backend.h"
 
-namespace eng::sdl {
+namespace eng::raster {
 
 // Largest number of texture repeats one triangle is cut into; beyond that its
 // coordinates are clamped instead (a runaway value must not make millions of pieces).
@@ -23,4 +23,4 @@ bool uvsInUnitSquare(const std::vector<DrawVertex>& vertices);
 bool tileUvs(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices,
              std::vector<DrawVertex>& outVertices, std::vector<int>& outIndices);
 
-}  // namespace eng::sdl
+}  // namespace eng::raster

@@ -5,7 +5,7 @@
 
 #include "engine/core/math.h"
 
-namespace eng::sdl {
+namespace eng::raster {
 
 inline uint8_t toByte(float v) {
   if (!(v > 0)) return 0;  // also NaN
@@ -18,4 +18,4 @@ inline uint32_t toArgb(Color c) {
   return (uint32_t(toByte(c.a)) << 24) | (uint32_t(toByte(c.r)) << 16) | (uint32_t(toByte(c.g)) << 8) | toByte(c.b);
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::raster

@@ -1,4 +1,4 @@
-#include "engine/sdl/raster.h"
+#include "engine/raster/raster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #define SKIVO_RASTER_SSE2 1
 #endif
 
-namespace eng::sdl::raster {
+namespace eng::raster {
 namespace {
 
 inline uint32_t div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
@@ -560,4 +560,4 @@ bool allOpaque(const Texture& t) {
   return true;
 }
 
-}  // namespace eng::sdl::raster
+}  // namespace eng::raster
