@@ -65,4 +65,23 @@ bool MemorySettingsStore::hasKey(std::string_view key) const {
   return values_.find(key) != values_.end();
 }
 
+StepOutcome MemorySettingsStore::transact(const StepDecision& decide) {
+  std::lock_guard lock(mutex_);
+  SettingsTransaction tx([this](std::string_view key) {
+    using Stored = SettingsTransaction::Stored;
+    auto it = values_.find(key);
+    if (it == values_.end()) return Stored{};
+    if (const int* v = std::get_if<int>(&it->second)) return Stored{Stored::Kind::Int, *v, {}};
+    return Stored{Stored::Kind::Text, 0, std::get<std::string>(it->second)};
+  });
+  if (!decide(tx)) return StepOutcome::Declined;
+  for (const auto& [key, write] : tx.writes()) {
+    if (!write)
+      values_.erase(key);
+    else
+      values_.insert_or_assign(key, *write);
+  }
+  return StepOutcome::Done;
+}
+
 }  // namespace eng

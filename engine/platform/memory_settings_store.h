@@ -26,6 +26,8 @@ class MemorySettingsStore final : public SettingsStore {
   bool addInts(std::span<const IntChange> changes) override;
   bool raiseInt(std::string_view key, int value) override;
   bool hasKey(std::string_view key) const override;
+  // Runs the step on the values in memory.
+  StepOutcome transact(const StepDecision& decide) override;
   bool persistent() const override { return false; }
   std::string saveProblem() const override { return problem_; }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/settings_file.h"
@@ -137,42 +138,46 @@ bool SqliteSettingsStore::prepareStatements() {
 }
 
 // The caller holds mutex_.
-SqliteSettingsStore::Row SqliteSettingsStore::stored(std::string_view key) const {
-  if (!select_) {  // a reopen that failed half-way: what was read stands
-    auto it = lastRead_.find(key);
-    return it == lastRead_.end() ? Row{-1, 0, {}} : it->second;
-  }
+int SqliteSettingsStore::readRow(std::string_view key, Row* row) const {
   StatementUse use(select_);
   bindText(select_.get(), 1, key);
   const int rc = sqlite3_step(select_.get());
-  Row row;
+  *row = Row{};
   if (rc == SQLITE_ROW) {
     const int intType = sqlite3_column_type(select_.get(), 0), textType = sqlite3_column_type(select_.get(), 1);
     if (intType == SQLITE_INTEGER && textType == SQLITE_NULL) {
-      row.type = SQLITE_INTEGER;
-      row.number = sqlite3_column_int64(select_.get(), 0);
+      row->type = SQLITE_INTEGER;
+      row->number = sqlite3_column_int64(select_.get(), 0);
     } else if (intType == SQLITE_NULL && textType == SQLITE_TEXT) {
-      row.type = SQLITE_TEXT;
-      row.text = columnText(select_.get(), 1);
+      row->type = SQLITE_TEXT;
+      row->text = columnText(select_.get(), 1);
     } else {
-      row.type = SQLITE_NULL;  // present, but of no shape a read trusts
+      row->type = SQLITE_NULL;  // present, but of no shape a read trusts
     }
   } else if (rc != SQLITE_DONE) {
-    // Reads happen every frame in places: a file that stops answering is
-    // reported once, and the value last read stands in meanwhile.
-    if (!readFailureLogged_) {
-      readFailureLogged_ = true;
-      log::warn("settings: cannot read \"", key,
-                "\" (the last values read are used until reads work again): ", sqlite3_errmsg(db_.get()));
-    }
-    auto it = lastRead_.find(key);
-    return it == lastRead_.end() ? Row{-1, 0, {}} : it->second;
+    return rc;
   }
   if (auto it = lastRead_.find(key); it != lastRead_.end())
-    it->second = row;
+    it->second = *row;
   else
-    lastRead_.emplace(std::string(key), row);
-  return row;
+    lastRead_.emplace(std::string(key), *row);
+  return SQLITE_OK;
+}
+
+// The caller holds mutex_.
+SqliteSettingsStore::Row SqliteSettingsStore::stored(std::string_view key) const {
+  Row row;
+  if (select_ && readRow(key, &row) == SQLITE_OK) return row;
+  // Reads happen every frame in places: a file that stops answering is
+  // reported once, and the value last read stands in meanwhile (also after a
+  // reopen that failed half-way).
+  if (select_ && !readFailureLogged_) {
+    readFailureLogged_ = true;
+    log::warn("settings: cannot read \"", key,
+              "\" (the last values read are used until reads work again): ", sqlite3_errmsg(db_.get()));
+  }
+  auto it = lastRead_.find(key);
+  return it == lastRead_.end() ? Row{-1, 0, {}} : it->second;
 }
 
 std::optional<std::int64_t> SqliteSettingsStore::storedInt(std::string_view key) const {
@@ -304,15 +309,86 @@ bool SqliteSettingsStore::flushLocked() {
   if (!writable_) return false;      // said at open; the values live on in memory
   const int rc = writePending();
   if (rc == SQLITE_OK) {
-    pending_.clear();
-    busySince_.reset();
-    if (!problem_.empty()) log::info("settings: progress is saved again");
-    problem_.clear();
+    noteSaved();
     return true;
   }
   noteFailure(rc);
-  nextRetry_ = Clock::now() + kRetryEvery;
   return false;
+}
+
+void SqliteSettingsStore::noteSaved() {
+  pending_.clear();
+  busySince_.reset();
+  if (!problem_.empty()) log::info("settings: progress is saved again");
+  problem_.clear();
+}
+
+StepOutcome SqliteSettingsStore::transact(const StepDecision& decide) {
+  std::lock_guard lock(mutex_);
+  if (gathering_ > 0) {
+    log::error("settings: a conditional step inside together() is not run");
+    return StepOutcome::NotDone;
+  }
+  if (!writable_) return StepOutcome::NotDone;  // said at open
+  // This copy's kept changes go first, so that the step decides on what the
+  // player has seen, and they are saved with it.
+  int rc = step(begin_);
+  for (auto it = pending_.changes().begin(); rc == SQLITE_OK && it != pending_.changes().end(); ++it)
+    rc = writeChange(it->first, it->second);
+  bool write = false;
+  std::vector<std::string> written;
+  if (rc == SQLITE_OK) {
+    int readRc = SQLITE_OK;
+    SettingsTransaction tx([&](std::string_view key) { return readInTransaction(key, &readRc); });
+    write = decide(tx);
+    if (readRc != SQLITE_OK)
+      rc = readRc;
+    else if (write)
+      rc = writeStep(tx);
+    for (const auto& entry : tx.writes()) written.push_back(entry.first);
+  }
+  if (rc == SQLITE_OK) rc = step(commit_);
+  if (rc != SQLITE_OK) {
+    if (!sqlite3_get_autocommit(db_.get())) step(rollback_);
+    noteFailure(rc);
+    return StepOutcome::NotDone;
+  }
+  noteSaved();
+  if (!write) return StepOutcome::Declined;
+  for (const auto& key : written) stored(key);  // what a failing read later stands in with
+  return StepOutcome::Done;
+}
+
+SettingsTransaction::Stored SqliteSettingsStore::readInTransaction(std::string_view key, int* failure) {
+  using Stored = SettingsTransaction::Stored;
+  if (*failure != SQLITE_OK) return {Stored::Kind::Unreadable, 0, {}};  // the step is lost already
+  Row row;
+  if (const int rc = readRow(key, &row); rc != SQLITE_OK) {
+    *failure = rc;
+    return {Stored::Kind::Unreadable, 0, {}};
+  }
+  switch (row.type) {
+    case SQLITE_INTEGER:
+      return {Stored::Kind::Int, row.number, {}};
+    case SQLITE_TEXT:
+      return {Stored::Kind::Text, 0, std::move(row.text)};
+    case SQLITE_NULL:
+      return {Stored::Kind::Odd, 0, {}};
+    default:
+      return {};
+  }
+}
+
+int SqliteSettingsStore::writeStep(const SettingsTransaction& tx) {
+  for (const auto& [key, value] : tx.writes()) {
+    PendingChange change{PendingChange::Kind::Delete, 0, {}};
+    if (value && std::holds_alternative<int>(*value))
+      change = {PendingChange::Kind::SetInt, std::get<int>(*value), {}};
+    else if (value)
+      change = {PendingChange::Kind::SetText, 0, std::get<std::string>(*value)};
+    if (const int rc = writeChange(key, change); rc != SQLITE_OK) return rc;
+  }
+  return SQLITE_OK;
 }
 
 int SqliteSettingsStore::writePending() {
@@ -358,6 +434,7 @@ int SqliteSettingsStore::writeChange(const std::string& key, const PendingChange
 }
 
 void SqliteSettingsStore::noteFailure(int rc) {
+  nextRetry_ = Clock::now() + kRetryEvery;
   std::string reason = reasonFor(rc, db_.get());
   if (isBusy(rc)) {
     // A peer holding the file for a moment is normal; one that keeps it is not.

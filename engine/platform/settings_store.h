@@ -22,7 +22,9 @@
 //
 // Balance-like values change through addInts() and raiseInt(), whose arithmetic
 // runs inside the store: copies of the game sharing a data directory then never
-// overwrite each other's coins or best score.
+// overwrite each other's coins or best score. A change that depends on what the
+// values are (a price paid only if the balance covers it, a day claimed only if
+// nobody claimed it) is a step of transact(), decided on the values in the file.
 //
 // Integers that someone else stored outside the 32-bit range read clamped to
 // INT_MIN..INT_MAX (a hand-edited balance of 5000000000 reads as the most a
@@ -41,6 +43,7 @@
 #include <string_view>
 
 #include "engine/platform/pending_writes.h"
+#include "engine/platform/settings_transaction.h"
 #include "engine/platform/sqlite_handle.h"
 
 namespace eng {
@@ -81,6 +84,17 @@ class SettingsStore {
     changes();
     return true;
   }
+
+  // A conditional step, as one write transaction: decide reads the values as
+  // they are in the file now (another copy's writes included, and this copy's
+  // changes still kept in memory applied over them), returns true to store what
+  // it wrote through tx and false to store nothing. When the file does not take
+  // the transaction within the short wait of a write (busy, full, read-only,
+  // a read fails), nothing is written and the step reports NotDone; decide may
+  // then not have run. Never a guess from values kept in memory. decide runs
+  // before transact() returns and must use only tx, not the store. Not for use
+  // inside together().
+  virtual StepOutcome transact(const StepDecision& decide) = 0;
 
   // True when values outlive the process.
   virtual bool persistent() const = 0;
@@ -128,6 +142,7 @@ class SqliteSettingsStore final : public SettingsStore {
   bool addInts(std::span<const IntChange> changes) override;
   bool raiseInt(std::string_view key, int value) override;
   bool together(const std::function<void()>& changes) override;
+  StepOutcome transact(const StepDecision& decide) override;
   bool persistent() const override { return true; }
   std::string saveProblem() const override;
   void retryPending() override;
@@ -150,6 +165,9 @@ class SqliteSettingsStore final : public SettingsStore {
   bool prepareStatements();
   // The stored row of key; when the file cannot be read, the row last read.
   Row stored(std::string_view key) const;
+  // Reads key's row into *row (and keeps it as the row last read); an SQLite
+  // code when the read fails.
+  int readRow(std::string_view key, Row* row) const;
   std::optional<std::int64_t> storedInt(std::string_view key) const;
   // Writes every pending change in one transaction. The caller holds mutex_.
   bool flushLocked();
@@ -157,6 +175,12 @@ class SqliteSettingsStore final : public SettingsStore {
   bool reopenForWriting();
   int writePending();
   int writeChange(const std::string& key, const PendingChange& change);
+  // The row of key inside a transaction: Unreadable when the read fails.
+  SettingsTransaction::Stored readInTransaction(std::string_view key, int* failure);
+  // Writes what a decided step wrote; the caller holds the transaction.
+  int writeStep(const SettingsTransaction& tx);
+  // After a commit: nothing waits any more and saving works.
+  void noteSaved();
   void noteFailure(int rc);
 
   SqliteDb db_;

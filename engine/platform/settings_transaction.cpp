@@ -1,0 +1,47 @@
+#include "engine/platform/settings_transaction.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace eng {
+
+SettingsTransaction::Stored SettingsTransaction::lookup(std::string_view key) const {
+  if (auto it = writes_.find(key); it != writes_.end()) {
+    if (!it->second) return {};
+    if (const int* v = std::get_if<int>(&*it->second)) return {Stored::Kind::Int, *v, {}};
+    return {Stored::Kind::Text, 0, std::get<std::string>(*it->second)};
+  }
+  Stored row = read_(key);
+  if (row.kind == Stored::Kind::Unreadable) readFailed_ = true;
+  return row;
+}
+
+int SettingsTransaction::getInt(std::string_view key, int defaultValue) const {
+  Stored row = lookup(key);
+  return row.kind == Stored::Kind::Int ? int(std::clamp<std::int64_t>(row.number, INT_MIN, INT_MAX)) : defaultValue;
+}
+
+std::string SettingsTransaction::getString(std::string_view key, std::string_view defaultValue) const {
+  Stored row = lookup(key);
+  return row.kind == Stored::Kind::Text ? row.text : std::string(defaultValue);
+}
+
+bool SettingsTransaction::hasKey(std::string_view key) const {
+  const Stored::Kind kind = lookup(key).kind;
+  return kind == Stored::Kind::Int || kind == Stored::Kind::Text || kind == Stored::Kind::Odd;
+}
+
+void SettingsTransaction::setInt(std::string_view key, int value) { writes_.insert_or_assign(std::string(key), value); }
+
+void SettingsTransaction::setString(std::string_view key, std::string_view value) {
+  writes_.insert_or_assign(std::string(key), std::string(value));
+}
+
+void SettingsTransaction::deleteKey(std::string_view key) { writes_.insert_or_assign(std::string(key), std::nullopt); }
+
+void SettingsTransaction::addInt(std::string_view key, std::int64_t delta) {
+  const std::int64_t bounded = std::clamp<std::int64_t>(delta, INT64_MIN / 4, INT64_MAX / 4);
+  setInt(key, int(std::clamp<std::int64_t>(std::int64_t(getInt(key, 0)) + bounded, INT_MIN, INT_MAX)));
+}
+
+}  // namespace eng
