@@ -12,6 +12,7 @@
 #include "engine/sdl/window.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/web/browser_loop.h"
+#include "engine/web/canvas_backend.h"
 #include "engine/web/web_device.h"
 #else
 #include "engine/sdl/sdl_device.h"
@@ -62,6 +63,9 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const Options& options, std::is
   eng::sdl::WindowOptions windowOptions;
   windowOptions.iconFile = eng::Resources::get().findFile("Sprite/UI/appIcon", {".svg", ".png"});
   if (g->dir_) windowOptions.placement = loadWindowPlacement(*g->dir_);
+#ifdef __EMSCRIPTEN__
+  windowOptions.cpuBackend = &eng::web::CanvasBackend::open;
+#endif
   g->window_ = eng::sdl::Window::open(windowOptions, &why);
   if (!g->window_) {
     err << "skivo: cannot open the window: " << why << " (--headless runs without one)\n";
@@ -136,7 +140,12 @@ int WindowedGame::exitCode() {
 
 int runWindowed(const Options& options, std::istream* script, std::ostream& out, std::ostream& err) {
   std::unique_ptr<WindowedGame> game = WindowedGame::open(options, script, out, err);
-  if (!game) return kExitFailure;
+  if (!game) {
+#ifdef __EMSCRIPTEN__
+    eng::web::scriptEnded(kExitFailure);  // the page says it is over, scripted or not
+#endif
+    return kExitFailure;
+  }
 #ifdef __EMSCRIPTEN__
   const bool scripted = script != nullptr;
   eng::web::run({[g = game.get()] { return g->frame(); },

@@ -156,6 +156,10 @@ std::string Window::chooseBackend(const WindowOptions& options) {
       renderer_ = nullptr;
     }
   }
+  if (!backend_ && options.cpuBackend) {
+    backend_ = options.cpuBackend();
+    if (backend_) rendererName_ = "cpu";
+  }
   if (!backend_) {
     // Show the surface straight (XShm and the like) rather than through the GL
     // texture SDL would otherwise make for it: where our rasteriser draws the

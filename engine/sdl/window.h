@@ -38,6 +38,9 @@ struct WindowOptions {
   bool software = false;  // draw on the CPU even when a GPU renderer exists
   bool hidden = false;    // for tests
   std::string iconFile;   // an SVG or PNG for the window's icon; none when empty
+  // Where there is no GPU renderer: what draws instead of our rasteriser on the
+  // window's own surface (a browser's canvas); null keeps that surface.
+  std::function<std::shared_ptr<RenderBackend>()> cpuBackend;
   // Where it was last time: restored when that place is still on a display
   // (else the window opens centred on the display it was on, or the first).
   std::optional<WindowPlacement> placement;

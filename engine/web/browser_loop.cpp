@@ -17,6 +17,7 @@ EM_JS(void, skivo_first_frame, (), {
 });
 
 EM_JS(void, skivo_script_ended, (int code), {
+  if (typeof document === "undefined") return;  // node runs no page
   if (Module.skivoScriptEnded) Module.skivoScriptEnded(code);
   document.title = "skivo exit " + code;
 });

@@ -84,12 +84,16 @@ EM_JS(int, skivo_fetch_state, (int id), {
 
 EM_JS(int, skivo_fetch_status, (int id), { return Module.skivoFetches.get(id).status; });
 
-// Copies the body to `to` and forgets the transfer; returns its error (or null) as a fresh C string.
-EM_JS(char*, skivo_fetch_take, (int id, char* to), {
+EM_JS(int, skivo_fetch_error_bytes, (int id), {
+  return lengthBytesUTF8(Module.skivoFetches.get(id).error);
+});
+
+// Copies the body to `body` and the error (if any) to `error`, then forgets the transfer.
+EM_JS(void, skivo_fetch_take, (int id, char* body, char* error, int errorBytes), {
   const entry = Module.skivoFetches.get(id);
   Module.skivoFetches.delete(id);
-  if (entry.bytes) HEAPU8.set(entry.bytes, to);
-  return entry.error ? allocateUTF8(entry.error) : 0;
+  if (entry.bytes) HEAPU8.set(entry.bytes, body);
+  stringToUTF8(entry.error, error, errorBytes);
 });
 
 EM_JS(void, skivo_fetch_drop, (int id), {
@@ -137,10 +141,10 @@ void HttpClient::finish(Transfer& t, int length) {
   if (t.id) {
     r.body_.resize(static_cast<size_t>(length));
     r.status_ = skivo_fetch_status(t.id);
-    if (char* error = skivo_fetch_take(t.id, r.body_.data())) {
-      r.error_ = error;
-      free(error);
-    }
+    std::string error(static_cast<size_t>(skivo_fetch_error_bytes(t.id)) + 1, '\0');
+    skivo_fetch_take(t.id, r.body_.data(), error.data(), static_cast<int>(error.size()));
+    error.pop_back();
+    r.error_ = std::move(error);
   }
   if (!r.error_.empty()) {
     r.error_ = r.url_.substr(0, std::min<size_t>(r.url_.find_first_of("?#"), 200)) + ": " + r.error_;
