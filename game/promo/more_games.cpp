@@ -66,10 +66,11 @@ eng::Routine MoreGames::WaitForRequest() {
     why = "the service answered " + std::to_string(request->status());
   else if (!readPromoReply(body, &why))
     why = "the reply is not in the expected form: " + why;
-  // A bad day at the service must not cost the list kept from a good one.
+  // A bad day at the service must not cost the list kept from a good one: that
+  // list is shown, and the day stays unfetched so the next opening asks again.
   if (!why.empty() && readPromoReply(SavedData::jsonDataString(), nullptr)) {
     eng::log::warn("more games: ", why, "; the kept list stays");
-    showNothingToList();
+    Processjson(SavedData::jsonDataString());
     co_return;
   }
   if (!why.empty()) eng::log::warn("more games: ", why);

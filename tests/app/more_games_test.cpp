@@ -78,6 +78,11 @@ class Service {
     server.http().Post(kServicePath, [this, list](const httplib::Request&, httplib::Response& res) {
       for (int i = 0; i < 1000 && hold && !server.stopping; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (int status = brokenStatus) {
+        res.status = status;
+        res.set_content(status == 200 ? "{\"url\": [" : "<html>Internal Server Error</html>", "text/html");
+        return;
+      }
       res.set_content(nlohmann::json{{"url", server.url("/icons/")}, {"list", list}}.dump(), "application/json");
     });
     server.http().Get(R"(/icons/([\w.]+))", [this](const httplib::Request& req, httplib::Response& res) {
@@ -94,6 +99,7 @@ class Service {
 
   test::LocalHttpServer server;
   std::atomic<bool> hold{false};
+  std::atomic<int> brokenStatus{0};  // when set, the list request gets this status and no list (200: bad JSON)
 
  private:
   std::map<std::string, std::string> icons_;
@@ -166,6 +172,29 @@ TEST_F(MoreGamesBinary, OfflineTheErrorTextShowsAtOnceAndNothingIsAsked) {
     EXPECT_EQ(lines[2], R"(["closeMoreGamesBtn","privacyBtn"])");
   }
   EXPECT_EQ(service.server.requests(), 0);
+}
+
+TEST_F(MoreGamesBinary, ABadReplyOnALaterDayShowsTheListKeptFromAGoodDay) {
+  for (int status : {500, 200}) {
+    SCOPED_TRACE(status == 200 ? "bad JSON" : "status 500");
+    std::filesystem::remove_all(dir_ / "data");
+    service.brokenStatus = 0;
+    auto day1 = run({"--promo-url", service.serviceUrl(), "--today", "24/12/2026"},
+                    "wait 8\ntap moreGamesBtn\nwait 1\nprobe 2/gameName\n");
+    ASSERT_EQ(day1.code, 0) << day1.err;
+    ASSERT_EQ(nlohmann::json::parse(day1.out)["text"], "Sky Hopper") << day1.out;
+    service.brokenStatus = status;
+    auto day2 = run({"--promo-url", service.serviceUrl(), "--today", "25/12/2026"},
+                    "wait 8\ntap moreGamesBtn\nwait 1\nprobe errorText\nprobe 2/gameName\ncontrols\n");
+    ASSERT_EQ(day2.code, 0) << day2.err;
+    auto lines = day2.lines();
+    ASSERT_EQ(lines.size(), 3u) << day2.out << day2.err;
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["active"], false) << "no \"No games to show\"";
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["text"], "Sky Hopper");
+    auto controls = nlohmann::json::parse(lines[2]);
+    EXPECT_NE(std::find(controls.begin(), controls.end(), "0"), controls.end()) << lines[2];
+    EXPECT_NE(day2.err.find("the kept list stays"), std::string::npos) << day2.err;
+  }
 }
 
 // Loading (the service holds its reply), listed with icons, and empty (offline).

@@ -71,19 +71,40 @@ TEST_F(Fetch, ATransferFailureKeepsTheStoredReplyAndDate) {
   EXPECT_EQ(stored(game::keys::OpenDate), "23/12/2026") << "so the next opening tries again";
 }
 
-TEST_F(Fetch, AServerErrorKeepsTheEarlierGoodReply) {
+// A later day on which the service answers badly: the list kept from a good day
+// is shown, and neither it nor its day is replaced, so the next opening asks again.
+struct BadDayCase {
+  const char* name;
+  int status;
+  std::string body;
+  const char* logged;
+};
+
+class BadDay : public PromoScene, public ::testing::WithParamInterface<BadDayCase> {};
+
+TEST_P(BadDay, ShowsTheKeptList) {
   std::string kept = replyListing(service, kThree);
   eng::Settings::get().setString(game::keys::JsonDataString, kept);
   eng::Settings::get().setString(game::keys::OpenDate, "23/12/2026");
-  service.reply(500, "<html>Internal Server Error</html>");
+  service.reply(GetParam().status, GetParam().body);
   open();
-  ASSERT_TRUE(settle([&] { return errorShown(); }));
-  scene.stepFor(0.5);
+  ASSERT_TRUE(settle([&] { return entries().size() == 3 || errorShown(); })) << log.all();
+  scene.step();
+  EXPECT_EQ(shownNames(entries()), (std::vector<std::string>{"0:Road Rush", "1:Coin Catcher", "2:Sky Hopper"}));
+  EXPECT_FALSE(errorShown());
+  EXPECT_FALSE(spinnerShown());
   EXPECT_EQ(stored(game::keys::JsonDataString), kept);
   EXPECT_EQ(stored(game::keys::OpenDate), "23/12/2026");
-  EXPECT_TRUE(log.contains("answered 500"));
-  EXPECT_TRUE(entries().empty());
+  EXPECT_TRUE(log.contains(GetParam().logged)) << log.all();
+  EXPECT_TRUE(log.contains("the kept list stays")) << log.all();
 }
+
+INSTANTIATE_TEST_SUITE_P(Replies, BadDay,
+                         ::testing::Values(BadDayCase{"ServerError", 500, "<html>Internal Server Error</html>",
+                                                      "answered 500"},
+                                           BadDayCase{"NotJson", 200, "{\"url\": \"x\", \"list\": [", "not JSON"},
+                                           BadDayCase{"NotTheReplyForm", 200, "{\"oops\": true}", "no \"url\""}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Fetch, AServerErrorWithNothingGoodKeptIsKeptAsReceived) {
   // Nothing good to lose: the body is kept whatever the status, and read like any reply.
@@ -133,16 +154,6 @@ INSTANTIATE_TEST_SUITE_P(
                       EmptyCase{"ListNotAList", R"({"url":"u","list":{"nm":"a"}})", false},
                       EmptyCase{"EmptyBody", "", false}),
     [](const auto& c) { return std::string(c.param.name); });
-
-TEST_F(Fetch, AnOddReplyDoesNotReplaceAGoodKeptOne) {
-  std::string kept = replyListing(service, kThree);
-  eng::Settings::get().setString(game::keys::JsonDataString, kept);
-  service.reply(200, "{\"oops\": true}");
-  open();
-  ASSERT_TRUE(settle([&] { return errorShown(); }));
-  EXPECT_EQ(stored(game::keys::JsonDataString), kept);
-  EXPECT_EQ(stored(game::keys::OpenDate), "<absent>");
-}
 
 TEST_F(Fetch, AnEmptyKeptTextOnAKeptDayShowsTheErrorText) {
   // The daily spin paid out today before the list was ever fetched: the day counts as fetched.
