@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 
 namespace eng {
 namespace {
@@ -18,11 +19,9 @@ void globalInitOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// The address without its query, for log lines (a query may be long or odd).
-std::string shortUrl(const std::string& url) {
-  std::string s = url.substr(0, url.find_first_of("?#"));
-  return s.size() > 200 ? s.substr(0, 200) + "..." : s;
-}
+// The address without its query, for log lines (a query may be long or odd),
+// escaped: an address from a reply may hold anything.
+std::string shortUrl(const std::string& url) { return log::outside(url.substr(0, url.find_first_of("?#")), 200); }
 
 std::string bytesText(size_t n) {
   if (n >= (1u << 20) && n % (1u << 20) == 0) return std::to_string(n >> 20) + " MiB";
@@ -168,7 +167,7 @@ void HttpClient::finish(Transfer& t, int code) {
     }
     std::string detail = t.errorBuffer;
     if (!detail.empty() && detail.back() == '\n') detail.pop_back();
-    r.error_ = shortUrl(r.url_) + ": " + why + (detail.empty() ? "" : " (" + detail + ")");
+    r.error_ = shortUrl(r.url_) + ": " + why + (detail.empty() ? "" : " (" + log::outside(detail) + ")");
     r.body_.clear();
   }
   if (t.easy) {

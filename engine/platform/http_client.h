@@ -36,7 +36,8 @@ class HttpRequest {
   bool done() const { return done_; }
   // Done without a reply: nothing arrived, or the reply broke a rule above.
   bool failed() const { return done_ && !error_.empty(); }
-  // Why it failed, in words for the log; empty otherwise.
+  // Why it failed, in words for the log (the address and any text from the
+  // server in it escaped by log::outside); empty otherwise.
   const std::string& error() const { return error_; }
   // The HTTP status of the reply (0 until a reply arrived, and on failure).
   long status() const { return status_; }

@@ -7,12 +7,20 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/platform/data_path.h"
 #include "engine/platform/picture_check.h"
 
 namespace eng {
 namespace fs = std::filesystem;
 namespace {
+
+// Every line the loader logs goes out through here, escaped as a whole: the
+// address, the names and the reasons in it may all come from a reply.
+template <class... A>
+void warn(const A&... parts) {
+  log::warn(log::outside(log::concat(parts...), 1000));
+}
 
 bool isPlainName(const std::string& n) {
   return !n.empty() && n != "." && n != ".." && n.find_first_of("/\\") == std::string::npos &&
@@ -105,13 +113,13 @@ void ImageDownloader::load(int index, const std::string& url, const std::string&
   timeout_ = timeoutSeconds;
   file_.clear();
   if (!isPlainName(fileName) || !isPlainName(folderName)) {
-    log::warn(name_, ": \"", folderName, "/", fileName, "\" is not a plain cache name; the picture is not cached");
+    warn(name_, ": \"", folderName, "/", fileName, "\" is not a plain cache name; the picture is not cached");
   } else if (!directory_.empty()) {
     fs::path folder = directory_ / folderName;
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
-      log::warn(name_, ": cannot create ", folder.string(), " (", ec.message(), "); the picture is not cached");
+      warn(name_, ": cannot create ", folder.string(), " (", ec.message(), "); the picture is not cached");
     } else {
       // A full folder makes room first, down to one fewer than the most.
       if (fileCount(folder) >= maxCachedFiles_) evictOldest(folder, maxCachedFiles_ - 1, {});
@@ -128,7 +136,7 @@ void ImageDownloader::load(int index, const std::string& url, const std::string&
       return;
     }
     // A bad file must not stand in for the picture for ever: drop it and fetch again.
-    log::warn(name_, ": the cached ", file_.string(), " is not a picture (", why, "); downloading it again");
+    warn(name_, ": the cached ", file_.string(), " is not a picture (", why, "); downloading it again");
     fs::remove(file_, ec);
   }
   download(std::max(0, retries));
@@ -151,7 +159,7 @@ void ImageDownloader::downloaded(const HttpRequest& r, int retriesLeft) {
   else
     size = checkPicture(r.body(), kMaxPictureSide, &why);
   if (!size) {
-    log::warn(name_, ": no picture from ", url_.substr(0, 200), ": ", why);
+    warn(name_, ": no picture from ", url_.substr(0, 200), ": ", why);
     if (retriesLeft > 0) return download(retriesLeft - 1);
     return answer(nullptr);
   }
@@ -159,7 +167,7 @@ void ImageDownloader::downloaded(const HttpRequest& r, int retriesLeft) {
     if (writeAtomically(file_, r.body(), &why))
       evictOldest(file_.parent_path(), maxCachedFiles_, file_);  // loads that overlapped may have overfilled it
     else
-      log::warn(name_, ": ", why, "; the picture is shown but not cached");
+      warn(name_, ": ", why, "; the picture is shown but not cached");
   }
   answer(pictureTexture(r.body(), size->width, size->height, url_));
 }

@@ -1,12 +1,12 @@
 #include "game/promo/more_games.h"
 
+#include "engine/core/log_text.h"
 #include "engine/platform/device.h"
 #include "engine/platform/http_client.h"
 #include "engine/platform/settings.h"
 #include "game/ads/ads.h"
 #include "game/core/keys.h"
 #include "game/core/saved_data.h"
-#include "game/promo/promo_log.h"
 #include "game/promo/promo_reply.h"
 
 namespace game {
@@ -14,6 +14,8 @@ namespace game {
 eng::Ref<MoreGames> MoreGames::inst;
 
 namespace {
+constexpr size_t kMaxLoggedBody = 2000;  // bytes of a reply body written to the log
+
 void setShown(const eng::Ref<eng::GameObject>& o, bool on) {
   if (auto* g = o.get()) g->setActive(on);
 }
@@ -60,7 +62,7 @@ eng::Routine MoreGames::WaitForRequest() {
   }
   setShown(errorText, false);
   const std::string& body = request->body();
-  eng::log::error(promo::loggable(body));
+  eng::log::error(eng::log::outside(body, kMaxLoggedBody));
   std::string why;
   if (request->status() < 200 || request->status() > 299)
     why = "the service answered " + std::to_string(request->status());

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -78,6 +80,10 @@ class Service {
     server.http().Post(kServicePath, [this, list](const httplib::Request&, httplib::Response& res) {
       for (int i = 0; i < 1000 && hold && !server.stopping; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (std::lock_guard lock(bodyMutex_); !body_.empty()) {
+        res.set_content(body_, "application/json");
+        return;
+      }
       if (int status = brokenStatus) {
         res.status = status;
         res.set_content(status == 200 ? "{\"url\": [" : "<html>Internal Server Error</html>", "text/html");
@@ -96,6 +102,11 @@ class Service {
     server.start();
   }
   std::string serviceUrl() const { return server.url(kServicePath); }
+  // From now on the list request gets this body instead of the six games.
+  void replyWith(std::string body) {
+    std::lock_guard lock(bodyMutex_);
+    body_ = std::move(body);
+  }
 
   test::LocalHttpServer server;
   std::atomic<bool> hold{false};
@@ -103,6 +114,8 @@ class Service {
 
  private:
   std::map<std::string, std::string> icons_;
+  std::mutex bodyMutex_;
+  std::string body_;
 };
 
 class MoreGamesBinary : public testing::Test {
@@ -195,6 +208,28 @@ TEST_F(MoreGamesBinary, ABadReplyOnALaterDayShowsTheListKeptFromAGoodDay) {
     EXPECT_NE(std::find(controls.begin(), controls.end(), "0"), controls.end()) << lines[2];
     EXPECT_NE(day2.err.find("the kept list stays"), std::string::npos) << day2.err;
   }
+}
+
+TEST_F(MoreGamesBinary, AReplyCannotAddLinesToTheLog) {
+  // Icon addresses that hold line breaks, in the path and in the host.
+  const std::string forged = "\r\n[error] forged line";
+  service.replyWith(nlohmann::json{{"url", service.server.url("/icons/")},
+                                   {"list",
+                                    {{{"nm", "A"}, {"ds", "a"}, {"ic", "a.png" + forged}, {"id", "com.a"}},
+                                     {{"nm", "B"}, {"ds", "b"}, {"ic", "b.png\rforged line\x1B[2J"}, {"id", "com.b"}}}}}
+                        .dump());
+  auto r = run({"--promo-url", service.serviceUrl()}, "wait 8\ntap moreGamesBtn\nwait 2\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  int mentioned = 0;
+  std::istringstream err(r.err);
+  for (std::string line; std::getline(err, line);) {
+    EXPECT_EQ(line.find('\r'), std::string::npos) << line;
+    EXPECT_EQ(line.find('\x1B'), std::string::npos) << line;
+    EXPECT_NE(line.rfind("forged", 0), 0u) << "a line of its own: " << line;
+    EXPECT_NE(line.rfind("[error] forged", 0), 0u) << "a line of its own: " << line;
+    mentioned += line.find("forged line") != std::string::npos;
+  }
+  EXPECT_GT(mentioned, 0) << "the failed icons are logged, escaped:\n" << r.err;
 }
 
 // Loading (the service holds its reply), listed with icons, and empty (offline).

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/promo/promo_log.h"
+#include "engine/core/log_text.h"
 #include "game/promo/promo_reply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string why;
   auto reply = game::readPromoReply(text, &why);
   if (!reply && why.empty()) __builtin_trap();  // refused without a word
-  (void)game::promo::loggable(text);
+  (void)eng::log::outside(text, 2000);
   return 0;
 }
