@@ -6,6 +6,7 @@
 #include "content/ui_kit.h"
 #include "content/values.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/row_layout.h"
 #include "game/endless/enable_game_over.h"
 #include "game/endless/first_run_hint.h"
 #include "game/endless/ui_manager.h"
@@ -107,49 +108,56 @@ void buildHomeScreen(World& w, GameObject& canvas, game::UIManager& ui) {
                               [&ui] { game::setShown(ui.settingScreen, true); });
   settings.get<RectTransform>()->pivot = {1, 0};
 
-  auto& logo = node(w, main, "Logo", anchor::Top, {0, 110}, {560, 210});
+  auto& logo = node(w, main, "Logo", anchor::Top, {0, 100}, {560, 210});
   picture(logo, "Sprite/UI/logo");
 
-  auto& bestCard = node(w, main, "BestCard", anchor::Top, {0, 340}, {320, 76});
+  auto& bestCard = node(w, main, "BestCard", anchor::Top, {0, 326}, {320, 76});
   card(bestCard, Color(0.08f, 0.09f, 0.13f, 0.5f), 42, false).raycastTarget = false;
   auto& trophy = node(w, bestCard, "Trophy", anchor::Left, {44, 0}, {52, 52});
   picture(trophy, "Sprite/Slicing/trophy");
-  auto& bestText = node(w, bestCard, "homeHighscoreText", anchor::Left, {110, 0}, {200, 70});
+  // Centred in the room right of the trophy, as the coin pill's number is.
+  auto& bestText = node(w, bestCard, "homeHighscoreText", anchor::Left, {96, 0}, {210, 70});
   bestText.get<RectTransform>()->pivot = {0, 0.5f};
   auto& bt = label(bestText, "0", 44, palette::Gold);
-  bt.align = TextAlign::Left;
   bt.shrinkToFit = true;
   ui.homeHighscoreText = Ref<Text>(&bt);
 
-  auto& garage = node(w, main, "CarBadge", anchor::Center, {0, -90}, {240, 240});
-  card(garage, Color(1, 1, 1, 0.28f), 150, false).raycastTarget = false;
-  auto& thumb = node(w, garage, "homePlayerImage", anchor::Center, {0, 0}, {218, 218});
+  auto& garage = node(w, main, "CarBadge", anchor::Center, {0, -108}, {220, 220});
+  card(garage, Color(1, 1, 1, 0.28f), 110, false).raycastTarget = false;
+  auto& thumb = node(w, garage, "homePlayerImage", anchor::Center, {0, 0}, {200, 200});
   ui.homePlayerImage = Ref<Image>(&picture(thumb, "Sprite/Car/0-thum"));
 
-  mainControl(textButton(w, main, "homePlayBtn", anchor::Bottom, {0, -440}, {440, 160}, "Sprite/UI/button", "PLAY",
+  // PLAY, LEVELS and the icon row stacked with clear gaps between them.
+  mainControl(textButton(w, main, "homePlayBtn", anchor::Bottom, {0, -460}, {440, 160}, "Sprite/UI/button", "PLAY",
                          [&ui] { ui.StartGame(); }));
-  textButton(w, main, "levelModeBtn", anchor::Bottom, {0, -338}, {340, 110}, "Sprite/UI/buttonBlue", "LEVELS",
+  textButton(w, main, "levelModeBtn", anchor::Bottom, {0, -336}, {340, 110}, "Sprite/UI/buttonBlue", "LEVELS",
              [&ui] { ui.StartLevel(); });
 
-  // A row of round buttons along the bottom, clear of the banner ad below them.
+  // A row of round buttons along the bottom, clear of the banner ad below them,
+  // each named underneath; the row closes up when the daily spin is used.
   struct Entry {
     const char* name;
     const char* icon;
+    const char* caption;
     Color color;
     std::function<void()> fn;
   };
   std::vector<Entry> row = {
-      {"storeBtn", "store", palette::Orange, [&ui] { ui.StoreActive(); }},
-      {"dailySpinBtn", "dailySpin", palette::Red, [&ui] { ui.DailySpinActive(); }},
-      {"earnCoinsBtn", "earnCoins", palette::Green, [&ui] { ui.EarnEasyCoins(); }},
-      {"moreGamesBtn", "moreGames", palette::Blue, [&ui] { ui.MoreGameScreenOn(); }},
-      {"rateBtn", "rate", palette::Purple, [&ui] { ui.RateUs(); }},
+      {"storeBtn", "store", "STORE", palette::Orange, [&ui] { ui.StoreActive(); }},
+      {"dailySpinBtn", "dailySpin", "SPIN", palette::Red, [&ui] { ui.DailySpinActive(); }},
+      {"earnCoinsBtn", "earnCoins", "COINS", palette::Green, [&ui] { ui.EarnEasyCoins(); }},
+      {"moreGamesBtn", "moreGames", "GAMES", palette::Blue, [&ui] { ui.MoreGameScreenOn(); }},
+      {"rateBtn", "rate", "RATE", palette::Purple, [&ui] { ui.RateUs(); }},
   };
-  for (size_t i = 0; i < row.size(); ++i) {
-    float x = (static_cast<float>(i) - 2.0f) * 128;
-    auto& b = iconButton(w, main, row[i].name, anchor::Bottom, {x, -190}, 104, row[i].color, row[i].icon, row[i].fn);
-    if (std::string(row[i].name) == "dailySpinBtn") ui.dailySpinBtn = b.ref();
+  auto& icons = node(w, main, "IconRow", anchor::Bottom, {0, -214}, {680, 104});
+  auto& iconRow = icons.add<RowLayout>();
+  iconRow.spacing = 28;
+  for (const Entry& e : row) {
+    auto& b = iconButton(w, icons, e.name, anchor::Center, {0, 0}, 104, e.color, e.icon, e.fn);
+    label(node(w, b, "Caption", anchor::Bottom, {0, 36}, {128, 30}), e.caption, 22).shrinkToFit = true;
+    if (std::string(e.name) == "dailySpinBtn") ui.dailySpinBtn = b.ref();
   }
+  iconRow.arrange();  // placed before the first frame's presses
 }
 
 void buildGameOverPanel(World& w, GameObject& canvas, game::UIManager& ui) {
