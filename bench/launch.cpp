@@ -11,6 +11,11 @@
 //   PeakMemoryInPlay     peak resident memory (the child's getrusage maxrss) over a
 //                        session: the splash, then an endless run with the built-in
 //                        player at the wheel for 20 s, ads on.
+//   WindowCpu            the share of one core the window takes, from the child's
+//                        own CPU time (user + system, every thread) over 10 s of
+//                        wall time: on the still home screen, in an endless run
+//                        with the built-in player, and minimised (under a window
+//                        manager of its own, where openbox and xdotool are installed).
 //
 // Each runs on SDL's dummy video driver and, where Xvfb is installed, on an X
 // server of its own (the window takes SDL's GPU renderer where the machine has a
@@ -32,7 +37,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -63,67 +71,154 @@ std::string findOnPath(const std::string& name) {
   return {};
 }
 
-// An X server of our own, stopped when the benchmark ends.
+// Starts a program with its output thrown away; 0 when it cannot start.
+pid_t spawnQuiet(const std::vector<std::string>& args, char** envp = environ) {
+  std::vector<std::string> copy = args;
+  std::vector<char*> argv;
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp);
+  posix_spawn_file_actions_destroy(&fa);
+  return rc == 0 ? pid : 0;
+}
+
+// Runs a tool to its end with DISPLAY set: its standard output, or nullopt when it failed.
+std::optional<std::string> runTool(const std::vector<std::string>& args, const std::string& display) {
+  std::vector<std::string> env = {display}, copy = args;
+  std::vector<char*> envp, argv;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int out[2];
+  if (pipe(out) != 0) return std::nullopt;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+  posix_spawn_file_actions_addclose(&fa, out[0]);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  close(out[1]);
+  std::string text;
+  char buf[256];
+  for (ssize_t n; rc == 0 && (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return text;
+}
+
+void stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
+
+// An X server of our own, stopped when the benchmark ends; the one that minimises
+// windows has a window manager (openbox) on it.
 class XServer {
  public:
   static XServer& get() {
-    static XServer server;
+    static XServer server(false);
+    return server;
+  }
+  static XServer& withWindowManager() {
+    static XServer server(true);
     return server;
   }
   bool ok() const { return pid_ > 0; }
   const std::string& display() const { return display_; }
+  const std::string& error() const { return error_; }
   ~XServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
+    stop(wm_);
+    stop(pid_);
   }
 
  private:
-  XServer() {
+  explicit XServer(bool windowManager) {
     std::string xvfb = findOnPath("Xvfb");
-    if (xvfb.empty()) return;
-    for (int n = 90; n < 140; ++n) {
+    if (xvfb.empty()) {
+      error_ = "Xvfb is not installed";
+      return;
+    }
+    for (int n = 90; n < 140 && pid_ <= 0; ++n) {
       const std::string number = std::to_string(n);
       if (fs::exists(fs::path("/tmp") / (".X" + number + "-lock"))) continue;
       display_ = std::string(":").append(number);
-      std::vector<std::string> args = {xvfb, display_, "-screen", "0", "1024x900x24", "-nolisten", "tcp"};
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      posix_spawn_file_actions_t fa;
-      posix_spawn_file_actions_init(&fa);
-      posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-      posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-      int rc = posix_spawn(&pid_, xvfb.c_str(), &fa, nullptr, argv.data(), environ);
-      posix_spawn_file_actions_destroy(&fa);
-      if (rc != 0) {
-        pid_ = 0;
-        return;
-      }
+      pid_ = spawnQuiet({xvfb, display_, "-screen", "0", "1024x900x24", "-nolisten", "tcp"});
+      if (pid_ <= 0) break;
       const fs::path socket = fs::path("/tmp/.X11-unix") / ("X" + number);
       for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (fs::exists(socket)) return;
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
+      if (fs::exists(socket)) break;
+      stop(pid_);
       pid_ = 0;
     }
+    if (pid_ <= 0) {
+      error_ = "no X server would start";
+      return;
+    }
+    if (!windowManager) return;
+    std::string openbox = findOnPath("openbox");
+    if (openbox.empty() || findOnPath("xdotool").empty()) {
+      error_ = "minimising needs openbox and xdotool, not both installed";
+      stop(pid_);
+      pid_ = 0;
+      return;
+    }
+    std::vector<std::string> env = {"DISPLAY=" + display_, "HOME=" + fs::temp_directory_path().string()};
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    wm_ = spawnQuiet({openbox, "--sm-disable"}, envp.data());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // it takes over the screen
   }
-  pid_t pid_ = 0;
-  std::string display_;
+  pid_t pid_ = 0, wm_ = 0;
+  std::string display_, error_;
 };
 
-enum class Display { Dummy, Xvfb };
+enum class Display { Dummy, Xvfb, XvfbWithWindowManager };
+
+XServer& server(Display display) {
+  return display == Display::XvfbWithWindowManager ? XServer::withWindowManager() : XServer::get();
+}
 
 struct ChildRun {
   bool ok = false;
-  std::vector<double> lineMs;  // when each line of standard output arrived, from the start
+  std::vector<double> lineMs;     // when each line of standard output arrived, from the start
+  std::vector<double> lineCpuMs;  // the child's CPU time (user + system) then
   double peakRssMb = 0;
   int exitCode = -1;
 };
 
+// The CPU time a running process has used so far, every thread, in milliseconds.
+double processCpuMs(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t end = stat.rfind(')');  // the command name may hold spaces
+  if (end == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(end + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stoull(field);
+    if (i == 15) stime = std::stoull(field);
+  }
+  return static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Called with the child's process id as each line of its output arrives (0 first).
+using LineHook = std::function<void(pid_t, size_t)>;
+
 // Runs skivo with the script on the display, timing its output lines.
-ChildRun runSkivo(Display display, const std::string& script) {
+ChildRun runSkivo(Display display, const std::string& script, const std::vector<std::string>& extraArgs = {},
+                  const LineHook& onLine = {}) {
   ChildRun run;
   fs::path dir = fs::temp_directory_path() / ("skivo-launch-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -139,7 +234,7 @@ ChildRun runSkivo(Display display, const std::string& script) {
   if (display == Display::Dummy)
     env.emplace_back("SDL_VIDEODRIVER=dummy");
   else
-    env.emplace_back("DISPLAY=" + XServer::get().display());
+    env.emplace_back("DISPLAY=" + server(display).display());
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -147,6 +242,7 @@ ChildRun runSkivo(Display display, const std::string& script) {
   std::string bin = skivoBinary();
   std::vector<std::string> args = {bin, "--data-dir", (dir / "data").string(),      "--seed",
                                    "5", "--script",   (dir / "script.txt").string()};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -174,7 +270,11 @@ ChildRun runSkivo(Display display, const std::string& script) {
     if (n <= 0) break;
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     for (ssize_t i = 0; i < n; ++i)
-      if (buf[i] == '\n') run.lineMs.push_back(ms);
+      if (buf[i] == '\n') {
+        run.lineMs.push_back(ms);
+        run.lineCpuMs.push_back(processCpuMs(pid));
+        if (onLine) onLine(pid, run.lineMs.size() - 1);
+      }
   }
   close(out[0]);
   int status = 0;
@@ -197,8 +297,8 @@ bool usable(benchmark::State& state, Display display) {
     state.SkipWithError(("no skivo binary at " + skivoBinary().string()).c_str());
     return false;
   }
-  if (display == Display::Xvfb && !XServer::get().ok()) {
-    state.SkipWithError("Xvfb is not installed");
+  if (display != Display::Dummy && !server(display).ok()) {
+    state.SkipWithError(server(display).error().c_str());
     return false;
   }
   return true;
@@ -236,6 +336,59 @@ void PeakMemoryInPlay(benchmark::State& state, Display display) {
     state.SetIterationTime(r.lineMs[0] / 1000);
   }
 }
+
+enum class WindowScene { StillHome, EndlessRun, Minimised };
+
+// The child's CPU time over the wall time between two of its output lines, in % of a core.
+double cpuShare(const ChildRun& r, size_t from, size_t to) {
+  return 100 * (r.lineCpuMs[to] - r.lineCpuMs[from]) / (r.lineMs[to] - r.lineMs[from]);
+}
+
+void WindowCpu(benchmark::State& state, WindowScene scene) {
+  const Display display = scene == WindowScene::Minimised ? Display::XvfbWithWindowManager : Display::Xvfb;
+  if (!usable(state, display)) return;
+  // Each script measures between its last two lines.
+  const char* script = "wait 8\ndump\nwait 10\ndump\n";
+  if (scene == WindowScene::EndlessRun)
+    script = "wait 8\ntap homePlayBtn\ntap playBtn\nautopilot on\nwait 3\ndump\nwait 10\ndump\n";
+  if (scene == WindowScene::Minimised) script = "wait 8\ndump\nwait 1\ndump\nwait 10\ndump\n";
+  bool minimised = true;
+  LineHook minimise = [&](pid_t pid, size_t line) {
+    if (line != 0) return;
+    const std::string x = "DISPLAY=" + server(display).display();
+    std::optional<std::string> window = runTool(
+        {findOnPath("xdotool"), "search", "--sync", "--pid", std::to_string(pid)}, x);
+    minimised = window &&
+                runTool({findOnPath("xdotool"), "windowminimize", "--sync", window->substr(0, window->find('\n'))}, x);
+  };
+  for (auto _ : state) {
+    ChildRun r = runSkivo(display, script, {"--ads", "none"}, scene == WindowScene::Minimised ? minimise : LineHook{});
+    if (!r.ok || r.lineMs.size() < 2) {
+      state.SkipWithError("skivo did not run the window script");
+      return;
+    }
+    if (!minimised) {
+      state.SkipWithError("xdotool could not minimise the window");
+      return;
+    }
+    const size_t last = r.lineMs.size() - 1;
+    state.counters["cpu_percent"] = cpuShare(r, last - 1, last);
+    state.SetIterationTime((r.lineMs[last] - r.lineMs[last - 1]) / 1000);
+  }
+}
+
+BENCHMARK_CAPTURE(WindowCpu, still_home, WindowScene::StillHome)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowCpu, endless_run, WindowScene::EndlessRun)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowCpu, minimised, WindowScene::Minimised)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(LaunchToFirstFrame, dummy, Display::Dummy)
     ->Iterations(10)
