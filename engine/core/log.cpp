@@ -1,11 +1,24 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 namespace eng::log {
 namespace {
-Level gMin = Level::Info;
+
+// SKIVO_LOG=debug|info|warn|error sets the lowest level written; info by default.
+Level levelFromEnvironment() {
+  const char* env = std::getenv("SKIVO_LOG");
+  const std::string_view name = env ? env : "";
+  for (Level l : {Level::Debug, Level::Info, Level::Warn, Level::Error})
+    if (name == levelName(l)) return l;
+  return Level::Info;
+}
+
+Level gMin = levelFromEnvironment();
 std::function<void(Level, const std::string&)> gSink;
+
 }  // namespace
 
 const char* levelName(Level level) {

@@ -214,6 +214,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
   w->rememberWindowed();
 
   if (std::string why = w->chooseBackend(options); !why.empty()) return fail(why);
+  w->skip_ = std::make_shared<StillFrameSkip>(w->backend_);
   log::info("window: ", width, " x ", height, fullscreen ? " (full screen)" : "", ", drawing with ", w->rendererName_,
             " at ", w->outputSize().x, " x ", w->outputSize().y, " px");
   w->gamepads_->openConnected();
@@ -226,6 +227,7 @@ Window::~Window() {
   // The world may still hold the back end: cut it loose before its renderer goes.
   if (backend_) backend_->releaseWindow();
   backend_.reset();
+  skip_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
 }
@@ -237,6 +239,8 @@ Vec2 Window::windowSize() const {
 }
 
 Vec2 Window::outputSize() const { return backend_ ? backend_->outputSize() : Vec2{0, 0}; }
+
+bool Window::showing() const { return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0; }
 
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
@@ -278,6 +282,17 @@ bool Window::pumpEvents(Input& input) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSizes(input);
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (skip_) skip_->redrawNext();  // what the window showed is gone or out of date
+            break;
+          default:
+            break;
+        }
         if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           rememberWindowed();
         break;
@@ -301,7 +316,6 @@ bool Window::pumpEvents(Input& input) {
 WindowLoop::WindowLoop(World& world, Window& window, LoopOptions loop)
     : world_(world), window_(window), loop_(std::move(loop)) {
   world_.system<RenderSystem>().setBackend(window_.backend());
-  pacer_.setTrustVsync(window_.vsyncPaced());
 }
 
 bool WindowLoop::step() {
@@ -313,7 +327,14 @@ bool WindowLoop::step() {
     over_ = true;
     return false;
   }
+  world_.system<RenderSystem>().drawEachFrame = window_.showing();
+  const StillFrameSkip& screen = *window_.backend();
+  const uint64_t presented = screen.presentedFrames();
   world_.frame(dt);
+  const bool shown = screen.presentedFrames() != presented;
+  if (shown) log::debug("window: presented frame ", world_.clock.frame);
+  // A frame not presented did not wait for the display: sleep to the mark instead.
+  pacer_.setTrustVsync(shown && window_.vsyncPaced());
   if (loop_.afterFrame) loop_.afterFrame(world_);
   if (loop_.maxFrames && ++frames_ >= loop_.maxFrames) over_ = true;
   return true;

@@ -14,6 +14,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/backend.h"
+#include "engine/render/still_frame_skip.h"
 #include "engine/sdl/frame_pacer.h"
 #include "engine/sdl/gamepads.h"
 #include "engine/sdl/input_translator.h"
@@ -54,8 +55,12 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // What the game draws with (give it to the RenderSystem).
-  std::shared_ptr<RenderBackend> backend() const { return backend_; }
+  // What the game draws with (give it to the RenderSystem): a frame like the one
+  // on screen is neither drawn nor presented again.
+  std::shared_ptr<StillFrameSkip> backend() const { return skip_; }
+  // Whether the window can be seen at all (not hidden, not minimised): one that
+  // cannot draws nothing.
+  bool showing() const;
   // The controllers; the SdlDevice rumbles them.
   std::shared_ptr<Gamepads> gamepads() const { return gamepads_; }
   SDL_Window* sdlWindow() const { return window_; }
@@ -90,7 +95,8 @@ class Window {
   std::shared_ptr<Gamepads> gamepads_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  std::shared_ptr<RenderBackend> backend_;
+  std::shared_ptr<RenderBackend> backend_;  // draws and presents
+  std::shared_ptr<StillFrameSkip> skip_;    // in front of it
   std::string rendererName_;
   bool vsyncPaced_ = false;
   bool closeRequested_ = false;
@@ -114,7 +120,9 @@ struct LoopOptions {
 
 // The window's frames one at a time, for a caller that owns the loop (the
 // browser, which calls back once per animation frame and must never be held).
-// Sets the world's RenderSystem to draw into the window.
+// Sets the world's RenderSystem to draw into the window, while it is showing.
+// Each frame presented is logged at the debug level ("window: presented frame
+// N", N the world's frame).
 class WindowLoop {
  public:
   WindowLoop(World& world, Window& window, LoopOptions loop = {});
@@ -134,8 +142,8 @@ class WindowLoop {
 };
 
 // Runs frames until the window closes, the game quits (world.quit()), a hook
-// says stop or maxFrames is reached. Sets the world's RenderSystem to draw into
-// the window. Returns the process exit code (0).
+// says stop or maxFrames is reached, as a WindowLoop. Returns the process exit
+// code (0).
 int runWindow(World& world, Window& window, const LoopOptions& loop = {});
 // Opens a window and runs it; 1 when no window can be opened.
 int runWindow(World& world, const WindowOptions& options, const LoopOptions& loop = {});

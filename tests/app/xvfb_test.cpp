@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "shot_image.h"
@@ -40,7 +41,7 @@ class OnXvfb : public testing::Test {
   }
 
   // skivo with a script on a fresh X server, SDL left to pick its real drivers.
-  Outcome run(const std::string& script) {
+  Outcome run(const std::string& script, std::vector<std::string> addEnv = {}) {
     std::ofstream(dir_ / "script.txt") << script;
     // -a takes the first free display from -n on: starting from one of our own keeps
     // two runs that start at the same moment (ctest -j) off the same number.
@@ -50,7 +51,8 @@ class OnXvfb : public testing::Test {
                              "--script", (dir_ / "script.txt").string()});
     test::ChildRun child;
     child.args = std::move(args);
-    child.dropEnv = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "DISPLAY="};
+    child.dropEnv = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "DISPLAY=", "SKIVO_LOG="};
+    child.addEnv = std::move(addEnv);
     return test::runChild(child, dir_);
   }
 
@@ -215,6 +217,56 @@ TEST_F(OnXvfb, ADamagedWindowFileOpensTheDefaultWindowAndIsWrittenAfresh) {
   EXPECT_EQ(kept["width"], 450);
   EXPECT_EQ(kept["height"], 800);
   EXPECT_EQ(kept["fullscreen"], false);
+}
+
+}  // namespace
+
+namespace {
+
+// The frames the window presented, from its debug log.
+std::set<long> presentedFrames(const std::string& log) {
+  std::set<long> frames;
+  const std::string mark = "window: presented frame ";
+  for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1))
+    frames.insert(std::stol(log.substr(at + mark.size())));
+  return frames;
+}
+
+TEST_F(OnXvfb, AStillScreenIsNotPresentedAndEveryChangeIsOnScreenInItsFrame) {
+  // The last frames of the splash and the first of the home screen, one shot
+  // each; then a still second on the home screen; then the focus moved by a key
+  // and a press on a control.
+  std::string script = "frames 395\n";
+  const int firstShot = 396, shots = 30;
+  for (int i = 0; i < shots; ++i)
+    script += "frames 1\nshot " + (dir_ / (std::to_string(firstShot + i) + ".png")).string() + "\n";
+  script += "wait 8\nframes 60\ndump\nkey tap down\nframes 1\ndump\ntap dailySpinBtn\ndump\n";
+  Outcome r = run(script, {"SKIVO_LOG=debug"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::set<long> presented = presentedFrames(r.err);
+  ASSERT_FALSE(presented.empty()) << r.err;
+  EXPECT_EQ(*presented.begin(), 1) << "the first frame is shown";
+
+  // Every frame that looks different from the one before it is presented in that frame.
+  int changes = 0;
+  for (int frame = firstShot + 1; frame < firstShot + shots; ++frame) {
+    if (test::slurp(dir_ / (std::to_string(frame - 1) + ".png")) ==
+        test::slurp(dir_ / (std::to_string(frame) + ".png")))
+      continue;
+    ++changes;
+    EXPECT_TRUE(presented.count(frame)) << "frame " << frame << " changed but was not presented";
+  }
+  EXPECT_GT(changes, 0) << "the splash hands over to the home screen in these frames";
+
+  std::vector<std::string> lines = r.lines();
+  ASSERT_EQ(lines.size(), 3u) << r.out;
+  const long still = nlohmann::json::parse(lines[0])["frame"], keyed = nlohmann::json::parse(lines[1])["frame"],
+             tapped = nlohmann::json::parse(lines[2])["frame"];
+  EXPECT_EQ(presented.lower_bound(still - 59), presented.upper_bound(still))
+      << "a still home screen presents no frame for a second";
+  EXPECT_TRUE(presented.count(still + 1)) << "the focus ring moved in the key's frame";
+  EXPECT_TRUE(presented.count(keyed + 1)) << "the pressed button shows in the press's frame";
+  EXPECT_TRUE(presented.count(tapped)) << "the panel opened by the release shows in its frame";
 }
 
 }  // namespace

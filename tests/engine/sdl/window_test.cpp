@@ -20,7 +20,7 @@ class WindowTest : public ::testing::Test {
   void SetUp() override {
     std::string error;
     WindowOptions o;
-    o.hidden = true;
+    o.software = true;  // our rasteriser, whose pixels stay readable once shown
     o.width = width;
     o.height = height;
     window = Window::open(o, &error);
@@ -56,20 +56,9 @@ class WindowTest : public ::testing::Test {
   testcanvas::World world;
 };
 
-// The RGB of an output pixel as drawn so far in this frame, whichever back end
-// the window draws with (read before the frame is shown: a GPU renderer's back
-// buffer is undefined after it).
-uint32_t drawnPixel(RenderBackend& b, int x, int y) {
-  if (auto* gpu = dynamic_cast<SdlRenderBackend*>(&b)) {
-    uint32_t px = 0;
-    SDL_Rect one{x, y, 1, 1};
-    if (SDL_RenderReadPixels(gpu->renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &px, 4) != 0) {
-      ADD_FAILURE() << "cannot read the renderer: " << SDL_GetError();
-      return 0xBAD;
-    }
-    return px & 0xFFFFFF;
-  }
-  auto* cpu = dynamic_cast<SurfaceBackend*>(&b);
+// The RGB of an output pixel of the frame last shown in the window.
+uint32_t shownPixel(Window& window, int x, int y) {
+  auto* cpu = dynamic_cast<SurfaceBackend*>(&window.backend()->inner());
   if (!cpu || !cpu->surface()) {
     ADD_FAILURE() << "the window draws with a back end this test cannot read";
     return 0xBAD;
@@ -170,16 +159,12 @@ TEST_F(LandscapeWindow, TheCanvasIsLetterboxedAndThePointerMapsOntoIt) {
   // and look at the result from a last layer, before the frame is shown.
   auto& rs = world.system<RenderSystem>();
   rs.addLayer(100, [](RenderBackend& b, const Letterbox& lb) { b.fillRect(lb.area(), {1, 1, 1, 1}); });
-  uint32_t leftBar = 0xBAD, rightBar = 0xBAD, middle = 0xBAD;
-  rs.addLayer(1000, [&](RenderBackend& b, const Letterbox&) {
-    leftBar = drawnPixel(b, 100, 360);
-    rightBar = drawnPixel(b, 1180, 360);
-    middle = drawnPixel(b, 640, 360);
-  });
   LoopOptions loop;
   loop.paced = false;
   loop.maxFrames = 1;
   runWindow(world, *window, loop);
+  const uint32_t leftBar = shownPixel(*window, 100, 360), rightBar = shownPixel(*window, 1180, 360),
+                 middle = shownPixel(*window, 640, 360);
 
   Letterbox lb = Letterbox::fit(testcanvas::kSize, window->outputSize());
   EXPECT_NEAR(lb.area().w, 405, 1);
@@ -208,21 +193,45 @@ TEST_F(WindowTest, AResizedWindowIsDrawnAndReadAtItsNewSize) {
 
   auto& rs = world.system<RenderSystem>();
   rs.addLayer(100, [](RenderBackend& b, const Letterbox& lb) { b.fillRect(lb.area(), {1, 1, 1, 1}); });
-  uint32_t bar = 0xBAD, middle = 0xBAD, lowest = 0xBAD;
-  rs.addLayer(1000, [&](RenderBackend& b, const Letterbox&) {
-    bar = drawnPixel(b, 20, 300);
-    middle = drawnPixel(b, 300, 300);
-    lowest = drawnPixel(b, 300, 599);
-  });
   LoopOptions loop;
   loop.paced = false;
   loop.maxFrames = 1;
   runWindow(world, *window, loop);
+  const uint32_t bar = shownPixel(*window, 20, 300), middle = shownPixel(*window, 300, 300),
+                 lowest = shownPixel(*window, 300, 599);
   // A square window: the portrait canvas fills its height, with bars at the sides.
   EXPECT_EQ(bar, 0x000000u);
   EXPECT_EQ(middle, 0xFFFFFFu);
   EXPECT_EQ(lowest, 0xFFFFFFu);
   EXPECT_NEAR(Letterbox::fit(testcanvas::kSize, window->outputSize()).area().w, 337.5f, 1);
+}
+
+TEST_F(WindowTest, AFrameLikeTheOneShownIsNeitherDrawnNorPresentedAgain) {
+  Color fill{1, 1, 1, 1};
+  world.system<RenderSystem>().addLayer(100,
+                                        [&](RenderBackend& b, const Letterbox& lb) { b.fillRect(lb.area(), fill); });
+  LoopOptions loop;
+  loop.paced = false;
+  auto presentedAfter = [&](uint64_t frames) {
+    loop.maxFrames = frames;
+    runWindow(world, *window, loop);
+    return window->backend()->presentedFrames();
+  };
+  EXPECT_EQ(presentedAfter(5), 1u) << "a still screen is drawn once";
+  fill = {1, 0, 0, 1};
+  EXPECT_EQ(presentedAfter(1), 2u) << "a change is on screen in the next frame";
+  EXPECT_EQ(shownPixel(*window, 225, 400), 0xFF0000u);
+
+  SDL_SetWindowSize(window->sdlWindow(), 300, 600);
+  EXPECT_EQ(presentedAfter(1), 3u) << "a resized window is drawn again";
+  EXPECT_EQ(shownPixel(*window, 150, 300), 0xFF0000u);
+
+  SDL_HideWindow(window->sdlWindow());
+  fill = {0, 0, 1, 1};
+  EXPECT_EQ(presentedAfter(3), 3u) << "a hidden window draws nothing";
+  SDL_ShowWindow(window->sdlWindow());
+  EXPECT_EQ(presentedAfter(1), 4u) << "shown again, it is drawn at once";
+  EXPECT_EQ(shownPixel(*window, 150, 300), 0x0000FFu);
 }
 
 // A gamepad made by SDL's virtual joystick driver.

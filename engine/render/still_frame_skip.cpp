@@ -1,0 +1,36 @@
+#include "engine/render/still_frame_skip.h"
+
+#include <utility>
+
+namespace eng {
+
+StillFrameSkip::StillFrameSkip(std::shared_ptr<RenderBackend> inner) : inner_(std::move(inner)) {}
+
+void StillFrameSkip::endFrame() {
+  const Vec2 size = inner_->outputSize();
+  lastPresented_ = stale_ || size.x != shownSize_.x || size.y != shownSize_.y || !(frame_ == shown_);
+  if (!lastPresented_) return;
+  frame_.replay(*inner_);
+  inner_->endFrame();
+  std::swap(frame_, shown_);
+  shownSize_ = size;
+  stale_ = false;
+  ++presented_;
+}
+
+void StillFrameSkip::releaseWindow() {
+  inner_->releaseWindow();
+  stale_ = true;
+}
+
+void StillFrameSkip::refreshOutput() {
+  inner_->refreshOutput();
+  if (inner_->outputSize().x != shownSize_.x || inner_->outputSize().y != shownSize_.y) stale_ = true;
+}
+
+void StillFrameSkip::dropTextures() {
+  inner_->dropTextures();
+  stale_ = true;
+}
+
+}  // namespace eng
