@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/settings_salvage.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -215,7 +216,13 @@ Attempt attemptOpen(const fs::path& file, Mode mode) {
   rc = query(db,
              "SELECT lower(name) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
              &tables);
-  if (rc != SQLITE_OK) return failRc(std::move(a), rc, "read schema");
+  if (rc != SQLITE_OK) {
+    // A header or schema this SQLite refuses ("unsupported file format") is as
+    // unreadable as a corrupt page.
+    Attempt f = failRc(std::move(a), rc, "read schema");
+    if ((rc & 0xff) == SQLITE_ERROR) f.failure = Failure::Damaged;
+    return f;
+  }
   bool hasPrefs = std::any_of(tables.begin(), tables.end(), [](auto& r) { return !r.empty() && r[0] == "prefs"; });
   if (hasPrefs) {
     if (!prefsTableMatches(db, &rc)) {
@@ -226,8 +233,11 @@ Attempt attemptOpen(const fs::path& file, Mode mode) {
     return fail(std::move(a), Failure::Damaged, "a database of another kind (no prefs table)");
   }
 
+  // The whole check, not the quick one: a damaged index passes the quick one,
+  // and through it the game would read a default beside the stored row and
+  // write a second one. The file is small.
   Rows check;
-  rc = query(db, "PRAGMA quick_check", &check);
+  rc = query(db, "PRAGMA integrity_check(1)", &check);
   if (rc != SQLITE_OK) return failRc(std::move(a), rc, "check");
   if (check.empty() || check[0].empty() || check[0][0] != "ok")
     return fail(std::move(a), Failure::Damaged, "integrity check: " + (check.empty() ? "" : check[0][0]));
@@ -277,9 +287,20 @@ bool present(const fs::path& p) {
   return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
 }
 
-// Renames the database (a file, a folder or a link) and its companion files out
-// of the way; never deletes.
-std::optional<fs::path> moveAside(const fs::path& file) {
+bool writable(const fs::path& p) { return ::access(p.c_str(), W_OK) == 0; }
+
+// What keeps a writable file from opening, in words for the player.
+std::string describeWriteFailure(const fs::path& file, int rc, const std::string& detail) {
+  struct statvfs disk {};
+  if ((rc & 0xff) == SQLITE_FULL || (::statvfs(file.parent_path().c_str(), &disk) == 0 && disk.f_bavail == 0))
+    return "the disk is full";
+  if ((rc & 0xff) == SQLITE_IOERR) return "the disk reports an error (" + detail + ")";
+  return detail;
+}
+
+}  // namespace
+
+std::optional<fs::path> moveSettingsFileAside(const fs::path& file) {
   fs::path target = withSuffix(file, ".damaged-" + timestamp());
   std::error_code ec;
   for (int n = 1; present(target) || present(withSuffix(target, "-wal")); ++n)
@@ -302,30 +323,26 @@ std::optional<fs::path> moveAside(const fs::path& file) {
   return target;
 }
 
-bool writable(const fs::path& p) { return ::access(p.c_str(), W_OK) == 0; }
-
-// What keeps a writable file from opening, in words for the player.
-std::string describeWriteFailure(const fs::path& file, int rc, const std::string& detail) {
-  struct statvfs disk {};
-  if ((rc & 0xff) == SQLITE_FULL || (::statvfs(file.parent_path().c_str(), &disk) == 0 && disk.f_bavail == 0))
-    return "the disk is full";
-  if ((rc & 0xff) == SQLITE_IOERR) return "the disk reports an error (" + detail + ")";
-  return detail;
-}
-
-}  // namespace
-
 std::optional<SettingsFile> openSettingsFile(const fs::path& file, std::string* why) {
   Attempt a = attemptOpenPatiently(file, Mode::ReadWrite);
   if (a.failure == Failure::Damaged) {
-    auto moved = moveAside(file);
+    auto moved = moveSettingsFileAside(file);
     if (!moved) {
       *why = "it could not be read (" + a.reason + ") nor moved aside";
       return std::nullopt;
     }
-    log::warn("settings: ", file.string(), " could not be read (", a.reason, "); moved it to ", moved->string(),
-              " and started a fresh one");
+    const std::string damage = a.reason;
+    const std::vector<SettingsRow> rows = salvageSettingsRows(*moved);
     a = attemptOpenPatiently(file, Mode::ReadWrite);
+    std::string carried = "; nothing in it could be read";
+    if (!rows.empty() && a.failure == Failure::None) {
+      std::string error;
+      const int n = carrySettingsRows(a.db.get(), rows, &error);
+      carried = n ? " with the " + std::to_string(n) + " values it still gave"
+                  : "; the values it still gave could not be written (" + error + ")";
+    }
+    log::warn("settings: ", file.string(), " could not be read (", damage, "); moved it to ", moved->string(),
+              " and started a fresh one", carried);
   }
   if (a.failure == Failure::None) {
     SettingsFile f{std::move(a.db), true, {}};

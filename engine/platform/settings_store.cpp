@@ -1,14 +1,17 @@
 #include "engine/platform/settings_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <system_error>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/settings_file.h"
+#include "engine/platform/settings_salvage.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -30,8 +33,9 @@ constexpr const char* kRaiseSql =
     " >= ?2 THEN int_value ELSE ?2 END, text_value = NULL";
 #undef SKIVO_STORED_INT
 
-// What a failed write means to the player.
-std::string reasonFor(int rc, sqlite3* db) {
+// What a failed write means to the player; message is SQLite's own, read when
+// the write failed (a rollback after it clears it).
+std::string reasonFor(int rc, const std::string& message) {
   switch (rc & 0xff) {
     case SQLITE_FULL:
       return "the disk is full";
@@ -41,10 +45,19 @@ std::string reasonFor(int rc, sqlite3* db) {
     case SQLITE_LOCKED:
       return "another program keeps settings.db busy";
     case SQLITE_IOERR:
-      return std::string("the disk reports an error (") + sqlite3_errmsg(db) + ")";
+      return "the disk reports an error (" + message + ")";
     default:
-      return sqlite3_errmsg(db);
+      return message;
   }
+}
+
+bool isDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
+
+// The file a path leads to now, to tell whether it is still the one open.
+std::optional<std::pair<dev_t, ino_t>> identityOf(const fs::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+  return std::pair{st.st_dev, st.st_ino};
 }
 
 bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
@@ -104,6 +117,7 @@ SqliteSettingsStore::SqliteSettingsStore(SqliteDb db, fs::path file, bool writab
     : db_(std::move(db)), file_(std::move(file)), writable_(writable), readOnlyReason_(std::move(readOnlyReason)) {
   sqlite3_busy_timeout(db_.get(), kWriteWaitMs);
   if (!writable_) problem_ = readOnlyReason_;
+  fileId_ = identityOf(file_);
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
@@ -155,6 +169,7 @@ int SqliteSettingsStore::readRow(std::string_view key, Row* row) const {
       row->type = SQLITE_NULL;  // present, but of no shape a read trusts
     }
   } else if (rc != SQLITE_DONE) {
+    if (isDamage(rc)) damaged_ = true;  // moved aside at the next write or frame
     return rc;
   }
   if (auto it = lastRead_.find(key); it != lastRead_.end())
@@ -256,6 +271,10 @@ size_t SqliteSettingsStore::pendingCount() const {
 
 void SqliteSettingsStore::retryPending() {
   std::lock_guard lock(mutex_);
+  if (const auto now = Clock::now(); writable_ && now >= nextPathCheck_) {
+    nextPathCheck_ = now + kRetryEvery;
+    if (!keepFileAtPath()) return;
+  }
   if (pending_.empty() || Clock::now() < nextRetry_) return;
   if (!writable_) {
     nextRetry_ = Clock::now() + kReopenEvery;
@@ -307,7 +326,12 @@ bool SqliteSettingsStore::flushLocked() {
   if (pending_.empty()) return true;
   if (gathering_ > 0) return false;  // written whole when together() ends
   if (!writable_) return false;      // said at open; the values live on in memory
-  const int rc = writePending();
+  if (!keepFileAtPath()) return false;
+  int rc = writePending();
+  if (isDamage(rc)) {
+    damaged_ = true;
+    if (keepFileAtPath()) rc = writePending();
+  }
   if (rc == SQLITE_OK) {
     noteSaved();
     return true;
@@ -330,6 +354,7 @@ StepOutcome SqliteSettingsStore::transact(const StepDecision& decide) {
     return StepOutcome::NotDone;
   }
   if (!writable_) return StepOutcome::NotDone;  // said at open
+  if (!keepFileAtPath()) return StepOutcome::NotDone;
   // This copy's kept changes go first, so that the step decides on what the
   // player has seen, and they are saved with it.
   int rc = step(begin_);
@@ -349,6 +374,8 @@ StepOutcome SqliteSettingsStore::transact(const StepDecision& decide) {
   }
   if (rc == SQLITE_OK) rc = step(commit_);
   if (rc != SQLITE_OK) {
+    lastError_ = sqlite3_errmsg(db_.get());  // before the rollback clears it
+    if (isDamage(rc)) damaged_ = true;       // moved aside at the next write or frame
     if (!sqlite3_get_autocommit(db_.get())) step(rollback_);
     noteFailure(rc);
     return StepOutcome::NotDone;
@@ -393,14 +420,77 @@ int SqliteSettingsStore::writeStep(const SettingsTransaction& tx) {
 
 int SqliteSettingsStore::writePending() {
   int rc = step(begin_);
-  if (rc != SQLITE_OK) return rc;
-  for (const auto& [key, change] : pending_.changes()) {
-    rc = writeChange(key, change);
-    if (rc != SQLITE_OK) break;
+  if (rc == SQLITE_OK) {
+    for (const auto& [key, change] : pending_.changes()) {
+      rc = writeChange(key, change);
+      if (rc != SQLITE_OK) break;
+    }
   }
   if (rc == SQLITE_OK) rc = step(commit_);
-  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_.get())) step(rollback_);
+  if (rc == SQLITE_OK) return rc;
+  lastError_ = sqlite3_errmsg(db_.get());  // before the rollback clears it
+  if (!sqlite3_get_autocommit(db_.get())) step(rollback_);
   return rc;
+}
+
+bool SqliteSettingsStore::keepFileAtPath() {
+  const char* what = nullptr;
+  if (damaged_) {
+    what = "is damaged";
+  } else {
+    struct stat st {};
+    const bool found = ::stat(file_.c_str(), &st) == 0;
+    if (!fileId_ || (found && *fileId_ == std::pair{st.st_dev, st.st_ino})) return true;
+    if (!found && errno != ENOENT && errno != ENOTDIR) return true;  // cannot tell: carry on
+    what = found ? "was replaced by another file" : "was deleted";
+  }
+  // What the open file still gives, and what the game read from it before;
+  // the changes waiting in memory go on top as ever.
+  std::vector<SettingsRow> rows = readSettingsRows(db_.get());
+  for (const auto& [key, row] : lastRead_) {
+    const std::string& k = key;
+    const bool given = std::any_of(rows.begin(), rows.end(), [&](const SettingsRow& r) { return r.key == k; });
+    if (given || pending_.find(key)) continue;
+    if (row.type == SQLITE_INTEGER) pending_.setInt(key, int(std::clamp<std::int64_t>(row.number, INT_MIN, INT_MAX)));
+    if (row.type == SQLITE_TEXT) pending_.setText(key, row.text);
+  }
+  std::string movedTo;
+  if (damaged_) {
+    auto moved = moveSettingsFileAside(file_);
+    if (!moved) return false;  // said in the log; tried again at the next write
+    movedTo = "; moved it to " + moved->string();
+  }
+  std::error_code ec;
+  fs::create_directories(file_.parent_path(), ec);
+  std::string why;
+  auto opened = openSettingsFile(file_, &why);
+  if (!opened || !opened->writable) {
+    noteProblem("a fresh settings.db cannot be made (" + (opened ? opened->readOnlyReason : why) + ")");
+    nextRetry_ = nextPathCheck_ = Clock::now() + kReopenEvery;
+    return false;
+  }
+  std::string error;
+  const int carried = carrySettingsRows(opened->db.get(), rows, &error);
+  if (carried == 0 && !rows.empty()) {
+    noteProblem("a fresh settings.db cannot be written (" + error + ")");
+    nextRetry_ = nextPathCheck_ = Clock::now() + kRetryEvery;
+    return false;
+  }
+  for (SqliteStatement* st :
+       {&select_, &begin_, &commit_, &rollback_, &putInt_, &putText_, &delete_, &addInt_, &raiseInt_})
+    st->reset();
+  db_ = std::move(opened->db);
+  sqlite3_busy_timeout(db_.get(), kWriteWaitMs);
+  fileId_ = identityOf(file_);
+  damaged_ = false;
+  if (!prepareStatements()) {
+    noteProblem(sqlite3_errmsg(db_.get()));
+    writable_ = false;
+    return false;
+  }
+  log::warn("settings: ", file_.string(), " ", what, " while the game ran", movedTo, "; wrote the ", carried,
+            " values it held to a fresh store there");
+  return true;
 }
 
 int SqliteSettingsStore::writeChange(const std::string& key, const PendingChange& c) {
@@ -435,13 +525,17 @@ int SqliteSettingsStore::writeChange(const std::string& key, const PendingChange
 
 void SqliteSettingsStore::noteFailure(int rc) {
   nextRetry_ = Clock::now() + kRetryEvery;
-  std::string reason = reasonFor(rc, db_.get());
+  std::string reason = reasonFor(rc, lastError_);
   if (isBusy(rc)) {
     // A peer holding the file for a moment is normal; one that keeps it is not.
     const auto now = Clock::now();
     if (!busySince_) busySince_ = now;
     if (now - *busySince_ < kBusyPatience) return;
   }
+  noteProblem(reason);
+}
+
+void SqliteSettingsStore::noteProblem(const std::string& reason) {
   if (problem_.empty())
     log::warn("settings: progress cannot be saved: ", reason, " (", file_.string(),
               "); the game keeps it and saves it as soon as the file takes it");

@@ -30,6 +30,7 @@
 // INT_MIN..INT_MAX (a hand-edited balance of 5000000000 reads as the most a
 // balance can hold, not as nothing). A row whose shape is not "integer, no text"
 // or "text, no integer" reads as the default for both kinds of read.
+#include <sys/types.h>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -41,6 +42,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/platform/pending_writes.h"
 #include "engine/platform/settings_transaction.h"
@@ -182,6 +184,12 @@ class SqliteSettingsStore final : public SettingsStore {
   // After a commit: nothing waits any more and saving works.
   void noteSaved();
   void noteFailure(int rc);
+  void noteProblem(const std::string& reason);
+  // Makes sure the connection is to a sound file at file_: a damaged one is
+  // moved aside, and when it was damaged, deleted or replaced, what it still
+  // gives (and the values read from it before) goes into a fresh store at the
+  // path. False when no store can be had there now. The caller holds mutex_.
+  bool keepFileAtPath();
 
   SqliteDb db_;
   std::filesystem::path file_;
@@ -193,6 +201,10 @@ class SqliteSettingsStore final : public SettingsStore {
   mutable std::map<std::string, Row, std::less<>> lastRead_;
   mutable bool readFailureLogged_ = false;
   std::string problem_;
+  std::string lastError_;                          // SQLite's words for the last failed write
+  std::optional<std::pair<dev_t, ino_t>> fileId_;  // the file open, as the path led to it
+  mutable bool damaged_ = false;                   // a read or write met a damaged page
+  std::chrono::steady_clock::time_point nextPathCheck_{};
   std::optional<std::chrono::steady_clock::time_point> busySince_;
   std::chrono::steady_clock::time_point nextRetry_{};
   SqliteStatement select_, begin_, commit_, rollback_, putInt_, putText_, delete_, addInt_, raiseInt_;

@@ -32,8 +32,69 @@ class OddStoreFiles : public testing::Test {
       if (e.path().filename().string().rfind("settings.db.damaged-", 0) == 0) out.push_back(e.path());
     return out;
   }
+  // A store written by the game's own code: 120 coins, a best of 305, a date.
+  void storeProgress() const {
+    auto s = eng::SqliteSettingsStore::open(data());
+    ASSERT_NE(s, nullptr);
+    s->setInt("Coin", 120);
+    s->setInt("highScore", 305);
+    s->setString("OpenDate", "01/01/2027");
+  }
   test::TempDir dir_{"skivo-odd-"};
 };
+
+// Byte changes to a store, each of a kind that left every later launch playing
+// from nothing (or blind to a stored value) until the file was moved aside.
+struct ByteChange {
+  const char* name;
+  void (*change)(std::string& bytes);
+  const char* logged;  // what the log line says was wrong
+};
+
+class DamagedStore : public OddStoreFiles, public testing::WithParamInterface<ByteChange> {};
+
+TEST_P(DamagedStore, IsMovedAsideAndTheProgressItHoldsIsKept) {
+  ASSERT_NO_FATAL_FAILURE(storeProgress());
+  std::string bytes = test::readFile(db());
+  GetParam().change(bytes);
+  test::writeFile(db(), bytes);
+
+  test::ChildRun run;
+  run.args = args();
+  run.stdinText = "frames 2\ndump\nwait 8\nautopilot on\nwait 20\n";
+  auto r = test::runChild(run, dir_.path());
+  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_FALSE(r.lines().empty());
+  auto dump = json::parse(r.lines()[0]);
+  EXPECT_EQ(dump["coins"], 120);
+  EXPECT_EQ(dump["highScore"], 305);
+  EXPECT_NE(r.err.find(GetParam().logged), std::string::npos) << r.err;
+  auto moved = movedAside();
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(test::readFile(moved[0]), bytes) << "the damaged file is kept as it was";
+
+  // The fresh store took the play and is not moved again.
+  auto s = eng::SqliteSettingsStore::open(data());
+  ASSERT_NE(s, nullptr);
+  EXPECT_GE(s->getInt("Coin"), 120);
+  EXPECT_EQ(s->getInt("highScore"), 305);
+  EXPECT_EQ(s->getString("OpenDate"), "01/01/2027");
+  EXPECT_EQ(movedAside().size(), 1u);
+}
+
+// The primary-key index of the game's file lies on its last page (after the
+// table's), so the key's last copy in the file is its index entry.
+void changeIndexedKey(std::string& bytes) {
+  const size_t inTable = bytes.find("highScore"), inIndex = bytes.rfind("highScore");
+  ASSERT_NE(inTable, inIndex);
+  bytes[inIndex + 8] = 'f';
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteChanges, DamagedStore,
+                         testing::Values(ByteChange{"AnUnsupportedSchemaFormat", [](std::string& b) { b[47] = 5; },
+                                                    "read schema: unsupported file format"},
+                                         ByteChange{"AKeyChangedInTheIndex", changeIndexedKey, "missing from index"}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(OddStoreFiles, ANamedPipeWhereTheStoreBelongsIsMovedAsideAndTheGameStarts) {
   fs::create_directories(data());
@@ -51,5 +112,52 @@ TEST_F(OddStoreFiles, ANamedPipeWhereTheStoreBelongsIsMovedAsideAndTheGameStarts
   EXPECT_TRUE(fs::is_regular_file(db()));
   EXPECT_NE(test::slurp(dir_ / "stderr").find("not a regular file"), std::string::npos);
 }
+
+// The store's file goes from under the running game: the data folder deleted,
+// or settings.db replaced by another store. Play goes on, and what the game
+// holds is in the store at the path when it ends.
+struct PathChange {
+  const char* name;
+  void (*change)(const fs::path& data, const fs::path& spare);
+  const char* logged;
+};
+
+class StoreGoneWhilePlaying : public OddStoreFiles, public testing::WithParamInterface<PathChange> {};
+
+TEST_P(StoreGoneWhilePlaying, WhatTheGameHoldsIsWrittenToAFreshStoreThere) {
+  ASSERT_NO_FATAL_FAILURE(storeProgress());
+  test::LiveChild game(args(), dir_ / "stderr");
+  ASSERT_TRUE(game.send("wait 8\nautopilot on\nwait 30\ndump\n"));
+  auto before = game.readLine(kPatienceMs);
+  ASSERT_TRUE(before);
+  GetParam().change(data(), dir_ / "spare");
+  ASSERT_TRUE(game.send("wait 60\ndump\n"));
+  auto after = game.readLine(kPatienceMs);
+  ASSERT_TRUE(after);
+  game.closeInput();
+  EXPECT_EQ(game.wait(), 0);
+
+  const json played = json::parse(*after);
+  EXPECT_GT(played["coins"].get<int>(), json::parse(*before)["coins"].get<int>()) << "play went on";
+  auto s = eng::SqliteSettingsStore::open(data());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->getInt("Coin"), played["coins"].get<int>());
+  EXPECT_EQ(s->getInt("highScore"), played["highScore"].get<int>());
+  EXPECT_EQ(s->getString("OpenDate"), "01/01/2027") << "a value the game never wrote is kept too";
+  const std::string err = test::slurp(dir_ / "stderr");
+  EXPECT_NE(err.find(GetParam().logged), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(PathChanges, StoreGoneWhilePlaying,
+                         testing::Values(PathChange{"TheDataFolderDeleted",
+                                                    [](const fs::path& data, const fs::path&) { fs::remove_all(data); },
+                                                    "was deleted"},
+                                         PathChange{"TheFileReplacedByAnEmptyStore",
+                                                    [](const fs::path& data, const fs::path& spare) {
+                                                      eng::SqliteSettingsStore::open(spare);
+                                                      fs::rename(spare / "settings.db", data / "settings.db");
+                                                    },
+                                                    "was replaced"}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace

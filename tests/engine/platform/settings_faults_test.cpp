@@ -1,14 +1,17 @@
 // settings.db when the file does not take writes at once: another copy of the
 // game holds it, copies change the same values at the same moment or create the
-// file together, the disk is full, the file or folder is read-only; and the
-// write-ahead log kept to a bounded size.
+// file together, the disk is full, the file or folder is read-only, a page is
+// found damaged while the game runs; and the write-ahead log kept to a bounded
+// size.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -191,6 +194,39 @@ TEST(SettingsBusy, ChangesKeptWhenTheGameEndsAreWrittenAsTheStoreCloses) {
   s.reset();  // waits a little longer for the file than a frame may
   release.join();
   EXPECT_EQ(peer.intOf("Coin"), 7);
+}
+
+// A page of the file goes bad under the running game (the disk, another
+// program): the first read that meets it marks the file damaged, and the next
+// write moves it aside and goes on in a fresh store with every value.
+TEST(SettingsDamage, APageFoundDamagedWhilePlayingIsMovedAsideAndPlayGoesOn) {
+  test::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(storeProgress(dir.path()));  // closed: every page is in the file itself
+  auto s = SqliteSettingsStore::open(dir.path());
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->getInt("highScore"), 591);
+  {
+    // Page 3 holds the index of keys; a page type that is no type at all.
+    std::fstream f(dir / "settings.db", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(2 * 4096);
+    f.put('\x7f');
+  }
+  Peer(s->file()).exec("PRAGMA user_version = 1");  // a change that makes the store read its pages anew
+  LogLines log;
+  EXPECT_EQ(s->getInt("highScore"), 591) << "the value last read stands";
+  EXPECT_TRUE(s->addInt("Coin", 5));
+  EXPECT_EQ(s->getInt("Coin"), 18);
+  EXPECT_EQ(log.count("is damaged while the game ran"), 1) << testing::PrintToString(log.lines);
+  // The file moved aside with its log and shared-memory file, nothing else.
+  auto moved = dir.entriesStartingWith("settings.db.damaged-");
+  std::sort(moved.begin(), moved.end());
+  ASSERT_EQ(moved.size(), 3u);
+  EXPECT_EQ(moved[1], moved[0] + "-shm");
+  s.reset();
+  s = SqliteSettingsStore::open(dir.path());
+  EXPECT_EQ(s->getInt("Coin"), 18);
+  EXPECT_EQ(s->getInt("highScore"), 591);
+  EXPECT_EQ(dir.entriesStartingWith("settings.db.damaged-").size(), 3u);
 }
 
 TEST(SettingsLog, TheWriteAheadLogStaysSmall) {
