@@ -27,6 +27,9 @@ std::function<void()> subscribeWhileAlive(eng::ads::AdEvent<A...>& event, eng::R
   });
   return [&event, token] { event.unsubscribe(token); };
 }
+// How often coins owed from an earlier run are offered again to a store that was busy at launch.
+constexpr double kPayRetrySeconds = 0.25;
+
 }  // namespace
 
 void AdsManager::onCreate() {
@@ -38,7 +41,7 @@ void AdsManager::onCreate() {
   inst = eng::Ref<AdsManager>(this);
   primary_ = true;
   world().keepAcrossLoads(&object());
-  OwedCoins::payAll();  // a count-up the last run did not finish
+  if (!OwedCoins::payAll()) startRoutine(PayOwedCoins());  // a count-up the last run did not finish
   world().system<eng::ads::AdsEventPump>();
 
   if (useTestID) {
@@ -222,9 +225,9 @@ void AdsManager::RewardCallback() {
   if (rewardType == purposes::ForCoin) {
     // Granted now and kept in the store; the count-up moves it into the balance.
     const int coins = Global::coin();
-    const int target = saturatingAdd(coins, coinsForVideo);
-    OwedCoins::grant(target - coins);
-    startRoutine(CoinUpdater(target));
+    const int granted = saturatingAdd(coins, coinsForVideo) - coins;
+    OwedCoins::grant(granted);
+    startRoutine(CoinUpdater(granted));
   }
   if (rewardType == purposes::ForContinue)
     if (auto* car = runToContinue_.get()) car->Continue();
@@ -232,13 +235,23 @@ void AdsManager::RewardCallback() {
     AdTargets::call(AdTargets::get().levelDoubleReward);
 }
 
-eng::Routine AdsManager::CoinUpdater(int value) {
-  int count = Global::coin();
-  while (count < value) {
-    ++count;
-    OwedCoins::countOne();  // adds to the balance: coins spent or earned meanwhile stay counted
-    AdTargets::call(AdTargets::get().storeCheckStatus);
+eng::Routine AdsManager::CoinUpdater(int coins) {
+  // Adds to the balance: coins spent or earned meanwhile stay counted.
+  while (coins > 0) {
+    const OwedCoins::Step step = OwedCoins::countOne();
+    if (step == OwedCoins::Step::NoneOwed) break;  // another copy paid them at its launch
+    if (step == OwedCoins::Step::Moved) {
+      --coins;
+      AdTargets::call(AdTargets::get().storeCheckStatus);
+    }
     co_await eng::wait(coinCountStep);
+  }
+}
+
+eng::Routine AdsManager::PayOwedCoins() {
+  for (;;) {
+    co_await eng::wait(kPayRetrySeconds);
+    if (OwedCoins::payAll()) break;
   }
 }
 

@@ -57,8 +57,10 @@ class AdsManager : public eng::Component {
   bool loadRewardVideo();
   // Plays the video for the purpose; false (and a load) when none is loaded.
   bool showRewardVideo(const std::string& RewardType);
-  // Counts the balance up to value, one coin per step.
-  eng::Routine CoinUpdater(int value);
+  // Counts granted coins into the balance, one per step.
+  eng::Routine CoinUpdater(int coins);
+  // Pays what an earlier run left owed, once the store takes it.
+  eng::Routine PayOwedCoins();
 
   // SDK events.
   void Interstitial_OnAdLoaded();
