@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/platform/settings.h"
 #include "game/ads/ad_targets.h"
 #include "game/core/cars.h"
 #include "game/core/coin_labels.h"
 #include "game/core/global.h"
 #include "game/core/keys.h"
+#include "game/core/saturating.h"
 #include "game/core/scenes.h"
 #include "game/economy/store_item_handler.h"
 #include "game/endless/player_manager.h"
@@ -26,6 +28,15 @@ StoreItemHandler* cardOf(const eng::Ref<eng::GameObject>& container, int car) {
   auto* parent = container.get();
   auto* card = parent ? parent->child(static_cast<size_t>(car)) : nullptr;
   return card ? card->get<StoreItemHandler>() : nullptr;
+}
+
+// The owned-car list as stored, one entry per character; anything but a car
+// digit (a damaged value) owns nothing and is dropped.
+std::string carDigits(const std::string& stored) {
+  std::string digits;
+  for (char c : stored)
+    if (c >= '0' && c <= '9') digits += c;
+  return digits;
 }
 
 void setText(eng::GameObject* o, const std::string& text) {
@@ -61,24 +72,30 @@ int StoreManager::carsOnOffer() const {
 }
 
 void StoreManager::readOwnedCars() {
-  std::string stored = eng::Settings::get().getString(keys::MasterBuyItem, defaults::MasterBuyItem);
-  // One entry per character; anything but a car digit (a damaged value) owns nothing and is dropped.
-  for (char c : stored)
-    if (c >= '0' && c <= '9') userFreeCar.emplace_back(1, c);
+  userFreeCar.clear();
+  for (char c : carDigits(eng::Settings::get().getString(keys::MasterBuyItem, defaults::MasterBuyItem)))
+    userFreeCar.emplace_back(1, c);
 }
 
 void StoreManager::convertOlderKeys() {
-  auto& store = eng::Settings::get();
-  store.setInt(keys::FirstTime, 2);
-  store.setInt(keys::buyItem(0), 1);  // car 0 is always owned, so the loop below always finds it
-  store.deleteKey(keys::SelectItem);
-  for (int n = 0; n < keys::kLegacyCarCount; ++n) {
-    if (store.getInt(keys::buyItem(n), defaults::BuyItem) != 1) continue;
-    store.deleteKey(keys::buyItem(n));
-    userFreeCar.push_back(std::to_string(n));
-  }
-  // Car 0 now shows twice in the list: ownership is a membership test, so that is harmless.
-  store.setString(keys::MasterBuyItem, ConvertStringArrayToString(userFreeCar));
+  // On the values in the store, in one step: a purchase another copy makes
+  // meanwhile stays owned, and the conversion runs once.
+  eng::Settings::get().transact([](eng::SettingsTransaction& tx) {
+    if (tx.getInt(keys::FirstTime, defaults::FirstTime) != 1) return false;
+    tx.setInt(keys::FirstTime, 2);
+    tx.setInt(keys::buyItem(0), 1);  // car 0 is always owned, so the loop below always finds it
+    tx.deleteKey(keys::SelectItem);
+    std::string owned = tx.getString(keys::MasterBuyItem, defaults::MasterBuyItem);
+    for (int n = 0; n < keys::kLegacyCarCount; ++n) {
+      if (tx.getInt(keys::buyItem(n), defaults::BuyItem) != 1) continue;
+      tx.deleteKey(keys::buyItem(n));
+      owned += std::to_string(n);
+    }
+    // Car 0 now shows twice in the list: ownership is a membership test, so that is harmless.
+    tx.setString(keys::MasterBuyItem, owned);
+    return true;
+  });
+  readOwnedCars();
 }
 
 void StoreManager::SetUpStoreScreen() {
@@ -125,17 +142,30 @@ void StoreManager::CheckStatus() {
 void StoreManager::OnBuyButton() {
   int c = clickedNo;
   if (c < 0 || c >= carsOnOffer()) return;  // no such card
-  int price = coinValue[size_t(c)];
-  if (Global::coin() < price) {
-    openNotEnoughCoins();
-  } else {
-    // The price and the car in one step: a quit or a kill never keeps one without the other.
-    userFreeCar.push_back(std::to_string(c));
-    eng::Settings::get().together([&] {
-      Global::addCoins(-price);
-      eng::Settings::get().setString(keys::MasterBuyItem, ConvertStringArrayToString(userFreeCar));
-    });
-  }
+  const int price = coinValue[size_t(c)];
+  const std::string car = std::to_string(c);
+  bool short_ = false;
+  // Decided on the owned list and the balance as they are in the store now, so
+  // that another copy's purchase is kept, a car is never paid for twice and
+  // the balance never goes below 0. The price and the car go in one step.
+  const auto outcome = eng::Settings::get().transact([&](eng::SettingsTransaction& tx) {
+    const std::string owned = carDigits(tx.getString(keys::MasterBuyItem, defaults::MasterBuyItem));
+    if (owned.find(car) != std::string::npos) return false;  // bought meanwhile: nothing to pay
+    const int coins = tx.getInt(keys::Coin, defaults::Coin);
+    if (coins < price) {
+      short_ = true;
+      return false;
+    }
+    tx.setInt(keys::Coin, saturatingSub(coins, price));
+    tx.setString(keys::MasterBuyItem, owned + car);
+    return true;
+  });
+  if (outcome == eng::StepOutcome::NotDone)
+    eng::log::info("store: the settings store is busy; car ", c, " was not bought and nothing was charged");
+  if (outcome == eng::StepOutcome::Declined && short_) openNotEnoughCoins();
+  // Whatever happened, the cards and the balance show what the store holds now.
+  readOwnedCars();
+  CoinLabels::refresh();
   CheckStatus();
 }
 
