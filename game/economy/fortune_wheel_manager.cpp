@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/date.h"
+#include "engine/core/log.h"
 #include "engine/platform/settings.h"
 #include "game/core/global.h"
 #include "game/core/keys.h"
@@ -22,11 +24,44 @@ void setScale(const eng::Ref<eng::GameObject>& o, float s) {
 }  // namespace
 
 void FortuneWheelManager::TurnWheel() {
-  _currentLerpRotationTime = 0;
+  if (_isStarted || claimed_) return;  // one panel gives one spin
   for (int i = 0; i < kStops; ++i) _sectorsAngles[size_t(i)] = 30.0f * float(i + 1);
-  float a = _sectorsAngles[size_t(eng::Random::engine().range(0, kStops))];
+  const float a = _sectorsAngles[size_t(eng::Random::engine().range(0, kStops))];
+  const float finalAngle = -(a + extraTurns);  // clockwise: a negative turn about z
+  const int prize = prizeFor(static_cast<int>(std::fmod(finalAngle, 360.0f)));
+  const std::string today = eng::date::today();
+  int granted = 0;
+  std::optional<std::string> before;
+  // The day and its prize in one step: a second copy cannot spin the same day,
+  // and a kill during the spin leaves the prize owed to the next launch.
+  const auto outcome = eng::Settings::get().transact([&](eng::SettingsTransaction& tx) {
+    if (tx.hasKey(keys::OpenDate)) before = tx.getString(keys::OpenDate);
+    if (before == today) return false;
+    tx.setString(keys::OpenDate, today);
+    const int coins = tx.getInt(keys::Coin, keys::defaults::Coin);
+    granted = saturatingAdd(coins, prize) - coins;  // a balance near its most fills up to it
+    OwedCoins::grantIn(tx, granted);
+    return true;
+  });
+  if (outcome == eng::StepOutcome::Declined) return showUsed();
+  if (outcome == eng::StepOutcome::NotDone) {
+    eng::log::info("daily spin: the settings store is busy; the wheel did not turn");
+    return;
+  }
+  claimed_ = true;
+  claimedDate_ = today;
+  dateBefore_ = before;
+  granted_ = granted;
+  _currentLerpRotationTime = 0;
   _isStarted = true;
-  _finalAngle = -(a + extraTurns);  // clockwise: a negative turn about z
+  _finalAngle = finalAngle;
+}
+
+void FortuneWheelManager::showUsed() {
+  setShown(TurnButton1, false);
+  setShown(TurnButton2, false);
+  setShown(backButton, true);
+  if (auto* ui = UIManager::inst.get()) ui->CheckDailySpin();
 }
 
 void FortuneWheelManager::onUpdate() {
@@ -57,39 +92,58 @@ int FortuneWheelManager::prizeFor(int k) const {
 void FortuneWheelManager::GiveAwardByAngle() { RewardCoins(prizeFor(static_cast<int>(_startAngle))); }
 
 void FortuneWheelManager::RewardCoins(int awardCoins) {
-  // The day's spin used and its coins granted in one step; the count-up below
-  // moves the coins into the balance, and a quit during it loses none of them.
-  const int target = saturatingAdd(Global::coin(), awardCoins);
-  eng::Settings::get().together([&] {
-    eng::Settings::get().setString(keys::OpenDate, eng::date::today());
-    OwedCoins::grant(target - Global::coin());
-  });
+  // The day was claimed and a prize granted as the spin began; the stop decides.
+  const int coins = Global::coin();
+  const int prize = saturatingAdd(coins, awardCoins) - coins;
+  if (prize > granted_) OwedCoins::grant(prize - granted_);
+  if (prize < granted_) OwedCoins::forfeit(granted_ - prize);
+  granted_ = prize;
+  paid_ = true;
   auto* ui = UIManager::inst.get();
   if (ui) ui->CheckDailySpin();
-  startRoutine(CoinUpdater(target));
+  startRoutine(CoinUpdater(prize));
   if (ui && ui->highScorePartical) world().instantiate(ui->highScorePartical);
 }
 
-eng::Routine FortuneWheelManager::CoinUpdater(int value) {
+eng::Routine FortuneWheelManager::CoinUpdater(int coins) {
   auto* ui = UIManager::inst.get();
   eng::Ref<eng::GameObject> counter = ui ? ui->homeCoinObj : eng::Ref<eng::GameObject>();
-  int count = Global::coin();
-  uncounted_ = value - count;
-  while (count < value) {
+  uncounted_ = coins;
+  while (uncounted_ > 0) {
     setScale(counter, kPulseScale);
-    ++count;
-    OwedCoins::countOne();  // stored at once: closing the panel keeps what has been counted
-    --uncounted_;
+    // Stored at once: closing the panel keeps what has been counted.
+    const OwedCoins::Step step = OwedCoins::countOne();
+    if (step == OwedCoins::Step::NoneOwed) break;  // another copy paid them at its launch
+    if (step == OwedCoins::Step::Moved) --uncounted_;
     co_await eng::wait(kCoinStep);
   }
+  uncounted_ = 0;
   setScale(counter, 1);
   setShown(backButton, true);
 }
 
+void FortuneWheelManager::giveBackTheDay() {
+  eng::Settings::get().transact([&](eng::SettingsTransaction& tx) {
+    if (tx.getString(keys::OpenDate) != claimedDate_) return false;  // someone else's since
+    // A prize another copy already paid at its launch keeps the day used.
+    if (!OwedCoins::takeBackIn(tx, granted_)) return false;
+    if (dateBefore_)
+      tx.setString(keys::OpenDate, *dateBefore_);
+    else
+      tx.deleteKey(keys::OpenDate);
+    return true;
+  });
+  claimed_ = false;
+}
+
 void FortuneWheelManager::CloseDailySpin() {
-  // Closing gives up the rest of the prize; only a quit or a kill keeps it for the next launch.
-  if (uncounted_ > 0) OwedCoins::grant(-uncounted_);
+  // Closing during the spin pays nothing and keeps the day's spin; during the
+  // count-up it gives up the rest of the prize. Only a quit or a kill keeps
+  // what is owed for the next launch.
+  if (claimed_ && !paid_) giveBackTheDay();
+  if (uncounted_ > 0) OwedCoins::forfeit(uncounted_);
   uncounted_ = 0;
+  _isStarted = false;
   auto* ui = UIManager::inst.get();
   if (!ui) {
     world().destroy(&object());
@@ -98,6 +152,7 @@ void FortuneWheelManager::CloseDailySpin() {
   if (auto* panel = ui->dailySpinPanel.get()) world().destroy(panel);
   setShown(ui->goMainObj, true);
   setShown(ui->noClickPanel, false);
+  ui->CheckDailySpin();
   // A count-up cut short would leave the coin counter at its pulse size.
   setScale(ui->homeCoinObj, 1);
 }

@@ -3,6 +3,8 @@
 // five times and a bit over four seconds, stops on one of twelve sectors and
 // counts that sector's coins onto the balance, pulsing the home coin counter.
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -37,14 +39,28 @@ class FortuneWheelManager : public ClosableScreen {
 
   void onUpdate() override;
 
+  // Starts a spin once the day is claimed for it, with its prize owed, in one
+  // store step. A day claimed meanwhile (another copy spun, or fetched its
+  // list) shows the wheel as used; a store that does not take the step leaves
+  // the panel as it was.
   void TurnWheel();
+  // During the spin the day and its prize are given back; during the
+  // count-up the coins not yet counted are given up.
   void CloseDailySpin() override;
 
   // The coins a rest angle pays, by the table.
   int prizeFor(int k) const;
 
  private:
-  int uncounted_ = 0;  // coins of the prize the count-up has not reached yet
+  int uncounted_ = 0;                      // coins of the prize the count-up has not reached yet
+  int granted_ = 0;                        // coins owed for this panel's spin
+  bool claimed_ = false;                   // this panel's spin holds the day
+  bool paid_ = false;                      // the spin has ended and its count-up begun
+  std::string claimedDate_;                // the day claimed
+  std::optional<std::string> dateBefore_;  // "OpenDate" before the claim (none: absent)
+
+  void showUsed();
+  void giveBackTheDay();
   void GiveAwardByAngle();
   void RewardCoins(int awardCoins);
   eng::Routine CoinUpdater(int value);
