@@ -12,6 +12,7 @@
 #include "game/core/global.h"
 #include "game/core/keys.h"
 #include "game/core/purposes.h"
+#include "game/core/saturating.h"
 #include "game/core/scenes.h"
 #include "game/level/level_player_manager.h"
 #include "game/level/road_joint_handler.h"
@@ -57,6 +58,7 @@ void LevelMnager::onCreate() {
 }
 
 void LevelMnager::onDestroy() {
+  progress.settle();
   if (inst && inst.get() != this) return;  // a newer level scene's manager serves the ads now
   inst.reset();
   auto& targets = AdTargets::get();
@@ -169,7 +171,7 @@ void LevelMnager::StartGame() {
 
 void LevelMnager::UpdateScore() {
   if (levelHalted()) return;
-  score += 1;
+  score = saturatingAdd(score, 1);  // a carried score at the top of the range stays there
   setText(lScoreText, std::to_string(score));
   scoreForProgress += 1;
   if (auto* bar = progressSlider.get()) bar->setValue(static_cast<float>(scoreForProgress));
@@ -185,6 +187,7 @@ void LevelMnager::UpdateScore() {
 void LevelMnager::onUpdate() {
   // lCoinText shows the balance: set at scene start and by every change of it
   // (Global refreshes the scene's coin labels), so it is not read again here.
+  progress.retry();
   ChangeBgColor();
   // A level has no pause button: in the background its run stops behind the
   // exit dialog, as the back key stops it, and "no" takes the player back.
@@ -203,7 +206,7 @@ void LevelMnager::ChangeBgColor() {
     colorChanged = true;
     colorNo += 1;
     if (colorNo > 5) colorNo = 0;
-    bgChangeScore = score + bgChangeStep;
+    bgChangeScore = saturatingAdd(score, bgChangeStep);
   }
   const eng::Color target = bgColor[static_cast<size_t>(colorNo) % bgColor.size()];
   if (eng::colorsMatch(cam->backgroundColor, target)) {
@@ -232,12 +235,11 @@ void LevelMnager::ExitNO() {
 }
 
 void LevelMnager::LevelCompleted() {
-  auto& store = eng::Settings::get();
-  store.setInt(keys::PreviousScore, score);
+  // The carried score and the next level, together and only upward.
+  progress.finished(currentLevel, score);
   setText(lLevelCompleteCollectedCoinText, collected(collectedCoin));
   if (auto* bar = progressSlider.get()) bar->setValue(static_cast<float>(sliderMaxValue));
   setText(lThisLevelCompleteText, std::to_string(currentLevel));
-  store.setInt(keys::CurrentLevel, currentLevel + 1);
 }
 
 void LevelMnager::DoubleRewardBtn() { ads::showRewardVideo(purposes::GetDoubleReward); }

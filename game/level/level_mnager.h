@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/level/level_progress.h"
 
 namespace game {
 
@@ -78,6 +79,7 @@ class LevelMnager : public eng::Component {
   int spawnCount = 0;
   bool levelCompleteDetact = false;
   eng::Ref<eng::GameObject> storeScreen;
+  LevelProgress progress;  // the next level and the carried score in the store
 
   void onCreate() override;
   void onEnable() override;

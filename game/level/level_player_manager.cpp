@@ -154,7 +154,7 @@ void LevelPlayerManager::finish(eng::GameObject& line) {
 
 eng::Routine LevelPlayerManager::GameOver() {
   setVibration(false);
-  eng::Settings::get().setInt(keys::PreviousScore, 0);
+  if (auto* level = LevelMnager::inst.get()) level->progress.crashed(level->currentLevel);
   co_await eng::wait(gameOverPanelDelay);
   if (auto* level = LevelMnager::inst.get()) {
     show(level->lMainGameScreen, false);
