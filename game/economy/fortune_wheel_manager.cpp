@@ -45,7 +45,7 @@ void FortuneWheelManager::TurnWheel() {
   });
   if (outcome == eng::StepOutcome::Declined) return showUsed();
   if (outcome == eng::StepOutcome::NotDone) {
-    eng::log::info("daily spin: the settings store is busy; the wheel did not turn");
+    eng::log::info("daily spin: the settings cannot be written now; the wheel did not turn");
     return;
   }
   claimed_ = true;
@@ -55,6 +55,10 @@ void FortuneWheelManager::TurnWheel() {
   _currentLerpRotationTime = 0;
   _isStarted = true;
   _finalAngle = finalAngle;
+}
+
+void FortuneWheelManager::onStart() {
+  if (eng::Settings::get().getString(keys::OpenDate, keys::defaults::OpenDate) == eng::date::today()) showUsed();
 }
 
 void FortuneWheelManager::showUsed() {

@@ -37,6 +37,8 @@ class FortuneWheelManager : public ClosableScreen {
   float spinSeconds = 0;
   float extraTurns = 0;
 
+  // A day spun meanwhile by another copy shows the wheel as used at once.
+  void onStart() override;
   void onUpdate() override;
 
   // Starts a spin once the day is claimed for it, with its prize owed, in one

@@ -161,7 +161,7 @@ void StoreManager::OnBuyButton() {
     return true;
   });
   if (outcome == eng::StepOutcome::NotDone)
-    eng::log::info("store: the settings store is busy; car ", c, " was not bought and nothing was charged");
+    eng::log::info("store: the settings cannot be written now; car ", c, " was not bought and nothing was charged");
   if (outcome == eng::StepOutcome::Declined && short_) openNotEnoughCoins();
   // Whatever happened, the cards and the balance show what the store holds now.
   readOwnedCars();

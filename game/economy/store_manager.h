@@ -31,7 +31,11 @@ class StoreManager : public eng::Component {
   // Shows on every card exactly one of: the in-use marker (the chosen car), the
   // select button (owned) or the buy button with its price.
   void CheckStatus();
-  // Buys car clickedNo, or opens the not-enough-coins dialog over the store.
+  // Buys car clickedNo, deciding on the balance and the owned cars as the
+  // store holds them now; opens the not-enough-coins dialog over the store when
+  // the balance is short. A car owned meanwhile is not paid for again, and a
+  // store that does not take the step charges nothing and gives nothing. The
+  // cards then show what the store holds.
   void OnBuyButton();
   // Chooses car clickedNo.
   void OnSelectButton();

@@ -234,11 +234,18 @@ TEST_F(TwoCopies, BuyingSpinningAndCountingAtOnceAddsUpExactly) {
       return out;
     };
     for (int i = 0; i < kVideos; ++i) more("tap earnCoinsBtn\ntap watchVideoBtn\nwait 7\ndump\n");
-    more("tap dailySpinBtn\nframes 1\ntap TurnButton1\nwait 8\ndump\n");
-    more("tap backButton\nframes 1\ntap storeBtn\nframes 1\n");
+    // The other copy may have spun the day already: the wheel then opens used.
+    auto offer = copy.run("probe dailySpinBtn\n");
+    if (!offer.empty() && offer[0]["active"] == true) {
+      auto wheel = copy.run("tap dailySpinBtn\nframes 1\nprobe TurnButton1\n");
+      if (!wheel.empty() && wheel[0]["active"] == true) more("tap TurnButton1\nwait 8\ndump\n");
+      more("tap backButton\nframes 1\n");
+    }
+    more("tap storeBtn\nframes 1\n");
     for (int car = 1; car <= 5; ++car) {
       // A car this copy has seen bought (by either copy) has no price to press any more.
-      if (copy.run("probe " + std::to_string(car) + "/buyButton\n").at(0)["active"] != true) continue;
+      auto card = copy.run("probe " + std::to_string(car) + "/buyButton\n");
+      if (card.empty() || card[0]["active"] != true) continue;
       auto out = more("tap " + std::to_string(car) + "/buyButton\nframes 1\nprobe notEnoughCoinScreen\ndump\n");
       if (out.size() == 2 && out[0]["exists"] == true) more("tap closeDialogBtn\nframes 1\n");
     }

@@ -202,6 +202,49 @@ TEST_F(Wheel, AQuitDuringTheCountUpPaysTheRestAtTheNextLaunch) {
   EXPECT_EQ(game::OwedCoins::owed(), 0);
 }
 
+TEST_F(Wheel, AQuitDuringTheSpinPaysThePrizeAtTheNextLaunch) {
+  auto& wheel = open();
+  ASSERT_TRUE(s.h.tap("TurnButton1"));
+  const int prize = wheel.prizeFor(static_cast<int>(std::fmod(wheel._finalAngle, 360.0f)));
+  s.stepFor(2);
+  s.world().destroy(s.ui().dailySpinPanel.get());  // the game ends mid-spin
+  s.step();
+  EXPECT_EQ(game::Global::coin(), 0);
+  EXPECT_EQ(eng::Settings::get().getString(game::keys::OpenDate), kToday) << "the day's spin was taken";
+  game::OwedCoins::payAll();  // the next launch
+  EXPECT_EQ(game::Global::coin(), prize);
+  EXPECT_GT(prize, 0);
+}
+
+// Another copy of the game spun (or fetched its list) after this home screen
+// offered the wheel: the wheel opens, or turns to, used.
+TEST_F(Wheel, ADayTakenMeanwhileShowsTheWheelUsedAndPaysNothing) {
+  for (bool beforeOpening : {true, false}) {
+    SCOPED_TRACE(beforeOpening ? "taken before the panel opened" : "taken before the spin");
+    eng::Settings::get().deleteKey(game::keys::OpenDate);
+    s.ui().CheckDailySpin();
+    ASSERT_TRUE(game::isShown(s.ui().dailySpinBtn));
+    if (beforeOpening) eng::Settings::get().setString(game::keys::OpenDate, kToday);
+    auto& wheel = open();
+    s.step();
+    if (!beforeOpening) {
+      eng::Settings::get().setString(game::keys::OpenDate, kToday);
+      wheel.TurnWheel();
+    }
+    s.stepFor(5);
+    EXPECT_FALSE(wheel._isStarted);
+    EXPECT_FALSE(game::isShown(wheel.TurnButton1));
+    EXPECT_FALSE(game::isShown(wheel.TurnButton2));
+    EXPECT_TRUE(game::isShown(wheel.backButton));
+    EXPECT_EQ(game::Global::coin(), 0);
+    EXPECT_EQ(game::OwedCoins::owed(), 0);
+    ASSERT_TRUE(s.h.tap("backButton"));
+    s.step();
+    EXPECT_FALSE(panelOpen());
+    EXPECT_FALSE(game::isShown(s.ui().dailySpinBtn));
+  }
+}
+
 TEST_F(Wheel, APrizeOnABalanceNearTheTopFillsItUpToItsMost) {
   game::Global::setCoin(INT_MAX - 5);
   auto& wheel = spinTo(30);
