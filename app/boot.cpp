@@ -11,6 +11,7 @@
 #include "content/more_games_panel.h"
 #include "content/register.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/null_backend.h"
 #include "engine/core/date.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"

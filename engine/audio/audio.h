@@ -3,3 +3,4 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/backend.h"
+#include "engine/audio/null_backend.h"

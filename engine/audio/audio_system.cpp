@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/null_backend.h"
 
 namespace eng {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/backend.h"
+#include "engine/audio/null_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/ads/ads_manager.h"

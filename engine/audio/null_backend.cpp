@@ -1,4 +1,4 @@
-#include "engine/audio/backend.h"
+#include "engine/audio/null_backend.h"
 
 #include <algorithm>
 
