@@ -33,18 +33,28 @@ ControlReach reachOf(World& world, EventSystem& events, Selectable& control, con
 
 }  // namespace
 
-std::vector<ControlReach> respondingControls(World& world) {
+namespace {
+
+// Every responding control that `keep` accepts, with what a press at its centre would do.
+template <class Keep>
+std::vector<ControlReach> respondingControlsWhere(World& world, Keep keep) {
   std::vector<ControlReach> out;
   auto* events = world.findSystem<EventSystem>();
   if (!events) return out;
   std::vector<std::pair<Selectable*, Rect>> found;  // with the list window each is seen through
   walkUi(events->rootCanvases(), {}, [&](const UiNode& n) {
-    if (auto* control = n.object->get<Selectable>(); control && responds(*control, n))
+    if (auto* control = n.object->get<Selectable>(); control && keep(*control) && responds(*control, n))
       found.push_back({control, n.clip});
   });
   // Hit tests walk the UI themselves: run them once this walk is over.
   for (auto& [control, clip] : found) out.push_back(reachOf(world, *events, *control, clip));
   return out;
+}
+
+}  // namespace
+
+std::vector<ControlReach> respondingControls(World& world) {
+  return respondingControlsWhere(world, [](const Selectable&) { return true; });
 }
 
 std::vector<std::string> controlNames(World& world) {
@@ -57,8 +67,9 @@ std::vector<std::string> controlNames(World& world) {
 ControlReach lookUpControl(World& world, const std::string& nameOrPath) {
   const NamePath path(nameOrPath);
   ControlReach unreached;
-  for (const ControlReach& c : respondingControls(world)) {
-    if (!path.matches(c.control->object())) continue;
+  // Only the controls so named are hit-tested.
+  auto named = [&](const Selectable& control) { return path.matches(control.object()); };
+  for (const ControlReach& c : respondingControlsWhere(world, named)) {
     if (c.reached()) return c;
     if (!unreached.control) unreached = c;
   }
@@ -71,9 +82,9 @@ Selectable* findControl(World& world, const std::string& nameOrPath) {
 }
 
 bool responds(World& world, const GameObject& object) {
-  for (const ControlReach& c : respondingControls(world))
-    if (&c.control->object() == &object) return true;
-  return false;
+  return !respondingControlsWhere(world, [&](const Selectable& control) {
+            return &control.object() == &object;
+          }).empty();
 }
 
 Vec2 windowCentre(World& world, const GameObject& object) {
