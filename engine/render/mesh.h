@@ -18,6 +18,13 @@ class Mesh {
   void setVertices(std::vector<Vec3> vertices);
   void setUVs(std::vector<Vec2> uvs);  // empty is allowed: every vertex samples (0, 0)
   void setTriangles(std::vector<int> triangles);
+  // Rewrites the mesh in place, keeping the memory of its arrays (a ribbon
+  // rebuilt every frame): fill(vertices, uvs, triangles) sets all three.
+  template <class Fill>
+  void rebuild(Fill fill) {
+    fill(vertices_, uvs_, triangles_);
+    changed();
+  }
 
   const std::vector<Vec3>& vertices() const { return vertices_; }
   const std::vector<Vec2>& uvs() const { return uvs_; }

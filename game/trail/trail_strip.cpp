@@ -74,35 +74,33 @@ void TrailStrip::SetVertexWidths() {
 void TrailStrip::SetMesh() {
   if (!mesh || centerPositions.size() < 2) return;
   const size_t n = leftVertices.size();
-  std::vector<Vec3> vertices(2 * n);
-  std::vector<Vec2> uvs(2 * n);
-  std::vector<int> triangles(n > 0 ? 6 * (n - 1) : 0);
-  double now = world().clock.time;
-  double span = leftVertices.back().TimeAlive(now) - leftVertices.front().TimeAlive(now);
-  auto li = leftVertices.begin();
-  auto ri = rightVertices.begin();
-  for (size_t k = 0; k < n; ++k, ++li, ++ri) {
-    vertices[2 * k] = li->Position();
-    vertices[2 * k + 1] = ri->Position();
-    // A lone pair spans no time; its coordinates are never drawn, so keep them finite.
-    float u = span > 0 ? static_cast<float>(li->TimeAlive(now) / span) : 0.0f;
-    uvs[2 * k] = {u, 0};
-    uvs[2 * k + 1] = {u, 1};
-    if (k >= 1) {
-      int a = static_cast<int>(2 * k);
-      int* t = &triangles[6 * (k - 1)];
-      t[0] = a - 2;
-      t[1] = a - 1;
-      t[2] = a + 1;
-      t[3] = a - 2;
-      t[4] = a + 1;
-      t[5] = a;
+  const double now = world().clock.time;
+  const double span = leftVertices.back().TimeAlive(now) - leftVertices.front().TimeAlive(now);
+  mesh->rebuild([&](std::vector<Vec3>& vertices, std::vector<Vec2>& uvs, std::vector<int>& triangles) {
+    vertices.resize(2 * n);
+    uvs.resize(2 * n);
+    triangles.resize(n > 0 ? 6 * (n - 1) : 0);
+    auto li = leftVertices.begin();
+    auto ri = rightVertices.begin();
+    for (size_t k = 0; k < n; ++k, ++li, ++ri) {
+      vertices[2 * k] = li->Position();
+      vertices[2 * k + 1] = ri->Position();
+      // A lone pair spans no time; its coordinates are never drawn, so keep them finite.
+      float u = span > 0 ? static_cast<float>(li->TimeAlive(now) / span) : 0.0f;
+      uvs[2 * k] = {u, 0};
+      uvs[2 * k + 1] = {u, 1};
+      if (k >= 1) {
+        int a = static_cast<int>(2 * k);
+        int* t = &triangles[6 * (k - 1)];
+        t[0] = a - 2;
+        t[1] = a - 1;
+        t[2] = a + 1;
+        t[3] = a - 2;
+        t[4] = a + 1;
+        t[5] = a;
+      }
     }
-  }
-  mesh->clear();
-  mesh->setVertices(std::move(vertices));
-  mesh->setUVs(std::move(uvs));
-  mesh->setTriangles(std::move(triangles));
+  });
 }
 
 void TrailStrip::startTrimming() {
