@@ -47,6 +47,7 @@ void UIManager::StartGamePlay() {
   setShown(homeBtn, false);
   auto* road = TrailRendererWith2DCollider::inst.get();
   if (road) road->StartTrail();
+  bestToBeat_ = Global::highScore();
   invokeRepeating("UpdateScore", 0.9, 0.1, [this] { UpdateScore(); });
   invoke("RandomInvoke", firstObstacleDelay, [this] { RandomInvoke(); });
   playMusic(true);
@@ -59,7 +60,8 @@ void UIManager::UpdateScore() {
   if ((car && car->isGameOver) || isPause) return;
   score += 1;
   if (auto* s = scoreText.get()) s->text = std::to_string(score);
-  if (score > Global::highScore()) {
+  if (score > bestToBeat_) {
+    bestToBeat_ = score;
     if (auto* s = scoreText.get())
       if (auto* marker = s->object().child(0); marker && !marker->activeSelf()) marker->setActive(true);
     if (auto* t = goScoreText.get()) t->object().setActive(false);

@@ -106,6 +106,9 @@ class UIManager : public eng::Component {
   eng::RoutineId resumeCountdown_ = 0;
   eng::Ref<eng::GameObject> resumeCounter_;
   bool resuming_ = false;
+  // The best score as the run started, raised by the run's own ticks: a tick
+  // compares with it instead of reading the store.
+  int bestToBeat_ = 0;
 };
 
 // Shows or hides an object that may be absent.

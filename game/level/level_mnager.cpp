@@ -164,6 +164,7 @@ void LevelMnager::StartGame() {
   if (auto* bar = progressSlider.get()) bar->object().setActive(true);
   if (car) car->isGameOver = false;
   isPause = false;
+  bestToBeat_ = Global::highScore();
   invokeRepeating("UpdateScore", 0.9, 0.1, [this] { UpdateScore(); });
   if (car) car->showTrails(true);
   playMusic(true);
@@ -175,7 +176,8 @@ void LevelMnager::UpdateScore() {
   setText(lScoreText, std::to_string(score));
   scoreForProgress += 1;
   if (auto* bar = progressSlider.get()) bar->setValue(static_cast<float>(scoreForProgress));
-  if (score > Global::highScore()) {
+  if (score > bestToBeat_) {
+    bestToBeat_ = score;
     if (auto* t = lScoreText.get())
       if (auto* marker = t->object().child(0); marker && !marker->activeSelf()) marker->setActive(true);
     if (auto* t = lgoScoreText.get()) t->object().setActive(false);

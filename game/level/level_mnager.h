@@ -122,6 +122,9 @@ class LevelMnager : public eng::Component {
  private:
   eng::GameObject* layRoad(int t);
   void backKey();
+  // The best score as the level started, raised by its own ticks: a tick
+  // compares with it instead of reading the store.
+  int bestToBeat_ = 0;
 };
 
 }  // namespace game
