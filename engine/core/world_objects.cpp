@@ -234,6 +234,8 @@ std::map<std::string, int> World::tagCounts() const {
 }
 
 void World::freeDestroyed() {
+  bool objectsGone = false;
+  std::vector<GameObject*> holders;  // of components destroyed on their own
   while (!pendingFree_.empty() || !pendingComponents_.empty()) {
     auto objs = std::move(pendingFree_);
     pendingFree_.clear();
@@ -252,7 +254,9 @@ void World::freeDestroyed() {
     for (auto* c : comps) {
       callEndHooks(*c);
       retire(c);
+      holders.push_back(c->object_);
     }
+    objectsGone = objectsGone || !objs.empty();
     componentsDirty_ = componentsDirty_ || !objs.empty() || !comps.empty();
   }
   if (!componentsDirty_) return;
@@ -260,13 +264,16 @@ void World::freeDestroyed() {
   auto gone = [](Component* c) { return c->destroyed_ || c->object_->destroyed_; };
   for (auto* list : {&components_, &updaters_, &guiComponents_, &unstarted_})
     list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
-  for (auto& o : objects_) {
+  // Only the objects that lost a component of their own keep a shorter list; the
+  // destroyed ones go whole.
+  for (auto* o : holders) {
     if (o->destroyed_) continue;
     auto& cs = o->components_;
     cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
-                 objects_.end());
+  if (objectsGone)
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
+                   objects_.end());
 }
 
 }  // namespace eng
