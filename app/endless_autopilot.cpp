@@ -47,8 +47,10 @@ int EndlessAutopilot::steer(eng::World& w) {
   auto* cam = w.system<eng::RenderSystem>().mainCamera();
   if (!car || !road || !cam || car->isGameOver || road->centerPositions.size() < 2) return 0;
 
-  // The drawn road's centre line, oldest to newest, as far as it can be seen.
-  std::vector<Vec3> line(road->centerPositions.rbegin(), road->centerPositions.rend());
+  // The drawn road's centre line, oldest to newest, as far as it can be seen
+  // (its memory kept from frame to frame).
+  static thread_local std::vector<Vec3> line;
+  line.assign(road->centerPositions.rbegin(), road->centerPositions.rend());
   Vec3 carPos = car->object().position();
   size_t nearest = 0;
   float best = 1e9f;
