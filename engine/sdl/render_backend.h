@@ -22,7 +22,9 @@ struct RendererTexture {
 class SdlRenderBackend : public RenderBackend {
  public:
   static constexpr size_t kDefaultSpriteBudget = size_t(256) << 20;
-  static constexpr size_t kTextBudget = size_t(32) << 20;
+  // A run's score draws a new label ten times a second: a small budget keeps
+  // the labels on screen and lets the old scores go.
+  static constexpr size_t kTextBudget = size_t(2) << 20;
 
   // Draws with renderer (not owned; it must outlive this). endFrame presents
   // the frame when `present` is set (a window), else only flushes (a texture or surface target).

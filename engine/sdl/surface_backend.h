@@ -22,7 +22,9 @@ struct SurfaceImage {
 class SurfaceBackend : public RenderBackend {
  public:
   static constexpr size_t kDefaultSpriteBudget = size_t(128) << 20;
-  static constexpr size_t kTextBudget = size_t(16) << 20;
+  // A run's score draws a new label ten times a second: a small budget keeps
+  // the labels on screen and lets the old scores go.
+  static constexpr size_t kTextBudget = size_t(2) << 20;
 
   // Draws into surface (not owned), which must be ARGB8888 or RGB888.
   explicit SurfaceBackend(SDL_Surface* surface, size_t spriteBudget = kDefaultSpriteBudget);
