@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shot_image.h"
 #include "support/headless_game.h"
+#include "support/shot_image.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/ui.h"
-#include "shot_image.h"
 #include "support/harness.h"
+#include "support/shot_image.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 
 #include "engine/ui/raw_image.h"
 #include "game/promo/more_games.h"
-#include "shot_image.h"
 #include "support/child_process.h"
 #include "support/harness.h"
 #include "support/local_http_server.h"
+#include "support/shot_image.h"
 #include "support/temp_file_name.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "content/values.h"
-#include "shot_image.h"
 #include "support/child_process.h"
+#include "support/shot_image.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
 

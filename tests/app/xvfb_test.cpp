@@ -10,9 +10,9 @@
 #include <set>
 #include <sstream>
 
-#include "shot_image.h"
 #include "support/child_process.h"
 #include "support/harness.h"
+#include "support/shot_image.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/platform/ads/ads_sdk.h"
-#include "fake_ads_sdk.h"
 #include "game/ads/ads_manager.h"
 #include "game/endless/ui_manager.h"
+#include "support/fake_ads_sdk.h"
 #include "support/harness.h"
 
 namespace test {

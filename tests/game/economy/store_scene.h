@@ -5,7 +5,7 @@
 
 #include "game/economy/store_item_handler.h"
 #include "game/economy/store_manager.h"
-#include "ui_scene.h"
+#include "support/ui_scene.h"
 
 namespace economy_test {
 

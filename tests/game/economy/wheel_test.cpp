@@ -14,7 +14,7 @@
 #include "game/core/keys.h"
 #include "game/core/owed_coins.h"
 #include "game/economy/fortune_wheel_manager.h"
-#include "ui_scene.h"
+#include "support/ui_scene.h"
 
 namespace economy_test {
 namespace {

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/shot_image.h"
 #include "content/values.h"
 #include "engine/platform/settings.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "support/shot_image.h"
 #include "trail_run.h"
 
 namespace trail_test {

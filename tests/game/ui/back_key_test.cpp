@@ -7,7 +7,7 @@
 #include <set>
 
 #include "game/ui/closable_screen.h"
-#include "ui_scene.h"
+#include "support/ui_scene.h"
 
 namespace ui_test {
 namespace {

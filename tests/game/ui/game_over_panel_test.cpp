@@ -6,7 +6,7 @@
 #include "engine/platform/settings.h"
 #include "game/core/global.h"
 #include "game/core/keys.h"
-#include "ui_scene.h"
+#include "support/ui_scene.h"
 
 namespace ui_test {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/platform/settings.h"
 #include "game/core/keys.h"
 #include "game/endless/game_manager.h"
-#include "ui_scene.h"
+#include "support/ui_scene.h"
 
 namespace ui_test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/promo/more_games.h"
-#include "ui_scene.h"
+#include "support/ui_scene.h"
 
 namespace ui_test {
 namespace {

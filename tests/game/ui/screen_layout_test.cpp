@@ -20,7 +20,7 @@
 #include "engine/ui/text.h"
 #include "game/core/keys.h"
 #include "game/ui/closable_screen.h"
-#include "ui_scene.h"
+#include "support/ui_scene.h"
 
 namespace ui_test {
 namespace {

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "endless_scene.h"
 #include "engine/audio/null_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "fake_ads_sdk.h"
 #include "game/ads/ads_manager.h"
-#include "game/ads/fake_ads_sdk.h"
 #include "game/ui/audio_and_vibrate_manager.h"
-#include "support/endless_scene.h"
 
 namespace ui_test {
 

@@ -9,9 +9,9 @@
 
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
-#include "shot_image.h"
 #include "support/endless_scene.h"
 #include "support/home_folder.h"
+#include "support/shot_image.h"
 #include "support/temp_dir.h"
 
 namespace {
