@@ -10,8 +10,6 @@
 #include "game/core/purposes.h"
 #include "game/core/saturating.h"
 #include "game/core/scenes.h"
-#include "game/endless/player_manager.h"
-#include "game/endless/ui_manager.h"
 
 namespace game {
 
@@ -87,7 +85,7 @@ void AdsManager::subscribe() {
 
 void AdsManager::onStart() {
   // Once per launch: this instance lives on, and later copies never start.
-  if (auto* ui = UIManager::inst.get()) setShown(ui->splashScreen, true);
+  AdTargets::call(AdTargets::get().showSplash, true);
 }
 
 void AdsManager::onDestroy() {
@@ -142,8 +140,7 @@ void AdsManager::NextScreen() { performScreenChange(world(), interstitalType); }
 
 void AdsManager::performScreenChange(eng::World& w, const std::string& purpose) {
   if (w.activeSceneIndex() == scenes::kEndless) {
-    if (purpose == purposes::Splash)
-      if (auto* ui = UIManager::inst.get()) setShown(ui->splashScreen, false);
+    if (purpose == purposes::Splash) AdTargets::call(AdTargets::get().showSplash, false);
     if (purpose == purposes::Retry) {
       // The load happens after this frame, so the reloaded home screen reads the key.
       w.loadScene(scenes::kEndless);
@@ -159,8 +156,8 @@ void AdsManager::performScreenChange(eng::World& w, const std::string& purpose) 
 void AdsManager::Interstitial_OnAdLoaded() {
   // The launch ad comes up over the splash; later loads wait for a request.
   if (world().activeSceneIndex() != scenes::kEndless) return;
-  auto* ui = UIManager::inst.get();
-  if (ui && isShown(ui->splashScreen)) ShowInterstitial(purposes::Splash);
+  const auto& splashShown = AdTargets::get().splashShown;
+  if (splashShown && splashShown()) ShowInterstitial(purposes::Splash);
 }
 
 void AdsManager::Interstitial_OnAdFailedToLoad(const std::string&) {}
@@ -187,7 +184,7 @@ bool AdsManager::showRewardVideo(const std::string& RewardType) {
     loadRewardVideo();
     return false;
   }
-  runToContinue_ = RewardType == purposes::ForContinue ? PlayerManager::inst : eng::Ref<PlayerManager>();
+  runToContinue_ = RewardType == purposes::ForContinue ? AdTargets::get().continueRun : nullptr;
   setListenerVolume(0);
   rewardBasedVideo->show();
   return true;
@@ -203,8 +200,7 @@ void AdsManager::hideVideoOffer() {
   // An offer goes as soon as its video opens (it cannot be taken twice), and
   // when no video could be had.
   int scene = world().activeSceneIndex();
-  if (scene == scenes::kEndless)
-    if (auto* ui = UIManager::inst.get()) setShown(ui->gameOverContinue, false);
+  if (scene == scenes::kEndless) AdTargets::call(AdTargets::get().hideContinueOffer);
   if (scene == scenes::kLevel) AdTargets::call(AdTargets::get().hideLevelDoubleRewardOffer);
 }
 
@@ -229,8 +225,7 @@ void AdsManager::RewardCallback() {
     OwedCoins::grant(granted);
     startRoutine(CoinUpdater(granted));
   }
-  if (rewardType == purposes::ForContinue)
-    if (auto* car = runToContinue_.get()) car->Continue();
+  if (rewardType == purposes::ForContinue) AdTargets::call(runToContinue_);
   if (scene == scenes::kLevel && rewardType == purposes::GetDoubleReward)
     AdTargets::call(AdTargets::get().levelDoubleReward);
 }

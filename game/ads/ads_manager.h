@@ -15,8 +15,6 @@
 
 namespace game {
 
-class PlayerManager;
-
 class AdsManager : public eng::Component {
  public:
   static eng::Ref<AdsManager> inst;
@@ -87,9 +85,9 @@ class AdsManager : public eng::Component {
   void subscribe();
 
   bool primary_ = false;  // this is inst (a second copy removes itself)
-  // The run a "ForContinue" video was shown for: a reward that comes once it is
-  // gone (its scene was left) continues nothing.
-  eng::Ref<PlayerManager> runToContinue_;
+  // Continues the run a "ForContinue" video was shown for: a reward that comes once
+  // that run is gone (its scene was left) continues nothing.
+  std::function<void()> runToContinue_;
   // The shared video outlives this manager: its subscriptions are undone on destroy.
   std::vector<std::function<void()>> unsubscribeVideo_;
 };

@@ -5,6 +5,7 @@
 #include "engine/platform/device.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
+#include "game/ads/ad_targets.h"
 #include "game/ads/ads.h"
 #include "game/core/cars.h"
 #include "game/core/global.h"
@@ -19,7 +20,12 @@ namespace game {
 
 eng::Ref<PlayerManager> PlayerManager::inst;
 
-void PlayerManager::onCreate() { inst = eng::Ref<PlayerManager>(this); }
+void PlayerManager::onCreate() {
+  inst = eng::Ref<PlayerManager>(this);
+  AdTargets::get().continueRun = [self = inst] {
+    if (auto* car = self.get()) car->Continue();
+  };
+}
 
 bool runHalted() {
   auto* car = PlayerManager::inst.get();

@@ -3,6 +3,7 @@
 // back key's priority order, the exit dialog, the rate link and the switches.
 #include "engine/platform/device.h"
 #include "engine/platform/settings.h"
+#include "game/ads/ad_targets.h"
 #include "game/ads/ads.h"
 #include "game/core/cars.h"
 #include "game/core/coin_labels.h"
@@ -24,7 +25,22 @@ void hideIfShown(const eng::Ref<eng::GameObject>& o) {
 }  // namespace
 
 void UIManager::onCreate() {
-  if (!inst) inst = eng::Ref<UIManager>(this);
+  if (!inst) {
+    inst = eng::Ref<UIManager>(this);
+    // The ad manager lives on from the first scene 0; its purposes reach this one here.
+    auto& targets = AdTargets::get();
+    eng::Ref<UIManager> self(this);
+    targets.showSplash = [self](bool on) {
+      if (auto* ui = self.get()) setShown(ui->splashScreen, on);
+    };
+    targets.splashShown = [self] {
+      auto* ui = self.get();
+      return ui && isShown(ui->splashScreen);
+    };
+    targets.hideContinueOffer = [self] {
+      if (auto* ui = self.get()) setShown(ui->gameOverContinue, false);
+    };
+  }
   if (auto* img = homePlayerImage.get())
     img->sprite = eng::Resources::get().sprite(carThumbnailPath(selectedCar(carCount)));
   CoinLabels::add(scenes::kEndless, goCoinText);
@@ -34,7 +50,13 @@ void UIManager::onCreate() {
 
 void UIManager::onDestroy() {
   EnableGameOver::rememberOneTimeContinue(oneTimeContinue);
-  if (inst.get() == this) inst.reset();
+  if (inst.get() == this) {
+    inst.reset();
+    auto& targets = AdTargets::get();
+    targets.showSplash = nullptr;
+    targets.splashShown = nullptr;
+    targets.hideContinueOffer = nullptr;
+  }
 }
 
 void UIManager::onEnable() {
