@@ -4,7 +4,7 @@
 #include "engine/platform/settings.h"
 #include "game/core/global.h"
 #include "game/core/keys.h"
-#include "game/endless/ui_manager.h"
+#include "game/ui/home_screen_hooks.h"
 
 namespace game {
 
@@ -26,13 +26,11 @@ void AudioAndVibrateManager::onDestroy() {
 void AudioAndVibrateManager::setVolume(float v) { world().system<eng::AudioSystem>().setListenerVolume(v); }
 
 void AudioAndVibrateManager::showMusic(bool on) {
-  if (auto* ui = UIManager::inst.get())
-    if (auto* img = ui->musicBtnImg.get()) img->sprite = on ? musicOnImg : musicOffImg;
+  if (const auto& show = HomeScreenHooks::get().showMusic) show(on ? musicOnImg : musicOffImg);
 }
 
 void AudioAndVibrateManager::showVibrate(bool on) {
-  if (auto* ui = UIManager::inst.get())
-    if (auto* img = ui->vibrateBtnImg.get()) img->sprite = on ? vibrateOnImg : vibrateOffImg;
+  if (const auto& show = HomeScreenHooks::get().showVibrate) show(on ? vibrateOnImg : vibrateOffImg);
 }
 
 void AudioAndVibrateManager::CheckAudioAndVibrateStatus() {

@@ -4,7 +4,7 @@
 
 #include "engine/ui/canvas.h"
 #include "game/ads/ads_manager.h"
-#include "game/endless/ui_manager.h"
+#include "game/ui/home_screen_hooks.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ void SplashScreenManager::onEnable() {
   invoke("LoadInterstitial", 1, [this] { LoadInterstitial(); });
   invokeRepeating("FadeOut", 6, 0.05, [this] { FadeOut(); });
   invoke("LoadNextscene", 7, [this] { LoadNextscene(); });
-  if (auto* ui = UIManager::inst.get()) ui->CheckDailySpin();
+  if (const auto& check = HomeScreenHooks::get().checkDailySpin) check();
 }
 
 void SplashScreenManager::onUpdate() {

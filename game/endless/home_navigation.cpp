@@ -14,6 +14,7 @@
 #include "game/endless/ui_manager.h"
 #include "game/ui/audio_and_vibrate_manager.h"
 #include "game/ui/closable_screen.h"
+#include "game/ui/home_screen_hooks.h"
 #include "game/ui/store_link.h"
 
 namespace game {
@@ -40,6 +41,19 @@ void UIManager::onCreate() {
     targets.hideContinueOffer = [self] {
       if (auto* ui = self.get()) setShown(ui->gameOverContinue, false);
     };
+    // The sound component and the splash outlive this screen; they reach it here.
+    auto& hooks = HomeScreenHooks::get();
+    hooks.showMusic = [self](const eng::SpriteRef& sprite) {
+      if (auto* ui = self.get())
+        if (auto* img = ui->musicBtnImg.get()) img->sprite = sprite;
+    };
+    hooks.showVibrate = [self](const eng::SpriteRef& sprite) {
+      if (auto* ui = self.get())
+        if (auto* img = ui->vibrateBtnImg.get()) img->sprite = sprite;
+    };
+    hooks.checkDailySpin = [self] {
+      if (auto* ui = self.get()) ui->CheckDailySpin();
+    };
   }
   if (auto* img = homePlayerImage.get())
     img->sprite = eng::Resources::get().sprite(carThumbnailPath(selectedCar(carCount)));
@@ -56,6 +70,7 @@ void UIManager::onDestroy() {
     targets.showSplash = nullptr;
     targets.splashShown = nullptr;
     targets.hideContinueOffer = nullptr;
+    HomeScreenHooks::get() = {};
   }
 }
 
