@@ -7,13 +7,19 @@
 #include "engine/render/renderer.h"
 #include "game/endless/player_manager.h"
 #include "game/endless/ui_manager.h"
+#include "game/trail/road_lead.h"
 #include "game/trail/trail_renderer_with_2d_collider.h"
 
 namespace game {
 
 eng::Ref<GameManager> GameManager::inst;
 
-void GameManager::onCreate() { inst = eng::Ref<GameManager>(this); }
+void GameManager::onCreate() {
+  inst = eng::Ref<GameManager>(this);
+  RoadLead::get().placeBorderPost = [self = inst](eng::Vec3 at, eng::Quat rotation) {
+    if (auto* gm = self.get()) gm->world().instantiate(gm->pointPrefab, at, rotation, gm->pointsParent.get());
+  };
+}
 
 void GameManager::ChangeBgColor() {
   if (runHalted() || bgColor.empty()) return;

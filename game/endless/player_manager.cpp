@@ -13,6 +13,7 @@
 #include "game/endless/coin_handler.h"
 #include "game/endless/game_manager.h"
 #include "game/endless/ui_manager.h"
+#include "game/trail/road_lead.h"
 #include "game/trail/trail_renderer_with_2d_collider.h"
 #include "game/ui/audio_and_vibrate_manager.h"
 
@@ -25,6 +26,13 @@ void PlayerManager::onCreate() {
   AdTargets::get().continueRun = [self = inst] {
     if (auto* car = self.get()) car->Continue();
   };
+  // The road runs ahead of the newest car.
+  auto& lead = RoadLead::get();
+  lead.car = [self = inst]() -> std::optional<RoadCar> {
+    if (auto* car = self.get()) return RoadCar{car->object().position(), car->speed};
+    return std::nullopt;
+  };
+  lead.halted = runHalted;
 }
 
 bool runHalted() {

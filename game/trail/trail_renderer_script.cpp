@@ -1,7 +1,6 @@
 #include "game/trail/trail_renderer_script.h"
 
-#include "game/endless/game_manager.h"
-#include "game/endless/player_manager.h"
+#include "game/trail/road_lead.h"
 #include "game/trail/trail_renderer_with_2d_collider.h"
 
 namespace game {
@@ -18,15 +17,15 @@ void TrailRendererScript::StartBorderTrail() {
 }
 
 void TrailRendererScript::onUpdate() {
-  if (pausing || runHalted()) return;
+  if (pausing || RoadLead::runHalted()) return;
   growStep();
 }
 
 void TrailRendererScript::InstiateBorderCollider() {
   auto* road = TrailRendererWith2DCollider::inst.get();
-  auto* gm = GameManager::inst.get();
-  if (runHalted() || (road && road->pausing) || !gm) return;
-  world().instantiate(gm->pointPrefab, object().position(), object().rotation(), gm->pointsParent.get());
+  const auto& place = RoadLead::get().placeBorderPost;
+  if (RoadLead::runHalted() || (road && road->pausing) || !place) return;
+  place(object().position(), object().rotation());
 }
 
 }  // namespace game

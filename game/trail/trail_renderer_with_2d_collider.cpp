@@ -1,6 +1,6 @@
 #include "game/trail/trail_renderer_with_2d_collider.h"
 
-#include "game/endless/player_manager.h"
+#include "game/trail/road_lead.h"
 
 namespace game {
 
@@ -8,7 +8,7 @@ eng::Ref<TrailRendererWith2DCollider> TrailRendererWith2DCollider::inst;
 
 void TrailRendererWith2DCollider::onCreate() { inst = eng::Ref<TrailRendererWith2DCollider>(this); }
 
-bool TrailRendererWith2DCollider::live() const { return !pausing && !runHalted(); }
+bool TrailRendererWith2DCollider::live() const { return !pausing && !RoadLead::runHalted(); }
 
 void TrailRendererWith2DCollider::StartTrail() {
   beginStrip(3);
@@ -28,15 +28,15 @@ void TrailRendererWith2DCollider::ErasePath() {
 
 void TrailRendererWith2DCollider::onUpdate() {
   if (!live()) return;
-  auto* car = PlayerManager::inst.get();
+  const auto car = RoadLead::currentCar();
   if (!car) return;
-  myDistenceFromPlayer = eng::distance(object().position(), car->object().position());
+  myDistenceFromPlayer = eng::distance(object().position(), car->position);
   if (myDistenceFromPlayer <= distenceForRemove) object().translateLocal({0, advance(), 0});
   growStep();
 }
 
 float TrailRendererWith2DCollider::advance() const {
-  auto* car = PlayerManager::inst.get();
+  const auto car = RoadLead::currentCar();
   return car ? car->speed * 1.5f * static_cast<float>(eng::Clock::kFixedStep) : 0.0f;
 }
 

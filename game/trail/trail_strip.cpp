@@ -2,7 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
-#include "game/endless/player_manager.h"
+#include "game/trail/road_lead.h"
 
 namespace game {
 
@@ -25,10 +25,10 @@ void TrailStrip::beginStrip(int drawOrder) {
 }
 
 void TrailStrip::computeDistanceForRemove() {
-  auto* player = PlayerManager::inst.get();
+  const auto player = RoadLead::currentCar();
   auto* cam = world().system<eng::RenderSystem>().mainCamera();
   if (!player || !cam) return;
-  Vec3 vp = cam->worldToViewport(player->object().position());
+  Vec3 vp = cam->worldToViewport(player->position);
   Vec3 p = cam->viewportToWorld({eng::clamp01(vp.x), eng::clamp01(-vp.y), vp.z});
   distenceForRemove = std::fabs(2.0f * p.y);
 }
@@ -108,10 +108,10 @@ void TrailStrip::startTrimming() {
 }
 
 void TrailStrip::RemoveLast() {
-  auto* player = PlayerManager::inst.get();
+  const auto player = RoadLead::currentCar();
   if (!player || centerPositions.empty()) return;
   Vec3 c = centerPositions.back();
-  if (eng::distance(c, player->object().position()) < distenceForRemove) return;
+  if (eng::distance(c, player->position) < distenceForRemove) return;
   if (leftVertices.empty()) return;  // nothing left to trim
   leftVertices.pop_back();
   rightVertices.pop_back();
