@@ -6,6 +6,7 @@
 #include "engine/core/date.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings.h"
+#include "game/core/coin_labels.h"
 #include "game/core/global.h"
 #include "game/core/keys.h"
 #include "game/core/owed_coins.h"
@@ -66,6 +67,7 @@ void FortuneWheelManager::showUsed() {
   setShown(TurnButton2, false);
   setShown(backButton, true);
   if (auto* ui = UIManager::inst.get()) ui->CheckDailySpin();
+  CoinLabels::refresh();  // the balance with the prize the other copy won
 }
 
 void FortuneWheelManager::onUpdate() {

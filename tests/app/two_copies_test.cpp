@@ -186,10 +186,12 @@ TEST_F(TwoCopies, OnlyOneOfTwoCopiesSpinsTheWheelOnADayAndTheOtherShowsItUsed) {
   ASSERT_EQ(b->run(open).at(0)["active"], true);
   const int prize = a->run("tap TurnButton1\nwait 8\ndump\n").at(0)["coins"];
   EXPECT_GT(prize, 0);
-  auto seen = b->run("tap TurnButton1\nframes 1\nprobe TurnButton1\nprobe backButton\nwait 8\ndump\n");
+  auto seen = b->run(
+      "tap TurnButton1\nframes 1\nprobe TurnButton1\nprobe backButton\nprobe homeCoinText\nwait 8\ndump\n");
   EXPECT_EQ(seen.at(0)["active"], false) << "the wheel shows as used";
   EXPECT_EQ(seen.at(1)["active"], true) << "and can be closed";
-  EXPECT_EQ(seen.at(2)["coins"], prize) << "the day paid once";
+  EXPECT_EQ(seen.at(2)["text"], std::to_string(prize)) << "the balance as the store holds it";
+  EXPECT_EQ(seen.at(3)["coins"], prize) << "the day paid once";
   seen = b->run("tap backButton\nframes 1\nprobe dailySpinBtn\n");
   EXPECT_EQ(seen.at(0)["active"], false);
   EXPECT_EQ(a->end(), 0);
