@@ -11,8 +11,8 @@
 #include "engine/ui/event_system.h"
 #include "game/core/tags.h"
 #include "game/endless/cleanup.h"
-#include "game/endless/coin_handler.h"
 #include "game/endless/game_manager.h"
+#include "game/run/coin_handler.h"
 #include "game/trail/trail_renderer_script.h"
 #include "game/trail/trail_renderer_with_2d_collider.h"
 

@@ -7,9 +7,9 @@
 #include "content/values.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/row_layout.h"
-#include "game/endless/enable_game_over.h"
 #include "game/endless/first_run_hint.h"
 #include "game/endless/ui_manager.h"
+#include "game/run/enable_game_over.h"
 
 namespace content {
 

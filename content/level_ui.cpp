@@ -11,8 +11,8 @@
 #include "content/ui_kit.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
-#include "game/endless/enable_game_over.h"
 #include "game/level/level_mnager.h"
+#include "game/run/enable_game_over.h"
 
 namespace content {
 

@@ -10,8 +10,10 @@
 #include "game/core/global.h"
 #include "game/core/keys.h"
 #include "game/core/scenes.h"
-#include "game/endless/enable_game_over.h"
+#include "game/endless/endless_result.h"
 #include "game/endless/ui_manager.h"
+#include "game/run/coin_handler.h"
+#include "game/run/enable_game_over.h"
 #include "game/ui/audio_and_vibrate_manager.h"
 #include "game/ui/closable_screen.h"
 #include "game/ui/home_screen_hooks.h"
@@ -26,6 +28,7 @@ void hideIfShown(const eng::Ref<eng::GameObject>& o) {
 }  // namespace
 
 void UIManager::onCreate() {
+  EnableGameOver::setFill(scenes::kEndless, fillEndlessResult);
   if (!inst) {
     inst = eng::Ref<UIManager>(this);
     // The ad manager lives on from the first scene 0; its purposes reach this one here.
@@ -54,6 +57,15 @@ void UIManager::onCreate() {
     hooks.checkDailySpin = [self] {
       if (auto* ui = self.get()) ui->CheckDailySpin();
     };
+    // The run's shared parts find this scene's counter and continue flag here.
+    CoinHandler::counters()[scenes::kEndless] = [self]() -> eng::GameObject* {
+      auto* ui = self.get();
+      return ui ? ui->coinTarget.get() : nullptr;
+    };
+    EnableGameOver::liveOneTimeContinue = [self]() -> std::optional<bool> {
+      if (auto* ui = self.get()) return ui->oneTimeContinue;
+      return std::nullopt;
+    };
   }
   if (auto* img = homePlayerImage.get())
     img->sprite = eng::Resources::get().sprite(carThumbnailPath(selectedCar(carCount)));
@@ -71,6 +83,8 @@ void UIManager::onDestroy() {
     targets.splashShown = nullptr;
     targets.hideContinueOffer = nullptr;
     HomeScreenHooks::get() = {};
+    CoinHandler::counters().erase(scenes::kEndless);
+    EnableGameOver::liveOneTimeContinue = nullptr;
   }
 }
 

@@ -3,13 +3,14 @@
 // rows, pause and resume, the game-over buttons, and the home screen with the
 // screens it opens. Its run half lives in ui_manager.cpp; its menu half (home
 // screen, opened screens, back key, exit dialog, switches) in
-// game/ui/home_navigation.cpp.
+// home_navigation.cpp.
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/shown.h"
 
 namespace game {
 
@@ -110,14 +111,5 @@ class UIManager : public eng::Component {
   // compares with it instead of reading the store.
   int bestToBeat_ = 0;
 };
-
-// Shows or hides an object that may be absent.
-inline void setShown(const eng::Ref<eng::GameObject>& o, bool shown) {
-  if (auto* p = o.get()) p->setActive(shown);
-}
-inline bool isShown(const eng::Ref<eng::GameObject>& o) {
-  auto* p = o.get();
-  return p && p->activeInHierarchy();
-}
 
 }  // namespace game

@@ -14,8 +14,11 @@
 #include "game/core/purposes.h"
 #include "game/core/saturating.h"
 #include "game/core/scenes.h"
+#include "game/core/shown.h"
 #include "game/level/level_player_manager.h"
+#include "game/level/level_result.h"
 #include "game/level/road_joint_handler.h"
+#include "game/run/coin_handler.h"
 #include "game/ui/audio_and_vibrate_manager.h"
 
 namespace game {
@@ -25,9 +28,6 @@ eng::Ref<LevelMnager> LevelMnager::inst;
 namespace {
 constexpr char kLevelScene[] = "Level";
 
-void show(const eng::Ref<eng::GameObject>& o, bool shown) {
-  if (auto* p = o.get()) p->setActive(shown);
-}
 void setText(const eng::Ref<eng::ui::Text>& label, const std::string& text) {
   if (auto* t = label.get()) t->text = text;
 }
@@ -38,6 +38,7 @@ std::string LevelMnager::roadPath(int t) { return "Level/Prefab/NewRoad/Road" + 
 
 void LevelMnager::onCreate() {
   inst = eng::Ref<LevelMnager>(this);
+  EnableGameOver::setFill(scenes::kLevel, fillLevelResult);
   CoinLabels::add(scenes::kLevel, lCoinText);
   CoinLabels::add(scenes::kLevel, lgoCoinText);
   // The ad manager lives on from scene 0; its level purposes reach this scene here.
@@ -53,7 +54,11 @@ void LevelMnager::onCreate() {
     if (auto* m = self.get()) m->GetDoubleRewardToUser();
   };
   targets.hideLevelDoubleRewardOffer = [self] {
-    if (auto* m = self.get()) show(m->levelCompleteCoinDouble, false);
+    if (auto* m = self.get()) setShown(m->levelCompleteCoinDouble, false);
+  };
+  CoinHandler::counters()[scenes::kLevel] = [self]() -> eng::GameObject* {
+    auto* m = self.get();
+    return m ? m->coinTarget.get() : nullptr;
   };
 }
 
@@ -63,6 +68,7 @@ void LevelMnager::onDestroy() {
   inst.reset();
   auto& targets = AdTargets::get();
   targets.levelRestart = targets.levelNext = targets.levelDoubleReward = targets.hideLevelDoubleRewardOffer = nullptr;
+  CoinHandler::counters().erase(scenes::kLevel);
 }
 
 void LevelMnager::onEnable() {
@@ -159,8 +165,8 @@ void LevelMnager::StartGame() {
   auto* car = LevelPlayerManager::inst.get();
   if (car) car->setVibration(true);
   if (auto* t = lScoreText.get()) t->object().setActive(true);
-  show(lPlayBtn, false);
-  show(lHomeBtn, false);
+  setShown(lPlayBtn, false);
+  setShown(lHomeBtn, false);
   if (auto* bar = progressSlider.get()) bar->object().setActive(true);
   if (car) car->isGameOver = false;
   isPause = false;
@@ -223,7 +229,7 @@ void LevelMnager::backKey() {
     world().destroy(store);
     return;
   }
-  show(lExitScreen, true);
+  setShown(lExitScreen, true);
   playMusic(false);
   isPause = true;
   world().clock.timeScale = 0;
@@ -231,7 +237,7 @@ void LevelMnager::backKey() {
 
 void LevelMnager::ExitNO() {
   playMusic(true);
-  show(lExitScreen, false);
+  setShown(lExitScreen, false);
   isPause = false;
   world().clock.timeScale = 1;
 }
@@ -267,7 +273,7 @@ void LevelMnager::NextLevelBtn() { ads::ShowInterstitial(purposes::NextLevel); }
 
 void LevelMnager::NextLevel() {
   world().loadScene(kLevelScene);
-  show(levelCompleteScreen, false);
+  setShown(levelCompleteScreen, false);
 }
 
 void LevelMnager::Home() { world().loadScene(scenes::kEndless); }

@@ -7,9 +7,10 @@
 #include "game/core/cars.h"
 #include "game/core/global.h"
 #include "game/core/keys.h"
+#include "game/core/shown.h"
 #include "game/core/tags.h"
-#include "game/endless/coin_handler.h"
 #include "game/level/level_mnager.h"
+#include "game/run/coin_handler.h"
 #include "game/ui/audio_and_vibrate_manager.h"
 
 namespace game {
@@ -20,9 +21,6 @@ namespace {
 constexpr char kDriving[] = "CarVibrateStart";
 
 AudioAndVibrateManager* audio() { return AudioAndVibrateManager::inst.get(); }
-void show(const eng::Ref<eng::GameObject>& o, bool shown) {
-  if (auto* p = o.get()) p->setActive(shown);
-}
 }  // namespace
 
 bool levelHalted() {
@@ -157,11 +155,11 @@ eng::Routine LevelPlayerManager::GameOver() {
   if (auto* level = LevelMnager::inst.get()) level->progress.crashed(level->currentLevel);
   co_await eng::wait(gameOverPanelDelay);
   if (auto* level = LevelMnager::inst.get()) {
-    show(level->lMainGameScreen, false);
+    setShown(level->lMainGameScreen, false);
     // The panel's own block first: the result panel fills itself in as it is shown.
-    show(level->lgoMainObj, true);
-    show(level->lGameOverScreen, true);
-    show(level->lGameOverAndLevelComplteScreen, true);
+    setShown(level->lgoMainObj, true);
+    setShown(level->lGameOverScreen, true);
+    setShown(level->lGameOverAndLevelComplteScreen, true);
   }
 }
 
@@ -169,9 +167,9 @@ eng::Routine LevelPlayerManager::LevelCompleteRoutine() {
   setVibration(false);
   co_await eng::wait(completePanelDelay);
   if (auto* level = LevelMnager::inst.get()) {
-    show(level->lMainGameScreen, false);
-    show(level->levelCompleteScreen, true);
-    show(level->lGameOverAndLevelComplteScreen, true);
+    setShown(level->lMainGameScreen, false);
+    setShown(level->levelCompleteScreen, true);
+    setShown(level->lGameOverAndLevelComplteScreen, true);
   }
   co_await eng::wait(completeSettleDelay);
   isGameOver = true;

@@ -4,7 +4,7 @@
 #include "endless_run.h"
 #include "engine/physics/collider.h"
 #include "game/endless/cleanup.h"
-#include "game/endless/coin_handler.h"
+#include "game/run/coin_handler.h"
 
 namespace endless_test {
 namespace {

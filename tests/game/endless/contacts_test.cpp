@@ -7,7 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/core/global.h"
-#include "game/endless/coin_handler.h"
+#include "game/run/coin_handler.h"
 
 namespace endless_test {
 namespace {

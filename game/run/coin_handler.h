@@ -1,5 +1,8 @@
 #pragma once
 // A collected coin flies to the coin counter, fades and disappears.
+#include <functional>
+#include <map>
+
 #include "engine/core/engine.h"
 
 namespace game {
@@ -14,6 +17,11 @@ class CoinHandler : public eng::Component {
   float flightRate = 0;
   double fadeDelay = 0, fadeEvery = 0, life = 0;
   float fadeStep = 0;
+
+  // The coin counter a collected coin flies to, by scene index: each scene's
+  // manager fills in its own while it lives.
+  using Counter = std::function<eng::GameObject*()>;
+  static std::map<int, Counter>& counters();
 
   void onUpdate() override;
   void onTrigger(eng::Collider& other) override;

@@ -1,21 +1,20 @@
-#include "game/endless/coin_handler.h"
+#include "game/run/coin_handler.h"
 
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/core/scenes.h"
 #include "game/core/tags.h"
-#include "game/endless/ui_manager.h"
-#include "game/level/level_mnager.h"
 
 namespace game {
 
+std::map<int, CoinHandler::Counter>& CoinHandler::counters() {
+  static std::map<int, Counter> byScene;
+  return byScene;
+}
+
 void CoinHandler::onUpdate() {
   if (!coinMoving) return;
-  eng::GameObject* target = nullptr;
-  if (world().activeSceneIndex() == scenes::kEndless)
-    if (auto* ui = UIManager::inst.get()) target = ui->coinTarget.get();
-  if (world().activeSceneIndex() == scenes::kLevel)
-    if (auto* level = LevelMnager::inst.get()) target = level->coinTarget.get();
+  const auto counter = counters().find(world().activeSceneIndex());
+  eng::GameObject* target = counter != counters().end() && counter->second ? counter->second() : nullptr;
   if (!target) return;
   float t = flightRate * static_cast<float>(world().clock.deltaTime);
   object().setPosition(eng::lerp(object().position(), target->position(), t));
