@@ -32,7 +32,8 @@ std::optional<bool> onOff(const std::string& s) {
 
 const std::pair<const char*, eng::Key> kKeyNames[] = {
     {"left", eng::Key::Left}, {"right", eng::Key::Right}, {"escape", eng::Key::Back}, {"up", eng::Key::Up},
-    {"down", eng::Key::Down}, {"enter", eng::Key::Enter}, {"space", eng::Key::Space}, {"tab", eng::Key::Tab}};
+    {"down", eng::Key::Down}, {"enter", eng::Key::Enter}, {"space", eng::Key::Space}, {"tab", eng::Key::Tab},
+    {"a", eng::Key::Left},    {"d", eng::Key::Right},     {"p", eng::Key::Pause},     {"pause", eng::Key::Pause}};
 const std::pair<const char*, eng::PadButton> kPadButtonNames[] = {{"a", eng::PadButton::A},
                                                                   {"b", eng::PadButton::B},
                                                                   {"dpad-left", eng::PadButton::DpadLeft},

@@ -188,6 +188,7 @@ bool ScriptRunner::execute(const script::Command& c) {
                           PadSink sink = padSink_;
                           if (!sink)
                             sink = [&input](eng::PadButton b, bool down) {
+                              input.gamepadConnected = true;  // the virtual pad, plugged in by its first use
                               if (down)
                                 input.keyDown(eng::keyFor(b));
                               else

@@ -45,8 +45,14 @@ void buildSteerHint(World& w, GameObject& canvas, GameObject& panel) {
   }
   auto& title = node(w, hint, "Title", anchor::Top, {0, 330}, {620, 90});
   label(title, "hold to steer", 64, palette::Gold);
+  auto& keys = node(w, hint, "Keys", anchor::Top, {0, 420}, {640, 50});
   hint.setActive(false);
-  canvas.add<game::FirstRunHint>().hint = hint.ref();  // the canvas is always active: the panel is not
+  auto& lesson = canvas.add<game::FirstRunHint>();  // the canvas is always active: the panel is not
+  lesson.hint = hint.ref();
+  lesson.keysLabel = Ref<Text>(&label(keys, "", 34));
+  lesson.keysText = "or press \u2190 \u2192 (or A D)";
+  lesson.keysAndPadText = "or press \u2190 \u2192, or tilt the stick";
+  lesson.padText = "or tilt the stick";
 }
 
 void buildRunPanel(World& w, GameObject& canvas, game::UIManager& ui) {
@@ -66,6 +72,15 @@ void buildRunPanel(World& w, GameObject& canvas, game::UIManager& ui) {
   label(fill(w, best, "Caption", 4), "NEW BEST!", 28);
   best.setActive(false);
   score.setActive(false);
+
+  // While paused: the road dimmed under the score and the buttons, and how to go on.
+  auto& paused = fill(w, panel, "pausedOverlay");
+  card(paused, palette::Dim, 0, false).raycastTarget = false;
+  label(node(w, paused, "Title", anchor::Center, {0, -80}, {600, 120}), "PAUSED", 96, palette::Gold);
+  label(node(w, paused, "HowToGoOn", anchor::Center, {0, 40}, {660, 100}),
+        "Tap the play button to go on,\nor press Enter, P or a gamepad's A", 32);
+  ui.pausedOverlay = paused.ref();
+  paused.setActive(false);
 
   // The pause button: a blue disc and, on the same object, the glyph that turns into "play" while paused.
   auto& pause = node(w, panel, "pauseBtnImg", anchor::TopRight, {-24, 28}, {92, 92});

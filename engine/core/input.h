@@ -7,7 +7,8 @@
 
 namespace eng {
 
-enum class Key { Left, Right, Up, Down, Back, Enter, Space, Tab, F11, Count };
+// Pause is P or the Pause key: it pauses a run and resumes it.
+enum class Key { Left, Right, Up, Down, Back, Enter, Space, Tab, F11, Pause, Count };
 
 // The gamepad buttons the game reads. Each stands for a key: the D-pad for the
 // arrows, A for Enter (press the focused control), B for the back key.
@@ -40,6 +41,10 @@ struct Input {
   // minimised (headless runs are always focused and shown).
   bool windowFocused = true;
   bool windowMinimised = false;
+  // The player has keys (a desktop; false in a touch-only browser), and a
+  // gamepad is plugged in (the platform sets it; a script's virtual pad once used).
+  bool keyboard = true;
+  bool gamepadConnected = false;
 
   bool held(Key k) const { return keyHeld[idx(k)]; }
   bool pressed(Key k) const { return keyPressed[idx(k)]; }

@@ -24,6 +24,20 @@ std::optional<Key> keyFor(SDL_Keycode code) {
       return Key::Tab;
     case SDLK_F11:
       return Key::F11;
+    case SDLK_p:
+    case SDLK_PAUSE:
+      return Key::Pause;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<Key> letterKeyFor(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_a:
+      return Key::Left;
+    case SDLK_d:
+      return Key::Right;
     default:
       return std::nullopt;
   }
@@ -147,6 +161,10 @@ bool InputTranslator::handle(const SDL_Event& e, Input& input) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (e.key.repeat) return true;
+      if (auto steer = letterKeyFor(e.key.keysym.sym)) {
+        press(input, *steer, Letters, e.type == SDL_KEYDOWN);
+        return true;
+      }
       auto key = keyFor(e.key.keysym.sym);
       if (!key) return false;
       press(input, *key, Keyboard, e.type == SDL_KEYDOWN);

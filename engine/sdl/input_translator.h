@@ -1,7 +1,7 @@
 #pragma once
 // Turns SDL events into eng::Input: the mouse and the first touch finger are
-// the pointer; arrows, Enter, Space, Tab, Escape and the phone's back key are
-// keys; a gamepad's D-pad or left stick act as the arrows, its A button as
+// the pointer; arrows (and A, D as left, right), Enter, Space, Tab, Escape,
+// P or Pause and the phone's back key are keys; a gamepad's D-pad or left stick act as the arrows, its A button as
 // Enter and B as the back key. Positions are in output pixels (the renderer's real pixels, which the letterbox maths
 // uses), so on a HiDPI window mouse coordinates are scaled up.
 #include <SDL.h>
@@ -34,7 +34,9 @@ class InputTranslator {
   void releaseAll(Input& input);
 
  private:
-  enum Source : uint8_t { Keyboard = 1, Pad = 2, Stick = 4 };
+  // Letters: A and D, held apart from the arrows so that letting go of one
+  // while the other is down keeps the key held.
+  enum Source : uint8_t { Keyboard = 1, Pad = 2, Stick = 4, Letters = 8 };
   void press(Input& input, Key key, Source source, bool down);
   void stickAxis(Input& input, float value, Key negative, Key positive, bool& negHeld, bool& posHeld);
   Vec2 fromWindow(float x, float y) const;
@@ -45,8 +47,10 @@ class InputTranslator {
   bool stickLeft_ = false, stickRight_ = false, stickUp_ = false, stickDown_ = false;
 };
 
-// The key an SDL keycode stands for, if any.
+// The key an SDL keycode stands for, if any (A and D are letterKeyFor's).
 std::optional<Key> keyFor(SDL_Keycode code);
+// The arrow a steering letter stands for: A left, D right.
+std::optional<Key> letterKeyFor(SDL_Keycode code);
 // The game's gamepad button an SDL game controller button is, if any (Start
 // counts as A and Back as B), and the other way round.
 std::optional<PadButton> padButtonFor(Uint8 button);

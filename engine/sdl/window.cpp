@@ -310,6 +310,7 @@ bool Window::pumpEvents(Input& input) {
     gamepads_->handle(e);
     translator_.handle(e, input);
   }
+  input.gamepadConnected = gamepads_->count() > 0;
   return !closeRequested_;
 }
 

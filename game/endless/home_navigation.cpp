@@ -145,6 +145,7 @@ void UIManager::EarnEasyCoins() {
 void UIManager::onUpdate() {
   pauseInBackground();
   if (world().input.pressed(eng::Key::Back)) backKey();
+  if (world().input.pressed(eng::Key::Pause)) pauseKey();
 }
 
 void UIManager::backKey() {

@@ -101,8 +101,15 @@ void UIManager::PauseGame() {
   isPause = true;
   if (auto* road = TrailRendererWith2DCollider::inst.get()) road->pausing = true;
   if (auto* p = pauseBtnImg.get()) p->sprite = eng::Resources::get().sprite("Sprite/Slicing/play");
+  setShown(pausedOverlay, true);
   w.clock.timeScale = 0;
   w.tweens.stopAll();
+}
+
+void UIManager::pauseKey() {
+  auto* button = pauseBtnImg.get();
+  if (!button || !button->object().activeInHierarchy() || isShown(exitScreen)) return;
+  PauseGame();
 }
 
 void UIManager::pauseInBackground() {
@@ -117,6 +124,7 @@ void UIManager::pauseInBackground() {
       p->sprite = eng::Resources::get().sprite("Sprite/Slicing/play");
       p->object().setActive(true);
     }
+    setShown(pausedOverlay, true);
     world().clock.timeScale = 0;
     return;
   }
@@ -129,6 +137,7 @@ eng::Routine UIManager::PlayGame() {
   auto start = [this]() -> eng::GameObject* {
     auto& w = world();
     if (auto* p = pauseBtnImg.get()) p->object().setActive(false);
+    setShown(pausedOverlay, false);
     w.clock.timeScale = 1;
     eng::GameObject* counter = w.instantiate(eng::Resources::get().templ("Prefab/CountDownText"), &object());
     if (auto* p = pauseBtnImg.get()) p->sprite = eng::Resources::get().sprite("Sprite/Slicing/pause");

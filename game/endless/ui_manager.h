@@ -63,6 +63,9 @@ class UIManager : public eng::Component {
   int continueMinScore = 0;            // a crash from this score on offers the continue
   std::string appId;                   // the game's own page in the store, for the rate button
   int carCount = 6;                    // cars on offer in the store; set by content/endless_ui.cpp
+  // Over the road while the run is paused: dims it and says how to go on; set
+  // by content/endless_ui.cpp.
+  eng::Ref<eng::GameObject> pausedOverlay;
 
   // Hooks (menu half).
   void onCreate() override;
@@ -82,6 +85,9 @@ class UIManager : public eng::Component {
   // 3-2-1. A 3-2-1 under way stops where it is and the run stays paused, so it
   // never runs out behind another window. Checked every frame.
   void pauseInBackground();
+  // P or the Pause key: what the pause button does, while it is there to press
+  // (not during the 3-2-1, nor under the exit dialog).
+  void pauseKey();
 
   // Menu half.
   void CheckDailySpin();

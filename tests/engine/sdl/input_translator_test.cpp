@@ -58,7 +58,8 @@ TEST(InputTranslator, KeysMapToTheGamesKeys) {
     Key key;
   } cases[] = {{SDLK_LEFT, Key::Left},   {SDLK_RIGHT, Key::Right},  {SDLK_UP, Key::Up},        {SDLK_DOWN, Key::Down},
                {SDLK_ESCAPE, Key::Back}, {SDLK_AC_BACK, Key::Back}, {SDLK_RETURN, Key::Enter}, {SDLK_SPACE, Key::Space},
-               {SDLK_F11, Key::F11},     {SDLK_TAB, Key::Tab}};
+               {SDLK_F11, Key::F11},     {SDLK_TAB, Key::Tab},      {SDLK_p, Key::Pause},      {SDLK_PAUSE, Key::Pause},
+               {SDLK_a, Key::Left},      {SDLK_d, Key::Right}};
   for (auto c : cases) {
     InputTranslator t;
     Input in;
@@ -202,6 +203,17 @@ TEST(InputTranslator, AKeyHeldOnTwoDevicesStaysDownUntilBothLetGo) {
   t.handle(padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0), in);
   EXPECT_FALSE(in.held(Key::Left));
   EXPECT_TRUE(in.released(Key::Left));
+}
+
+TEST(InputTranslator, ALetterAndItsArrowHeldTogetherStayDownUntilBothLetGo) {
+  InputTranslator t;
+  Input in;
+  t.handle(keyEvent(SDLK_a, true), in);
+  t.handle(keyEvent(SDLK_LEFT, true), in);
+  t.handle(keyEvent(SDLK_a, false), in);
+  EXPECT_TRUE(in.held(Key::Left)) << "the arrow is still down";
+  t.handle(keyEvent(SDLK_LEFT, false), in);
+  EXPECT_FALSE(in.held(Key::Left));
 }
 
 TEST(InputTranslator, ReleaseAllLetsGoOfEverything) {
