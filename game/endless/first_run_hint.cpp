@@ -25,6 +25,9 @@ void FirstRunHint::onUpdate() {
   setShown(hint, running);
   if (!running) return;
   const auto& in = world().input;
+  if (auto* keys = keysLabel.get()) {
+    keys->text = in.keyboard ? (in.gamepadConnected ? keysAndPadText : keysText) : (in.gamepadConnected ? padText : "");
+  }
   // Steering as the car reads it: a held half of the screen off the UI, or an arrow.
   const bool steers = (in.pointerHeld && !world().system<eng::ui::EventSystem>().pointerOverUi()) ||
                       in.held(eng::Key::Left) || in.held(eng::Key::Right);

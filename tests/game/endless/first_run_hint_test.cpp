@@ -20,6 +20,14 @@ TEST(FirstRunHint, ShowsInTheFirstRunUntilThePlayerSteersThenNeverAgain) {
   run.stepFor(2);
   EXPECT_TRUE(hintShown(run));
   EXPECT_EQ(run.h.probe("steerHint/Title")["text"], "hold to steer");
+  EXPECT_EQ(run.h.probe("steerHint/Keys")["text"], "or press \u2190 \u2192 (or A D)") << "a desktop has keys";
+  ASSERT_TRUE(run.h.run("pad down dpad-up\nframes 1").ok);
+  EXPECT_EQ(run.h.probe("steerHint/Keys")["text"], "or press \u2190 \u2192, or tilt the stick") << "a pad plugged in";
+  ASSERT_TRUE(run.h.run("pad up dpad-up").ok);
+  run.world().input.keyboard = false;  // a touch-only browser
+  run.world().input.gamepadConnected = false;
+  run.step();
+  EXPECT_EQ(run.h.probe("steerHint/Keys")["text"], "") << "a phone names no keys";
   // A press through the hint steers: nothing in it takes presses.
   const double before = run.h.dump()["car"]["angle"];
   ASSERT_TRUE(run.h.run("hold left\nframes 10\nrelease").ok);
