@@ -175,8 +175,10 @@ class PromoScene : public ::testing::Test {
   game::MoreGames& open();
   void close();
   // Runs frames, with a millisecond of real time between them for the server,
-  // until done() or `seconds` of real time; false when it never came.
-  bool settle(const std::function<bool()>& done, double seconds = 5);
+  // until done() or `seconds` of real time; false when it never came. The
+  // patience is for a loaded machine under the sanitizers, where the loopback
+  // server's replies took over 5 s: a settled wait ends at once.
+  bool settle(const std::function<bool()>& done, double seconds = 60);
   // The entries under the panel's content, in order.
   std::vector<eng::GameObject*> entries();
   bool errorShown();
