@@ -28,9 +28,23 @@ struct Violation {
   std::string what;  // one sentence: the include and why it may not be there
 };
 
-// Every include in engine/, game/, content/ and app/ that climbs a floor or reaches a
+// Every include in engine/, game/, content/ and app/ that climbs a floor, reaches a
 // folder whose library the including folder does not link (directly or through
-// others), and every source file in a folder no library builds. Sorted by file and line.
+// others), or goes between two libraries that link each other; every pair of
+// libraries that link each other with no include between them (at the first one's
+// folder, line 0); and every source file in a folder no library builds. Sorted by
+// file and line.
 std::vector<Violation> findViolations(const std::filesystem::path& root, const Libraries& libraries);
+
+// A picture of the floors inside one top folder ("engine" or "game"): its folders,
+// highest floor first, each floor's folders linking only folders on floors below,
+// and for each folder every folder of the top it may include. Plain text lines.
+std::string floorsPicture(const Libraries& libraries, const std::string& top);
+
+// The pictures kept in the Markdown files under ROOT (ROOT/*.md and the READMEs of
+// the floors), between a line `<!-- floors of TOP (made by layer_check) -->` and the
+// next `<!-- end of floors -->`. Each picture that differs from floorsPicture is a
+// violation at its opening line; with write set, it is rewritten instead.
+std::vector<Violation> checkPictures(const std::filesystem::path& root, const Libraries& libraries, bool write);
 
 }  // namespace skivo::layers

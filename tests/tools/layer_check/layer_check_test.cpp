@@ -85,6 +85,87 @@ INSTANTIATE_TEST_SUITE_P(
         Climb{"GameCoreUsesASubsystem", "game/core/bad.h", "game/road/road.h", "game_core does not link game_road"}),
     [](const auto& c) { return std::string(c.param.name); });
 
+// The small tree's libraries with game_road's line replaced, for made-up cycles.
+std::string withRoad(const std::string& roadLine, const std::string& more) {
+  std::string list = kLibraries;
+  const std::string old = "game_road game/road game_core engine\n";
+  list.replace(list.find(old), old.size(), roadLine + "\n" + more);
+  return list;
+}
+
+// Two game folders that link each other, like the run and the road once did.
+const std::string kCycle = withRoad("game_road game/road game_core engine game_run",
+                                    "game_run game/run game_road game_core\n");
+
+std::vector<Violation> checkWith(const fs::path& root, const std::string& libraries) {
+  std::istringstream list(libraries);
+  return skivo::layers::findViolations(root, skivo::layers::readLibraries(list));
+}
+
+TEST_F(LayerTree, IncludesBetweenGameFoldersThatLinkEachOtherAreReportedBothWays) {
+  write("game/run/car.h", "#pragma once\n#include \"game/core/keys.h\"\n#include \"game/road/road.h\"\n");
+  write("game/road/road.cpp", "#include \"game/road/road.h\"\n// the car it leads\n#include \"game/run/car.h\"\n");
+  const auto found = checkWith(dir.path(), kCycle);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].file, "game/road/road.cpp");
+  EXPECT_EQ(found[0].line, 3);
+  EXPECT_EQ(found[1].file, "game/run/car.h");
+  EXPECT_EQ(found[1].line, 3);
+  EXPECT_THAT(found[0].what, ::testing::HasSubstr("game_road and game_run link each other"));
+  EXPECT_THAT(found[1].what, ::testing::HasSubstr("game_run and game_road link each other"));
+}
+
+TEST_F(LayerTree, ACycleOfThreeIsReportedAtTheIncludeThatClosesIt) {
+  write("game/run/car.h", "#pragma once\n#include \"game/road/road.h\"\n");
+  write("game/level/level.h", "#pragma once\n#include \"game/run/car.h\"\n");
+  write("game/road/bad.h", "#pragma once\n// why\n#include \"game/level/level.h\"\n");
+  const auto found = checkWith(dir.path(), withRoad("game_road game/road game_core engine game_level",
+                                                    "game_run game/run game_road\ngame_level game/level game_run\n"));
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0].file, "game/level/level.h");
+  EXPECT_EQ(found[1].file, "game/road/bad.h");
+  EXPECT_EQ(found[1].line, 3);
+  EXPECT_THAT(found[1].what, ::testing::HasSubstr("game_road and game_level link each other"));
+  EXPECT_EQ(found[2].file, "game/run/car.h");
+}
+
+TEST_F(LayerTree, LibrariesThatLinkEachOtherWithoutAnIncludeAreReportedAtTheFolder) {
+  const auto found = checkWith(dir.path(), kCycle);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].file, "game/road");
+  EXPECT_EQ(found[0].line, 0);
+  EXPECT_THAT(found[0].what, ::testing::HasSubstr("game_road and game_run link each other"));
+}
+
+TEST_F(LayerTree, ThePictureOfTheFloorsPutsEachFolderAboveWhatItLinks) {
+  std::istringstream list(withRoad("game_road game/road game_core engine", "game_run game/run game_road\n"));
+  const std::string picture = skivo::layers::floorsPicture(skivo::layers::readLibraries(list), "game");
+  EXPECT_THAT(picture, ::testing::HasSubstr("  2  run\n  1  road\n  0  core\n"));
+  EXPECT_THAT(picture, ::testing::HasSubstr("  run   -> road core\n"));
+  EXPECT_THAT(picture, ::testing::HasSubstr("  core  -> (nothing of game/)\n"));
+}
+
+TEST_F(LayerTree, AStalePictureIsReportedAtItsLineAndRedrawnOnRequest) {
+  const std::string stale =
+      "# Map\n\n<!-- floors of game (made by layer_check) -->\n```text\nold\n```\n"
+      "<!-- end of floors -->\nafter\n";
+  write("MAP.md", stale);
+  std::istringstream list(kLibraries);
+  const auto libraries = skivo::layers::readLibraries(list);
+  const auto found = skivo::layers::checkPictures(dir.path(), libraries, false);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].file, "MAP.md");
+  EXPECT_EQ(found[0].line, 3);
+  EXPECT_THAT(found[0].what, ::testing::HasSubstr("picture of game/"));
+
+  EXPECT_THAT(skivo::layers::checkPictures(dir.path(), libraries, true), ::testing::IsEmpty());
+  EXPECT_THAT(skivo::layers::checkPictures(dir.path(), libraries, false), ::testing::IsEmpty());
+  const std::string redrawn = test::readFile(dir.path() / "MAP.md");
+  EXPECT_THAT(redrawn, ::testing::StartsWith("# Map\n\n<!-- floors of game (made by layer_check) -->\n```text\n"));
+  EXPECT_THAT(redrawn, ::testing::HasSubstr(skivo::layers::floorsPicture(libraries, "game")));
+  EXPECT_THAT(redrawn, ::testing::EndsWith("```\n<!-- end of floors -->\nafter\n"));
+}
+
 TEST_F(LayerTree, AFolderNoLibraryBuildsIsReported) {
   write("game/level/level.cpp", "#include \"game/core/keys.h\"\n");
   const auto found = check();
