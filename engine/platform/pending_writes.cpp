@@ -84,6 +84,20 @@ void PendingWrites::raise(std::string_view key, int value, const StoredInt& stor
   }
 }
 
+void PendingWrites::written(std::string_view key, const PendingChange& change, bool changedSince) {
+  auto it = changes_.find(key);
+  if (it == changes_.end()) return;
+  if (!changedSince) {
+    changes_.erase(it);
+    return;
+  }
+  PendingChange& now = it->second;
+  if (now.kind == PendingChange::Kind::Add && change.kind == PendingChange::Kind::Add) {
+    now.number = boundedSum(now.number, -change.number);
+    if (now.number == 0) changes_.erase(it);
+  }
+}
+
 const PendingChange* PendingWrites::find(std::string_view key) const {
   auto it = changes_.find(key);
   return it == changes_.end() ? nullptr : &it->second;

@@ -37,6 +37,12 @@ class PendingWrites {
   void add(std::string_view key, std::int64_t delta, const StoredInt& stored);
   void raise(std::string_view key, int value, const StoredInt& stored);
 
+  // change of key was written. It leaves the kept changes, unless key changed
+  // again since it was taken (changedSince): then a later Add keeps only what
+  // was added since, and any other kind stays whole (writing it again gives
+  // the same value).
+  void written(std::string_view key, const PendingChange& change, bool changedSince);
+
   const PendingChange* find(std::string_view key) const;
   bool empty() const { return changes_.empty(); }
   size_t size() const { return changes_.size(); }

@@ -25,9 +25,9 @@ namespace {
 // IF NOT EXISTS: another copy starting at the same moment may have made it first.
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);";
-// Checkpoint the log every 128 pages and cut it back to 512 KB after, so that a
-// store of a few kilobytes never drags a log of megabytes beside it.
-constexpr int kCheckpointPages = 128;
+// Checkpoint the log every kCheckpointPages pages and cut it back to 512 KB
+// after, so that a store of a few kilobytes never drags a log of megabytes
+// beside it.
 constexpr int kLogLimitBytes = 512 * 1024;
 
 // Why an attempt to open the file failed. A damaged file is moved aside and

@@ -32,6 +32,9 @@ std::optional<SettingsFile> openSettingsFile(const std::filesystem::path& file, 
 // never deletes. The new name, or nullopt when it could not be moved.
 std::optional<std::filesystem::path> moveSettingsFileAside(const std::filesystem::path& file);
 
+// The write-ahead log is checkpointed once it holds this many pages.
+inline constexpr int kCheckpointPages = 128;
+
 // How long opening may wait for another copy of the game holding the file
 // (it runs once, before the first frame).
 inline constexpr int kOpenWaitMs = 2000;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/settings_checkpointer.h"
 #include "engine/platform/settings_file.h"
 #include "engine/platform/settings_salvage.h"
 
@@ -72,6 +73,14 @@ int bindText(sqlite3_stmt* st, int index, std::string_view s) {
   return sqlite3_bind_text64(st, index, s.data() ? s.data() : "", s.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
+// Whether this build can give the store a writer thread (a browser build
+// without threads writes on the calling thread, to a disk in memory).
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kOwnWriter = false;
+#else
+constexpr bool kOwnWriter = true;
+#endif
+
 int step(const SqliteStatement& st) {
   StatementUse use(st);
   int rc = sqlite3_step(st.get());
@@ -80,7 +89,23 @@ int step(const SqliteStatement& st) {
 
 }  // namespace
 
-std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const fs::path& dataDir, std::string* why) {
+struct SqliteSettingsStore::Step {
+  enum class State {
+    Queued,      // waiting for the writer
+    Starting,    // the writer is opening its transaction
+    Deciding,    // decide is running, with what the caller gave it
+    Committing,  // decided; the commit is under way
+    Over,        // outcome holds
+  };
+  const StepDecision* decide = nullptr;
+  std::chrono::steady_clock::time_point deadline;  // a step decided later is not stored
+  State state = State::Queued;
+  bool dropped = false;  // the caller stopped waiting before decide ran
+  StepOutcome outcome = StepOutcome::NotDone;
+};
+
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const fs::path& dataDir, std::string* why,
+                                                               std::chrono::milliseconds writeWait) {
   std::string reason;
   auto failed = [&](const std::string& what) -> std::unique_ptr<SqliteSettingsStore> {
     log::error("settings: ", what);
@@ -102,33 +127,81 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const fs::path& d
   auto opened = openSettingsFile(file, &reason);
   if (!opened) return failed("cannot open " + file.string() + " (" + reason + ")");
   std::unique_ptr<SqliteSettingsStore> store(
-      new SqliteSettingsStore(std::move(opened->db), file, opened->writable, opened->readOnlyReason));
-  if (!store->prepareStatements()) {
-    reason = sqlite3_errmsg(store->db_.get());
-    return failed("cannot prepare statements on " + file.string() + ": " + reason);
+      new SqliteSettingsStore(std::move(opened->db), file, opened->writable, opened->readOnlyReason, writeWait));
+  {
+    std::lock_guard connection(store->connection_);
+    if (!store->prepareStatements()) {
+      reason = sqlite3_errmsg(store->db_.get());
+      return failed("cannot prepare statements on " + file.string() + ": " + reason);
+    }
+    store->loadAll();
   }
   if (!store->writable_)
     log::warn("settings: ", file.string(), " can be read but not written (", store->readOnlyReason_,
               "); progress shows but cannot be saved");
+  if (kOwnWriter) store->writer_ = std::thread([s = store.get()] { s->writerLoop(); });
   return store;
 }
 
-SqliteSettingsStore::SqliteSettingsStore(SqliteDb db, fs::path file, bool writable, std::string readOnlyReason)
-    : db_(std::move(db)), file_(std::move(file)), writable_(writable), readOnlyReason_(std::move(readOnlyReason)) {
-  sqlite3_busy_timeout(db_.get(), kWriteWaitMs);
+SqliteSettingsStore::SqliteSettingsStore(SqliteDb db, fs::path file, bool writable, std::string readOnlyReason,
+                                         std::chrono::milliseconds writeWait)
+    : file_(std::move(file)),
+      writeWait_(writeWait),
+      readOnlyReason_(std::move(readOnlyReason)),
+      checkpointer_(file_),
+      writable_(writable) {
+  install(std::move(db));
   if (!writable_) problem_ = readOnlyReason_;
-  fileId_ = identityOf(file_);
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
-  std::lock_guard lock(mutex_);
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (writer_.joinable()) writer_.join();
+  // The last offer, on the closing thread: no frame waits any more.
+  std::lock_guard connection(connection_);
+  std::unique_lock lock(mutex_);
   if (pending_.empty()) return;
-  if (!writable_ && !reopenForWriting()) {
-    log::error("settings: ", pending_.size(), " changed values could not be saved (", problem_, ")");
+  const bool canWrite = writable_;
+  lock.unlock();
+  if (!canWrite && !reopenForWriting()) {
+    log::error("settings: ", pendingCount(), " changed values could not be saved (", saveProblem(), ")");
     return;
   }
-  sqlite3_busy_timeout(db_.get(), kOpenWaitMs);  // no frame waits any more
-  if (!flushLocked()) log::error("settings: ", pending_.size(), " changed values could not be saved (", problem_, ")");
+  sqlite3_busy_timeout(db_.get(), kOpenWaitMs);
+  {
+    std::lock_guard l(mutex_);
+    nextRetry_ = nextPathCheck_ = {};
+  }
+  offer();
+  if (pendingCount() > 0)
+    log::error("settings: ", pendingCount(), " changed values could not be saved (", saveProblem(), ")");
+}
+
+// ---- the connection side; the caller holds connection_ ----
+
+void SqliteSettingsStore::install(SqliteDb db) {
+  for (SqliteStatement* st :
+       {&select_, &all_, &begin_, &commit_, &rollback_, &putInt_, &putText_, &delete_, &addInt_, &raiseInt_})
+    st->reset();
+  db_ = std::move(db);
+  sqlite3_busy_timeout(db_.get(), kWriteWaitMs);
+  // Checkpoints run after a commit is reported (checkpointIfDue), so that a
+  // write never waits for one; this hook takes the place of SQLite's own.
+  sqlite3_wal_hook(
+      db_.get(),
+      [](void* self, sqlite3*, const char*, int pages) {
+        static_cast<SqliteSettingsStore*>(self)->walPages_ = pages;
+        return SQLITE_OK;
+      },
+      this);
+  const auto id = identityOf(file_);
+  checkpointer_.reopen();
+  std::lock_guard lock(mutex_);
+  fileId_ = id;
 }
 
 bool SqliteSettingsStore::prepareStatements() {
@@ -137,8 +210,9 @@ bool SqliteSettingsStore::prepareStatements() {
     *st = prepareStatement(db_.get(), sql, &rc, true);
     return *st != nullptr;
   };
-  bool ok = prep("SELECT int_value, text_value FROM prefs WHERE key = ?1", &select_);
-  if (!ok || !writable_) return ok;  // a read-only connection refuses to prepare writes
+  bool ok = prep("SELECT int_value, text_value FROM prefs WHERE key = ?1", &select_) &&
+            prep("SELECT key, int_value, text_value FROM prefs", &all_);
+  if (!ok || !writable()) return ok;  // a read-only connection refuses to prepare writes
   return prep("BEGIN IMMEDIATE", &begin_) && prep("COMMIT", &commit_) && prep("ROLLBACK", &rollback_) &&
          prep(
              "INSERT INTO prefs(key, int_value, text_value) VALUES(?1, ?2, NULL) "
@@ -151,346 +225,45 @@ bool SqliteSettingsStore::prepareStatements() {
          prep("DELETE FROM prefs WHERE key = ?1", &delete_) && prep(kAddSql, &addInt_) && prep(kRaiseSql, &raiseInt_);
 }
 
-// The caller holds mutex_.
-int SqliteSettingsStore::readRow(std::string_view key, Row* row) const {
+namespace {
+
+// The shape of a row's two values, as reads see it.
+template <class Row>
+Row rowOf(sqlite3_stmt* st, int intCol) {
+  Row row;
+  const int intType = sqlite3_column_type(st, intCol), textType = sqlite3_column_type(st, intCol + 1);
+  if (intType == SQLITE_INTEGER && textType == SQLITE_NULL) {
+    row.type = SQLITE_INTEGER;
+    row.number = sqlite3_column_int64(st, intCol);
+  } else if (intType == SQLITE_NULL && textType == SQLITE_TEXT) {
+    row.type = SQLITE_TEXT;
+    row.text = columnText(st, intCol + 1);
+  } else {
+    row.type = SQLITE_NULL;  // present, but of no shape a read trusts
+  }
+  return row;
+}
+
+}  // namespace
+
+// Every row, so that a read served while the writer is busy knows each value.
+void SqliteSettingsStore::loadAll() {
+  StatementUse use(all_);
+  std::lock_guard lock(mutex_);
+  while (sqlite3_step(all_.get()) == SQLITE_ROW)
+    if (sqlite3_column_type(all_.get(), 0) == SQLITE_TEXT)
+      lastRead_[columnText(all_.get(), 0)] = rowOf<Row>(all_.get(), 1);
+}
+
+int SqliteSettingsStore::fetchRow(std::string_view key, Row* row) const {
   StatementUse use(select_);
   bindText(select_.get(), 1, key);
   const int rc = sqlite3_step(select_.get());
   *row = Row{};
-  if (rc == SQLITE_ROW) {
-    const int intType = sqlite3_column_type(select_.get(), 0), textType = sqlite3_column_type(select_.get(), 1);
-    if (intType == SQLITE_INTEGER && textType == SQLITE_NULL) {
-      row->type = SQLITE_INTEGER;
-      row->number = sqlite3_column_int64(select_.get(), 0);
-    } else if (intType == SQLITE_NULL && textType == SQLITE_TEXT) {
-      row->type = SQLITE_TEXT;
-      row->text = columnText(select_.get(), 1);
-    } else {
-      row->type = SQLITE_NULL;  // present, but of no shape a read trusts
-    }
-  } else if (rc != SQLITE_DONE) {
-    if (isDamage(rc)) damaged_ = true;  // moved aside at the next write or frame
-    return rc;
-  }
-  if (auto it = lastRead_.find(key); it != lastRead_.end())
-    it->second = *row;
-  else
-    lastRead_.emplace(std::string(key), *row);
-  return SQLITE_OK;
-}
-
-// The caller holds mutex_.
-SqliteSettingsStore::Row SqliteSettingsStore::stored(std::string_view key) const {
-  Row row;
-  if (select_ && readRow(key, &row) == SQLITE_OK) return row;
-  // Reads happen every frame in places: a file that stops answering is
-  // reported once, and the value last read stands in meanwhile (also after a
-  // reopen that failed half-way).
-  if (select_ && !readFailureLogged_) {
-    readFailureLogged_ = true;
-    log::warn("settings: cannot read \"", key,
-              "\" (the last values read are used until reads work again): ", sqlite3_errmsg(db_.get()));
-  }
-  auto it = lastRead_.find(key);
-  return it == lastRead_.end() ? Row{-1, 0, {}} : it->second;
-}
-
-std::optional<std::int64_t> SqliteSettingsStore::storedInt(std::string_view key) const {
-  Row row = stored(key);
-  if (row.type != SQLITE_INTEGER) return std::nullopt;
-  return row.number;
-}
-
-int SqliteSettingsStore::getInt(std::string_view key, int defaultValue) const {
-  std::lock_guard lock(mutex_);
-  std::optional<std::int64_t> value;
-  if (const PendingChange* c = pending_.find(key))
-    value = PendingWrites::intAfter(*c, c->kind == PendingChange::Kind::Add || c->kind == PendingChange::Kind::Raise
-                                            ? storedInt(key)
-                                            : std::nullopt);
-  else
-    value = storedInt(key);
-  return value ? int(std::clamp<std::int64_t>(*value, INT_MIN, INT_MAX)) : defaultValue;
-}
-
-std::string SqliteSettingsStore::getString(std::string_view key, std::string_view defaultValue) const {
-  std::lock_guard lock(mutex_);
-  if (const PendingChange* c = pending_.find(key))
-    return c->kind == PendingChange::Kind::SetText ? c->text : std::string(defaultValue);
-  Row row = stored(key);
-  return row.type == SQLITE_TEXT ? row.text : std::string(defaultValue);
-}
-
-bool SqliteSettingsStore::hasKey(std::string_view key) const {
-  std::lock_guard lock(mutex_);
-  if (const PendingChange* c = pending_.find(key)) return c->kind != PendingChange::Kind::Delete;
-  Row row = stored(key);
-  return row.type == SQLITE_INTEGER || row.type == SQLITE_TEXT || row.type == SQLITE_NULL;
-}
-
-bool SqliteSettingsStore::setInt(std::string_view key, int value) {
-  std::lock_guard lock(mutex_);
-  pending_.setInt(key, value);
-  return flushLocked();
-}
-
-bool SqliteSettingsStore::setString(std::string_view key, std::string_view value) {
-  std::lock_guard lock(mutex_);
-  pending_.setText(key, value);
-  return flushLocked();
-}
-
-bool SqliteSettingsStore::deleteKey(std::string_view key) {
-  std::lock_guard lock(mutex_);
-  pending_.remove(key);
-  return flushLocked();
-}
-
-bool SqliteSettingsStore::addInts(std::span<const IntChange> changes) {
-  std::lock_guard lock(mutex_);
-  auto read = [this](std::string_view k) { return storedInt(k); };
-  for (const IntChange& c : changes) pending_.add(c.key, c.delta, read);
-  return flushLocked();
-}
-
-bool SqliteSettingsStore::raiseInt(std::string_view key, int value) {
-  std::lock_guard lock(mutex_);
-  pending_.raise(key, value, [this](std::string_view k) { return storedInt(k); });
-  return flushLocked();
-}
-
-std::string SqliteSettingsStore::saveProblem() const {
-  std::lock_guard lock(mutex_);
-  return problem_;
-}
-
-size_t SqliteSettingsStore::pendingCount() const {
-  std::lock_guard lock(mutex_);
-  return pending_.size();
-}
-
-void SqliteSettingsStore::retryPending() {
-  std::lock_guard lock(mutex_);
-  if (const auto now = Clock::now(); writable_ && now >= nextPathCheck_) {
-    nextPathCheck_ = now + kRetryEvery;
-    if (!keepFileAtPath()) return;
-  }
-  if (pending_.empty() || Clock::now() < nextRetry_) return;
-  if (!writable_) {
-    nextRetry_ = Clock::now() + kReopenEvery;
-    if (!reopenForWriting()) return;
-  }
-  flushLocked();
-}
-
-bool SqliteSettingsStore::reopenForWriting() {
-  std::string why;
-  auto opened = openSettingsFile(file_, &why);
-  if (!opened || !opened->writable) return false;
-  for (SqliteStatement* st :
-       {&select_, &begin_, &commit_, &rollback_, &putInt_, &putText_, &delete_, &addInt_, &raiseInt_})
-    st->reset();
-  db_ = std::move(opened->db);
-  writable_ = true;
-  sqlite3_busy_timeout(db_.get(), kWriteWaitMs);
-  if (!prepareStatements()) {
-    log::error("settings: cannot prepare statements on ", file_.string(), ": ", sqlite3_errmsg(db_.get()));
-    writable_ = false;
-    return false;
-  }
-  log::info("settings: ", file_.string(), " can be written again");
-  return true;
-}
-
-bool SqliteSettingsStore::together(const std::function<void()>& changes) {
-  {
-    std::lock_guard lock(mutex_);
-    ++gathering_;
-  }
-  struct Done {
-    SqliteSettingsStore* s;
-    ~Done() {
-      std::lock_guard lock(s->mutex_);
-      --s->gathering_;
-    }
-  };
-  {
-    Done done{this};
-    changes();
-  }
-  std::lock_guard lock(mutex_);
-  return flushLocked();
-}
-
-bool SqliteSettingsStore::flushLocked() {
-  if (pending_.empty()) return true;
-  if (gathering_ > 0) return false;  // written whole when together() ends
-  if (!writable_) return false;      // said at open; the values live on in memory
-  if (!keepFileAtPath()) return false;
-  int rc = writePending();
-  if (isDamage(rc)) {
-    damaged_ = true;
-    if (keepFileAtPath()) rc = writePending();
-  }
-  if (rc == SQLITE_OK) {
-    noteSaved();
-    return true;
-  }
-  noteFailure(rc);
-  return false;
-}
-
-void SqliteSettingsStore::noteSaved() {
-  pending_.clear();
-  busySince_.reset();
-  if (!problem_.empty()) log::info("settings: progress is saved again");
-  problem_.clear();
-}
-
-StepOutcome SqliteSettingsStore::transact(const StepDecision& decide) {
-  std::lock_guard lock(mutex_);
-  if (gathering_ > 0) {
-    log::error("settings: a conditional step inside together() is not run");
-    return StepOutcome::NotDone;
-  }
-  if (!writable_) return StepOutcome::NotDone;  // said at open
-  if (!keepFileAtPath()) return StepOutcome::NotDone;
-  // This copy's kept changes go first, so that the step decides on what the
-  // player has seen, and they are saved with it.
-  int rc = step(begin_);
-  for (auto it = pending_.changes().begin(); rc == SQLITE_OK && it != pending_.changes().end(); ++it)
-    rc = writeChange(it->first, it->second);
-  bool write = false;
-  std::vector<std::string> written;
-  if (rc == SQLITE_OK) {
-    int readRc = SQLITE_OK;
-    SettingsTransaction tx([&](std::string_view key) { return readInTransaction(key, &readRc); });
-    write = decide(tx);
-    if (readRc != SQLITE_OK)
-      rc = readRc;
-    else if (write)
-      rc = writeStep(tx);
-    for (const auto& entry : tx.writes()) written.push_back(entry.first);
-  }
-  if (rc == SQLITE_OK) rc = step(commit_);
-  if (rc != SQLITE_OK) {
-    lastError_ = sqlite3_errmsg(db_.get());  // before the rollback clears it
-    if (isDamage(rc)) damaged_ = true;       // moved aside at the next write or frame
-    if (!sqlite3_get_autocommit(db_.get())) step(rollback_);
-    noteFailure(rc);
-    return StepOutcome::NotDone;
-  }
-  noteSaved();
-  if (!write) return StepOutcome::Declined;
-  for (const auto& key : written) stored(key);  // what a failing read later stands in with
-  return StepOutcome::Done;
-}
-
-SettingsTransaction::Stored SqliteSettingsStore::readInTransaction(std::string_view key, int* failure) {
-  using Stored = SettingsTransaction::Stored;
-  if (*failure != SQLITE_OK) return {Stored::Kind::Unreadable, 0, {}};  // the step is lost already
-  Row row;
-  if (const int rc = readRow(key, &row); rc != SQLITE_OK) {
-    *failure = rc;
-    return {Stored::Kind::Unreadable, 0, {}};
-  }
-  switch (row.type) {
-    case SQLITE_INTEGER:
-      return {Stored::Kind::Int, row.number, {}};
-    case SQLITE_TEXT:
-      return {Stored::Kind::Text, 0, std::move(row.text)};
-    case SQLITE_NULL:
-      return {Stored::Kind::Odd, 0, {}};
-    default:
-      return {};
-  }
-}
-
-int SqliteSettingsStore::writeStep(const SettingsTransaction& tx) {
-  for (const auto& [key, value] : tx.writes()) {
-    PendingChange change{PendingChange::Kind::Delete, 0, {}};
-    if (value && std::holds_alternative<int>(*value))
-      change = {PendingChange::Kind::SetInt, std::get<int>(*value), {}};
-    else if (value)
-      change = {PendingChange::Kind::SetText, 0, std::get<std::string>(*value)};
-    if (const int rc = writeChange(key, change); rc != SQLITE_OK) return rc;
-  }
-  return SQLITE_OK;
-}
-
-int SqliteSettingsStore::writePending() {
-  int rc = step(begin_);
-  if (rc == SQLITE_OK) {
-    for (const auto& [key, change] : pending_.changes()) {
-      rc = writeChange(key, change);
-      if (rc != SQLITE_OK) break;
-    }
-  }
-  if (rc == SQLITE_OK) rc = step(commit_);
-  if (rc == SQLITE_OK) return rc;
-  lastError_ = sqlite3_errmsg(db_.get());  // before the rollback clears it
-  if (!sqlite3_get_autocommit(db_.get())) step(rollback_);
+  if (rc == SQLITE_ROW) *row = rowOf<Row>(select_.get(), 0);
+  if (rc == SQLITE_ROW || rc == SQLITE_DONE) return SQLITE_OK;
+  if (isDamage(rc)) damaged_ = true;  // moved aside at the writer's next offer
   return rc;
-}
-
-bool SqliteSettingsStore::keepFileAtPath() {
-  const char* what = nullptr;
-  if (damaged_) {
-    what = "is damaged";
-  } else {
-    struct stat st {};
-    const bool found = ::stat(file_.c_str(), &st) == 0;
-    if (!fileId_ || (found && *fileId_ == std::pair{st.st_dev, st.st_ino})) return true;
-    if (!found && errno != ENOENT && errno != ENOTDIR) return true;  // cannot tell: carry on
-    what = found ? "was replaced by another file" : "was deleted";
-  }
-  // What the open file still gives, and what the game read from it before;
-  // the changes waiting in memory go on top as ever.
-  std::vector<SettingsRow> rows = readSettingsRows(db_.get());
-  for (const auto& [key, row] : lastRead_) {
-    const std::string& k = key;
-    const bool given = std::any_of(rows.begin(), rows.end(), [&](const SettingsRow& r) { return r.key == k; });
-    if (given || pending_.find(key)) continue;
-    if (row.type == SQLITE_INTEGER) pending_.setInt(key, int(std::clamp<std::int64_t>(row.number, INT_MIN, INT_MAX)));
-    if (row.type == SQLITE_TEXT) pending_.setText(key, row.text);
-  }
-  std::string movedTo;
-  if (damaged_) {
-    auto moved = moveSettingsFileAside(file_);
-    if (!moved) return false;  // said in the log; tried again at the next write
-    movedTo = "; moved it to " + moved->string();
-  }
-  std::error_code ec;
-  fs::create_directories(file_.parent_path(), ec);
-  std::string why;
-  auto opened = openSettingsFile(file_, &why);
-  if (!opened || !opened->writable) {
-    noteProblem("a fresh settings.db cannot be made (" + (opened ? opened->readOnlyReason : why) + ")");
-    nextRetry_ = nextPathCheck_ = Clock::now() + kReopenEvery;
-    return false;
-  }
-  std::string error;
-  const int carried = carrySettingsRows(opened->db.get(), rows, &error);
-  if (carried == 0 && !rows.empty()) {
-    noteProblem("a fresh settings.db cannot be written (" + error + ")");
-    nextRetry_ = nextPathCheck_ = Clock::now() + kRetryEvery;
-    return false;
-  }
-  for (SqliteStatement* st :
-       {&select_, &begin_, &commit_, &rollback_, &putInt_, &putText_, &delete_, &addInt_, &raiseInt_})
-    st->reset();
-  db_ = std::move(opened->db);
-  sqlite3_busy_timeout(db_.get(), kWriteWaitMs);
-  fileId_ = identityOf(file_);
-  damaged_ = false;
-  if (!prepareStatements()) {
-    noteProblem(sqlite3_errmsg(db_.get()));
-    writable_ = false;
-    return false;
-  }
-  log::warn("settings: ", file_.string(), " ", what, " while the game ran", movedTo, "; wrote the ", carried,
-            " values it held to a fresh store there");
-  return true;
 }
 
 int SqliteSettingsStore::writeChange(const std::string& key, const PendingChange& c) {
@@ -523,9 +296,410 @@ int SqliteSettingsStore::writeChange(const std::string& key, const PendingChange
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-void SqliteSettingsStore::noteFailure(int rc) {
+// The one place a transaction of the store is committed: a build that must
+// persist the file after each commit (a browser's storage) does it here.
+int SqliteSettingsStore::commit() { return step(commit_); }
+
+// Writes batch in one transaction and reads back the rows it leaves (inside
+// the transaction, so they are exactly what the commit stores).
+int SqliteSettingsStore::writeBatch(const Batch& batch, std::vector<std::pair<std::string, Row>>* after,
+                                    std::string* message) {
+  after->clear();
+  int rc = step(begin_);
+  for (auto it = batch.changes.begin(); rc == SQLITE_OK && it != batch.changes.end(); ++it)
+    rc = writeChange(it->first, it->second);
+  for (auto it = batch.changes.begin(); rc == SQLITE_OK && it != batch.changes.end(); ++it) {
+    Row row;
+    rc = fetchRow(it->first, &row);
+    after->emplace_back(it->first, std::move(row));
+  }
+  if (rc == SQLITE_OK) rc = commit();
+  if (rc == SQLITE_OK) return rc;
+  *message = sqlite3_errmsg(db_.get());  // before the rollback clears it
+  if (!sqlite3_get_autocommit(db_.get())) step(rollback_);
+  return rc;
+}
+
+// Past this many pages the log is outgrowing the checkpoints beside the
+// writes (a burst of them): the writer checkpoints before it writes again.
+constexpr int kLogPagesAtMost = kCheckpointPages + kCheckpointPages / 4;
+
+void SqliteSettingsStore::checkpointIfDue() {
+  if (walPages_ >= kLogPagesAtMost)
+    checkpointer_.now();
+  else if (walPages_ >= kCheckpointPages)
+    checkpointer_.ask();
+}
+
+bool SqliteSettingsStore::reopenForWriting() {
+  std::string why;
+  auto opened = openSettingsFile(file_, &why);
+  if (!opened || !opened->writable) return false;
+  install(std::move(opened->db));
+  {
+    std::lock_guard lock(mutex_);
+    writable_ = true;
+  }
+  if (!prepareStatements()) {
+    log::error("settings: cannot prepare statements on ", file_.string(), ": ", sqlite3_errmsg(db_.get()));
+    std::lock_guard lock(mutex_);
+    writable_ = false;
+    return false;
+  }
+  log::info("settings: ", file_.string(), " can be written again");
+  return true;
+}
+
+bool SqliteSettingsStore::keepFileAtPath() {
+  const char* what = nullptr;
+  if (damaged_) {
+    what = "is damaged";
+  } else {
+    struct stat st {};
+    const bool found = ::stat(file_.c_str(), &st) == 0;
+    const int error = errno;
+    std::lock_guard lock(mutex_);
+    if (!fileId_ || (found && *fileId_ == std::pair{st.st_dev, st.st_ino})) return true;
+    if (!found && error != ENOENT && error != ENOTDIR) return true;  // cannot tell: carry on
+    what = found ? "was replaced by another file" : "was deleted";
+  }
+  // What the open file still gives, and what the game read from it before;
+  // the changes waiting in memory go on top as ever.
+  std::vector<SettingsRow> rows = readSettingsRows(db_.get());
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, row] : lastRead_) {
+      const std::string& k = key;
+      const bool given = std::any_of(rows.begin(), rows.end(), [&](const SettingsRow& r) { return r.key == k; });
+      if (given || pending_.find(key)) continue;
+      if (row.type == SQLITE_INTEGER) pending_.setInt(key, int(std::clamp<std::int64_t>(row.number, INT_MIN, INT_MAX)));
+      if (row.type == SQLITE_TEXT) pending_.setText(key, row.text);
+    }
+  }
+  auto giveUp = [&](const std::string& reason, std::chrono::milliseconds wait) {
+    std::lock_guard lock(mutex_);
+    noteProblem(reason);
+    nextRetry_ = nextPathCheck_ = Clock::now() + wait;
+    return false;
+  };
+  std::string movedTo;
+  if (damaged_) {
+    auto moved = moveSettingsFileAside(file_);
+    if (!moved) return giveUp("settings.db is damaged and cannot be moved aside", kReopenEvery);
+    movedTo = "; moved it to " + moved->string();
+  }
+  std::error_code ec;
+  fs::create_directories(file_.parent_path(), ec);
+  std::string why;
+  auto opened = openSettingsFile(file_, &why);
+  if (!opened || !opened->writable)
+    return giveUp("a fresh settings.db cannot be made (" + (opened ? opened->readOnlyReason : why) + ")", kReopenEvery);
+  std::string error;
+  const int carried = carrySettingsRows(opened->db.get(), rows, &error);
+  if (carried == 0 && !rows.empty())
+    return giveUp("a fresh settings.db cannot be written (" + error + ")", kRetryEvery);
+  install(std::move(opened->db));
+  damaged_ = false;
+  if (!prepareStatements()) {
+    std::lock_guard lock(mutex_);
+    noteProblem(sqlite3_errmsg(db_.get()));
+    writable_ = false;
+    return false;
+  }
+  log::warn("settings: ", file_.string(), " ", what, " while the game ran", movedTo, "; wrote the ", carried,
+            " values it held to a fresh store there");
+  return true;
+}
+
+void SqliteSettingsStore::offer() {
+  bool canWrite = false;
+  {
+    std::lock_guard lock(mutex_);
+    nextPathCheck_ = Clock::now() + kRetryEvery;
+    canWrite = writable_;
+    if (!canWrite) {
+      if (pending_.empty() || Clock::now() < nextReopen_) return;
+      nextReopen_ = Clock::now() + kReopenEvery;
+    }
+  }
+  if (!canWrite && !reopenForWriting()) return;
+  if (!keepFileAtPath()) return;
+  Batch batch;
+  {
+    std::lock_guard lock(mutex_);
+    if (gathering_ > 0 || pending_.empty()) return;  // together() asks again at its end
+    batch = takeBatch();
+  }
+  std::vector<std::pair<std::string, Row>> after;
+  std::string message;
+  int rc = writeBatch(batch, &after, &message);
+  if (isDamage(rc) && keepFileAtPath()) {  // moved aside: the same changes into the fresh store
+    std::lock_guard lock(mutex_);
+    batch = takeBatch();
+  }
+  if (isDamage(rc) && !damaged_) rc = writeBatch(batch, &after, &message);
+  {
+    std::lock_guard lock(mutex_);
+    if (rc == SQLITE_OK) {
+      settle(batch, after);
+    } else {
+      failedUpTo_ = std::max(failedUpTo_, batch.upTo);
+      noteFailure(rc, message);
+    }
+  }
+  done_.notify_all();
+  if (rc == SQLITE_OK) checkpointIfDue();
+}
+
+SettingsTransaction::Stored SqliteSettingsStore::readInTransaction(std::string_view key, int* failure) {
+  using Stored = SettingsTransaction::Stored;
+  if (*failure != SQLITE_OK) return {Stored::Kind::Unreadable, 0, {}};  // the step is lost already
+  Row row;
+  if (const int rc = fetchRow(key, &row); rc != SQLITE_OK) {
+    *failure = rc;
+    return {Stored::Kind::Unreadable, 0, {}};
+  }
+  switch (row.type) {
+    case SQLITE_INTEGER:
+      return {Stored::Kind::Int, row.number, {}};
+    case SQLITE_TEXT:
+      return {Stored::Kind::Text, 0, std::move(row.text)};
+    case SQLITE_NULL:
+      return {Stored::Kind::Odd, 0, {}};
+    default:
+      return {};
+  }
+}
+
+int SqliteSettingsStore::writeStep(const SettingsTransaction& tx) {
+  for (const auto& [key, value] : tx.writes()) {
+    PendingChange change{PendingChange::Kind::Delete, 0, {}};
+    if (value && std::holds_alternative<int>(*value))
+      change = {PendingChange::Kind::SetInt, std::get<int>(*value), {}};
+    else if (value)
+      change = {PendingChange::Kind::SetText, 0, std::get<std::string>(*value)};
+    if (const int rc = writeChange(key, change); rc != SQLITE_OK) return rc;
+  }
+  return SQLITE_OK;
+}
+
+void SqliteSettingsStore::runStep(Step& s) {
+  auto finish = [&](StepOutcome outcome) {
+    {
+      std::lock_guard lock(mutex_);
+      s.outcome = outcome;
+      s.state = Step::State::Over;
+    }
+    done_.notify_all();
+  };
+  if (!keepFileAtPath()) return finish(StepOutcome::NotDone);
+  Batch batch;
+  {
+    std::lock_guard lock(mutex_);
+    if (!writable_) {
+      s.outcome = StepOutcome::NotDone;
+      s.state = Step::State::Over;
+      done_.notify_all();
+      return;
+    }
+    batch = takeBatch();  // this copy's kept changes go first, and are saved with the step
+  }
+  int rc = step(begin_);
+  for (auto it = batch.changes.begin(); rc == SQLITE_OK && it != batch.changes.end(); ++it)
+    rc = writeChange(it->first, it->second);
+  bool write = false, decided = false;
+  std::vector<std::string> keys;
+  if (rc == SQLITE_OK) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!s.dropped) s.state = Step::State::Deciding;
+      decided = !s.dropped;
+    }
+    if (decided) {
+      int readRc = SQLITE_OK;
+      SettingsTransaction tx([&](std::string_view key) { return readInTransaction(key, &readRc); });
+      write = (*s.decide)(tx);
+      {
+        // decide is over. Past its caller's patience the step is dropped;
+        // once committing, the caller waits for the outcome (it must know it).
+        std::lock_guard lock(mutex_);
+        decided = Clock::now() <= s.deadline;
+        s.state = decided ? Step::State::Committing : Step::State::Starting;
+      }
+      done_.notify_all();
+      if (readRc != SQLITE_OK)
+        rc = readRc;
+      else if (write)
+        rc = writeStep(tx);
+      for (const auto& entry : tx.writes()) keys.push_back(entry.first);
+    }
+  }
+  if (!decided) {  // the caller stopped waiting before the step could be stored
+    if (!sqlite3_get_autocommit(db_.get())) step(rollback_);
+    return finish(StepOutcome::NotDone);
+  }
+  std::vector<std::pair<std::string, Row>> after;
+  for (const auto& entry : batch.changes) keys.push_back(entry.first);
+  for (auto it = keys.begin(); rc == SQLITE_OK && it != keys.end(); ++it) {
+    Row row;
+    rc = fetchRow(*it, &row);
+    after.emplace_back(*it, std::move(row));
+  }
+  if (rc == SQLITE_OK) rc = commit();
+  std::string message;
+  if (rc != SQLITE_OK) {
+    message = sqlite3_errmsg(db_.get());  // before the rollback clears it
+    if (!sqlite3_get_autocommit(db_.get())) step(rollback_);
+  }
+  {
+    std::lock_guard lock(mutex_);
+    if (rc == SQLITE_OK) {
+      settle(batch, after);
+    } else {
+      failedUpTo_ = std::max(failedUpTo_, batch.upTo);
+      noteFailure(rc, message);
+    }
+  }
+  finish(rc != SQLITE_OK ? StepOutcome::NotDone : write ? StepOutcome::Done : StepOutcome::Declined);
+  if (rc == SQLITE_OK) checkpointIfDue();
+}
+
+bool SqliteSettingsStore::workOnce(std::unique_lock<std::mutex>& lock) {
+  if (!steps_.empty()) {
+    std::shared_ptr<Step> next = steps_.front();
+    steps_.pop_front();
+    next->state = Step::State::Starting;
+    lock.unlock();
+    {
+      std::lock_guard connection(connection_);
+      runStep(*next);
+    }
+    lock.lock();
+    return true;
+  }
+  const auto now = Clock::now();
+  const bool due = !pending_.empty() && gathering_ == 0 && now >= (writable_ ? nextRetry_ : nextReopen_);
+  if (offersMade_ >= offersAsked_ && !due && now < nextPathCheck_) return false;
+  const std::uint64_t asked = offersAsked_;
+  const bool pathOnly = offersMade_ >= asked && !due;
+  lock.unlock();
+  if (pathOnly && !damaged_) {  // the cheap look first, without taking the connection from reads
+    const auto id = identityOf(file_);
+    lock.lock();
+    if (id && id == fileId_) {
+      nextPathCheck_ = Clock::now() + kRetryEvery;
+      return true;
+    }
+    lock.unlock();
+  }
+  {
+    std::lock_guard connection(connection_);
+    offer();
+  }
+  lock.lock();
+  offersMade_ = std::max(offersMade_, asked);
+  done_.notify_all();
+  return true;
+}
+
+void SqliteSettingsStore::writerLoop() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    if (workOnce(lock)) continue;
+    auto until = nextPathCheck_;
+    if (!pending_.empty() && gathering_ == 0) until = std::min(until, writable_ ? nextRetry_ : nextReopen_);
+    wake_.wait_until(lock, until);
+  }
+}
+
+// ---- the state side; the caller holds mutex_ ----
+
+SqliteSettingsStore::Row SqliteSettingsStore::stored(std::string_view key) const {
+  std::unique_lock connection(connection_, std::try_to_lock);  // the writer at work: the value last read
+  if (connection.owns_lock() && select_) {
+    Row row;
+    const int rc = fetchRow(key, &row);
+    if (rc == SQLITE_OK) {
+      if (auto it = lastRead_.find(key); it != lastRead_.end())
+        it->second = row;
+      else
+        lastRead_.emplace(std::string(key), row);
+      return row;
+    }
+    // Reads happen every frame in places: a file that stops answering is
+    // reported once, and the value last read stands in meanwhile.
+    if (!readFailureLogged_) {
+      readFailureLogged_ = true;
+      log::warn("settings: cannot read \"", key,
+                "\" (the last values read are used until reads work again): ", sqlite3_errmsg(db_.get()));
+    }
+  }
+  auto it = lastRead_.find(key);
+  return it == lastRead_.end() ? Row{} : it->second;
+}
+
+std::optional<std::int64_t> SqliteSettingsStore::storedInt(std::string_view key) const {
+  Row row = stored(key);
+  if (row.type != SQLITE_INTEGER) return std::nullopt;
+  return row.number;
+}
+
+SqliteSettingsStore::Batch SqliteSettingsStore::takeBatch() const {
+  Batch b;
+  b.changes = pending_.changes();
+  for (const auto& entry : b.changes)
+    if (auto v = versions_.find(entry.first); v != versions_.end()) b.versions.emplace(entry.first, v->second);
+  b.upTo = lastChange_;
+  return b;
+}
+
+// A batch is committed: what it wrote leaves the kept changes (a change made
+// to a key since it was taken stays, less what was written of it).
+void SqliteSettingsStore::settle(const Batch& batch, const std::vector<std::pair<std::string, Row>>& after) {
+  auto versionIn = [](const auto& versions, const std::string& key) {
+    auto it = versions.find(key);
+    return it == versions.end() ? std::uint64_t(0) : it->second;
+  };
+  for (const auto& [key, change] : batch.changes) {
+    const bool changedSince = versionIn(versions_, key) != versionIn(batch.versions, key);
+    pending_.written(key, change, changedSince);
+    if (!changedSince) versions_.erase(key);
+  }
+  for (const auto& [key, row] : after) lastRead_.insert_or_assign(key, row);
+  savedUpTo_ = std::max(savedUpTo_, batch.upTo);
+  noteSaved();
+}
+
+bool SqliteSettingsStore::waitFor(std::unique_lock<std::mutex>& lock, std::uint64_t change) {
+  if (gathering_ > 0) return false;  // written whole when together() ends
+  if (!writable_) return false;      // said at open; the writer tries the file again now and then
+  ++offersAsked_;
+  if (!kOwnWriter) {
+    while (workOnce(lock)) {
+    }
+    return savedUpTo_ >= change;
+  }
+  wake_.notify_one();
+  done_.wait_for(lock, writeWait_, [&] { return savedUpTo_ >= change || failedUpTo_ >= change; });
+  return savedUpTo_ >= change;
+}
+
+bool SqliteSettingsStore::requestWrite(std::unique_lock<std::mutex>& lock,
+                                       std::initializer_list<std::string_view> keys) {
+  const std::uint64_t change = ++lastChange_;
+  for (std::string_view key : keys) versions_.insert_or_assign(std::string(key), change);
+  return waitFor(lock, change);
+}
+
+void SqliteSettingsStore::noteSaved() {
+  busySince_.reset();
+  if (!problem_.empty()) log::info("settings: progress is saved again");
+  problem_.clear();
+}
+
+void SqliteSettingsStore::noteFailure(int rc, const std::string& message) {
   nextRetry_ = Clock::now() + kRetryEvery;
-  std::string reason = reasonFor(rc, lastError_);
+  std::string reason = reasonFor(rc, message);
   if (isBusy(rc)) {
     // A peer holding the file for a moment is normal; one that keeps it is not.
     const auto now = Clock::now();
@@ -540,6 +714,160 @@ void SqliteSettingsStore::noteProblem(const std::string& reason) {
     log::warn("settings: progress cannot be saved: ", reason, " (", file_.string(),
               "); the game keeps it and saves it as soon as the file takes it");
   problem_ = reason;
+}
+
+// ---- the calls ----
+
+int SqliteSettingsStore::getInt(std::string_view key, int defaultValue) const {
+  std::lock_guard lock(mutex_);
+  std::optional<std::int64_t> value;
+  if (const PendingChange* c = pending_.find(key))
+    value = PendingWrites::intAfter(*c, c->kind == PendingChange::Kind::Add || c->kind == PendingChange::Kind::Raise
+                                            ? storedInt(key)
+                                            : std::nullopt);
+  else
+    value = storedInt(key);
+  return value ? int(std::clamp<std::int64_t>(*value, INT_MIN, INT_MAX)) : defaultValue;
+}
+
+std::string SqliteSettingsStore::getString(std::string_view key, std::string_view defaultValue) const {
+  std::lock_guard lock(mutex_);
+  if (const PendingChange* c = pending_.find(key))
+    return c->kind == PendingChange::Kind::SetText ? c->text : std::string(defaultValue);
+  Row row = stored(key);
+  return row.type == SQLITE_TEXT ? row.text : std::string(defaultValue);
+}
+
+bool SqliteSettingsStore::hasKey(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  if (const PendingChange* c = pending_.find(key)) return c->kind != PendingChange::Kind::Delete;
+  Row row = stored(key);
+  return row.type == SQLITE_INTEGER || row.type == SQLITE_TEXT || row.type == SQLITE_NULL;
+}
+
+bool SqliteSettingsStore::setInt(std::string_view key, int value) {
+  std::unique_lock lock(mutex_);
+  pending_.setInt(key, value);
+  return requestWrite(lock, {key});
+}
+
+bool SqliteSettingsStore::setString(std::string_view key, std::string_view value) {
+  std::unique_lock lock(mutex_);
+  pending_.setText(key, value);
+  return requestWrite(lock, {key});
+}
+
+bool SqliteSettingsStore::deleteKey(std::string_view key) {
+  std::unique_lock lock(mutex_);
+  pending_.remove(key);
+  return requestWrite(lock, {key});
+}
+
+bool SqliteSettingsStore::addInts(std::span<const IntChange> changes) {
+  std::unique_lock lock(mutex_);
+  auto read = [this](std::string_view k) { return storedInt(k); };
+  const std::uint64_t change = ++lastChange_;
+  for (const IntChange& c : changes) {
+    pending_.add(c.key, c.delta, read);
+    versions_.insert_or_assign(std::string(c.key), change);
+  }
+  return waitFor(lock, change);
+}
+
+bool SqliteSettingsStore::raiseInt(std::string_view key, int value) {
+  std::unique_lock lock(mutex_);
+  pending_.raise(key, value, [this](std::string_view k) { return storedInt(k); });
+  return requestWrite(lock, {key});
+}
+
+bool SqliteSettingsStore::together(const std::function<void()>& changes) {
+  {
+    std::lock_guard lock(mutex_);
+    ++gathering_;
+  }
+  struct Done {
+    SqliteSettingsStore* s;
+    ~Done() {
+      std::lock_guard lock(s->mutex_);
+      --s->gathering_;
+    }
+  };
+  {
+    Done done{this};
+    changes();
+  }
+  std::unique_lock lock(mutex_);
+  if (pending_.empty()) return true;
+  return waitFor(lock, lastChange_);
+}
+
+StepOutcome SqliteSettingsStore::transact(const StepDecision& decide) {
+  std::unique_lock lock(mutex_);
+  if (gathering_ > 0) {
+    log::error("settings: a conditional step inside together() is not run");
+    return StepOutcome::NotDone;
+  }
+  if (!writable_) return StepOutcome::NotDone;  // said at open
+  auto s = std::make_shared<Step>();
+  s->decide = &decide;
+  s->deadline = Clock::now() + 2 * writeWait_;  // the wait to start it, and as long again to decide
+  steps_.push_back(s);
+  if (!kOwnWriter) {
+    while (workOnce(lock)) {
+    }
+    return s->outcome;
+  }
+  wake_.notify_one();
+  done_.wait_for(lock, writeWait_, [&] { return s->state == Step::State::Over; });
+  if (s->state == Step::State::Queued || s->state == Step::State::Starting) {
+    s->dropped = true;  // the writer drops it unrun
+    steps_.erase(std::remove(steps_.begin(), steps_.end(), s), steps_.end());
+    return StepOutcome::NotDone;
+  }
+  // decide may be running on the writer with what the caller gave it, and a
+  // step being committed must end in a known outcome: both are waited for.
+  done_.wait(lock, [&] { return s->state == Step::State::Over; });
+  return s->outcome;
+}
+
+std::string SqliteSettingsStore::saveProblem() const {
+  std::lock_guard lock(mutex_);
+  return problem_;
+}
+
+size_t SqliteSettingsStore::pendingCount() const {
+  std::lock_guard lock(mutex_);
+  return pending_.size();
+}
+
+bool SqliteSettingsStore::writable() const {
+  std::lock_guard lock(mutex_);
+  return writable_;
+}
+
+void SqliteSettingsStore::retryPending() {
+  std::unique_lock lock(mutex_);
+  if (pending_.empty() || gathering_ > 0 || Clock::now() < (writable_ ? nextRetry_ : nextReopen_)) return;
+  if (!kOwnWriter) {
+    while (workOnce(lock)) {
+    }
+    return;
+  }
+  wake_.notify_one();
+}
+
+bool SqliteSettingsStore::offerNow(std::chrono::milliseconds patience) {
+  std::unique_lock lock(mutex_);
+  const std::uint64_t ticket = ++offersAsked_;
+  nextRetry_ = nextReopen_ = {};
+  if (!kOwnWriter) {
+    while (workOnce(lock)) {
+    }
+  } else {
+    wake_.notify_one();
+    done_.wait_for(lock, patience, [&] { return offersMade_ >= ticket; });
+  }
+  return pending_.empty();
 }
 
 }  // namespace eng

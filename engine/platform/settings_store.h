@@ -11,8 +11,8 @@
 //
 // Durability: every write is one committed transaction, in WAL mode with
 // synchronous=NORMAL. A commit has written its WAL frames to the file (the
-// kernel's page cache) before the write call returns, so a killed or crashed
-// process loses nothing. Only an operating-system crash or a power cut can drop
+// kernel's page cache) before a write call returns true, so a killed or crashed
+// process loses nothing so saved. Only an operating-system crash or a power cut can drop
 // the last few commits, and even then the database stays consistent.
 //
 // A file that does not take a write at once (another program holds it, the disk
@@ -31,8 +31,11 @@
 // balance can hold, not as nothing). A row whose shape is not "integer, no text"
 // or "text, no integer" reads as the default for both kinds of read.
 #include <sys/types.h>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -42,9 +45,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/platform/pending_writes.h"
+#include "engine/platform/settings_checkpointer.h"
 #include "engine/platform/settings_transaction.h"
 #include "engine/platform/sqlite_handle.h"
 
@@ -109,13 +115,23 @@ class SettingsStore {
 };
 
 // settings.db in a data directory.
+//
+// Threads: a writer thread of the store's own does every write, commit and
+// checkpoint, so that a disk that stalls never holds up a frame. A write call
+// waits for its commit at most writeWait (kWriteWaitMs in the game); past that
+// it returns false with the change kept in memory, and the writer saves it when
+// the disk answers. Reads go to the file while the writer is idle (so other
+// copies' writes show at once) and are served from the values last read while
+// it is busy; the whole table is read at open, so a read never waits for the
+// disk either way.
 class SqliteSettingsStore final : public SettingsStore {
  public:
   static constexpr const char* kFileName = "settings.db";
-  // How long a write may wait for another copy of the game holding the file
-  // before it is kept in memory instead; a frame is 16 ms.
+  // How long a write may wait for its commit (another copy holding the file, a
+  // slow or stalled disk) before it is kept in memory instead; a frame is 16 ms.
   static constexpr int kWriteWaitMs = 3;
-  // Changes kept in memory are offered to the file at most this often.
+  // Changes kept in memory are offered to the file at most this often, and the
+  // path is looked at this often to see that it still leads to the open file.
   static constexpr std::chrono::milliseconds kRetryEvery{250};
   // A file opened read-only is tried for writing again this often while
   // changes wait (the disk may have been freed, the folder made writable).
@@ -127,10 +143,14 @@ class SqliteSettingsStore final : public SettingsStore {
   // (see openSettingsFile for damaged files). A file that can be read but not
   // written opens read-only: its values show and saveProblem() says why.
   // Returns null, with a log line and *why set, when no database can be had
-  // there: the file is then left untouched.
-  static std::unique_ptr<SqliteSettingsStore> open(const std::filesystem::path& dataDir, std::string* why = nullptr);
+  // there: the file is then left untouched. writeWait bounds the wait of each
+  // write and conditional step.
+  static std::unique_ptr<SqliteSettingsStore> open(
+      const std::filesystem::path& dataDir, std::string* why = nullptr,
+      std::chrono::milliseconds writeWait = std::chrono::milliseconds(kWriteWaitMs));
 
-  // Offers what is still kept in memory one last time, waiting longer.
+  // Stops the writer and offers what is still kept in memory one last time,
+  // waiting longer (a stalled disk holds the exit, never a frame).
   ~SqliteSettingsStore() override;
   SqliteSettingsStore(const SqliteSettingsStore&) = delete;
   SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
@@ -144,13 +164,23 @@ class SqliteSettingsStore final : public SettingsStore {
   bool addInts(std::span<const IntChange> changes) override;
   bool raiseInt(std::string_view key, int value) override;
   bool together(const std::function<void()>& changes) override;
+  // Runs on the writer while the caller waits. A step that has not started
+  // within writeWait (the writer busy with a stalled disk, another copy holding
+  // the file), or whose decide ends later than twice that, is dropped unstored:
+  // NotDone, and nothing of it is ever written. Once its commit has begun the
+  // caller waits for the outcome, so NotDone always means "not stored".
   StepOutcome transact(const StepDecision& decide) override;
   bool persistent() const override { return true; }
   std::string saveProblem() const override;
+  // Wakes the writer when kept changes are due for another offer; never waits.
   void retryPending() override;
+  // Has the writer offer kept changes (and look at the path) now, whatever
+  // the pause between offers, and waits up to patience for that offer to end.
+  // True when nothing waits in memory afterwards.
+  bool offerNow(std::chrono::milliseconds patience);
 
   const std::filesystem::path& file() const { return file_; }
-  bool writable() const { return writable_; }
+  bool writable() const;
   // Keys whose changes wait in memory.
   size_t pendingCount() const;
 
@@ -162,52 +192,90 @@ class SqliteSettingsStore final : public SettingsStore {
     std::int64_t number = 0;
     std::string text;
   };
+  using Changes = std::map<std::string, PendingChange, std::less<>>;
+  // The pending changes the writer took for one transaction.
+  struct Batch {
+    Changes changes;
+    std::map<std::string, std::uint64_t, std::less<>> versions;  // each key's change number when taken
+    std::uint64_t upTo = 0;                                      // every change numbered up to this is in it
+  };
+  struct Step;
 
-  SqliteSettingsStore(SqliteDb db, std::filesystem::path file, bool writable, std::string readOnlyReason);
+  SqliteSettingsStore(SqliteDb db, std::filesystem::path file, bool writable, std::string readOnlyReason,
+                      std::chrono::milliseconds writeWait);
+
+  // Connection side: the caller holds connection_.
   bool prepareStatements();
-  // The stored row of key; when the file cannot be read, the row last read.
-  Row stored(std::string_view key) const;
-  // Reads key's row into *row (and keeps it as the row last read); an SQLite
-  // code when the read fails.
-  int readRow(std::string_view key, Row* row) const;
-  std::optional<std::int64_t> storedInt(std::string_view key) const;
-  // Writes every pending change in one transaction. The caller holds mutex_.
-  bool flushLocked();
-  // Opens the file anew when it can be written now; the caller holds mutex_.
-  bool reopenForWriting();
-  int writePending();
+  void install(SqliteDb db);
+  void loadAll();
+  int fetchRow(std::string_view key, Row* row) const;
   int writeChange(const std::string& key, const PendingChange& change);
-  // The row of key inside a transaction: Unreadable when the read fails.
-  SettingsTransaction::Stored readInTransaction(std::string_view key, int* failure);
-  // Writes what a decided step wrote; the caller holds the transaction.
-  int writeStep(const SettingsTransaction& tx);
-  // After a commit: nothing waits any more and saving works.
-  void noteSaved();
-  void noteFailure(int rc);
-  void noteProblem(const std::string& reason);
+  int writeBatch(const Batch& batch, std::vector<std::pair<std::string, Row>>* after, std::string* message);
+  int commit();
+  void checkpointIfDue();
+  bool reopenForWriting();
   // Makes sure the connection is to a sound file at file_: a damaged one is
   // moved aside, and when it was damaged, deleted or replaced, what it still
   // gives (and the values read from it before) goes into a fresh store at the
-  // path. False when no store can be had there now. The caller holds mutex_.
+  // path. False when no store can be had there now.
   bool keepFileAtPath();
+  // The row of key inside a step's transaction: Unreadable when the read fails.
+  SettingsTransaction::Stored readInTransaction(std::string_view key, int* failure);
+  // Writes what a decided step wrote; the caller holds the transaction.
+  int writeStep(const SettingsTransaction& tx);
+  void runStep(Step& step);
+  // One offer of the kept changes to the file.
+  void offer();
+  // What the writer does when woken: a waiting step, or an offer when one is
+  // asked for or due. False when there is nothing to do now. The caller holds
+  // lock on mutex_ (released while it works).
+  bool workOnce(std::unique_lock<std::mutex>& lock);
+  void writerLoop();
 
-  SqliteDb db_;
-  std::filesystem::path file_;
-  bool writable_;
+  // State side: the caller holds mutex_.
+  Row stored(std::string_view key) const;
+  std::optional<std::int64_t> storedInt(std::string_view key) const;
+  Batch takeBatch() const;
+  void settle(const Batch& batch, const std::vector<std::pair<std::string, Row>>& after);
+  // Numbers a change to keys, wakes the writer and waits for the commit.
+  bool requestWrite(std::unique_lock<std::mutex>& lock, std::initializer_list<std::string_view> keys);
+  bool waitFor(std::unique_lock<std::mutex>& lock, std::uint64_t change);
+  void noteSaved();
+  void noteFailure(int rc, const std::string& message);
+  void noteProblem(const std::string& reason);
+
+  const std::filesystem::path file_;
+  const std::chrono::milliseconds writeWait_;
   std::string readOnlyReason_;
-  mutable std::mutex mutex_;
-  PendingWrites pending_;
-  int gathering_ = 0;  // inside together(): writes wait for its end
-  mutable std::map<std::string, Row, std::less<>> lastRead_;
+  SettingsCheckpointer checkpointer_;
+
+  // Connection side, under connection_ (the writer holds it while it works; a
+  // read takes it only when it is free).
+  mutable std::mutex connection_;
+  SqliteDb db_;
+  std::optional<std::pair<dev_t, ino_t>> fileId_;  // the file open, as the path led to it (set under both locks)
+  mutable std::atomic<bool> damaged_ = false;      // a read or write met a damaged page
   mutable bool readFailureLogged_ = false;
+  int walPages_ = 0;  // pages in the log after the last commit
+  SqliteStatement select_, all_, begin_, commit_, rollback_, putInt_, putText_, delete_, addInt_, raiseInt_;
+
+  // State side, under mutex_ (taken after connection_ when both are held).
+  mutable std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  bool writable_;
+  PendingWrites pending_;
+  std::map<std::string, std::uint64_t, std::less<>> versions_;  // each key's latest change number
+  std::uint64_t lastChange_ = 0, savedUpTo_ = 0, failedUpTo_ = 0;
+  std::uint64_t offersAsked_ = 0, offersMade_ = 0;
+  std::deque<std::shared_ptr<Step>> steps_;
+  int gathering_ = 0;  // inside together(): writes wait for its end
+  bool stopping_ = false;
+  mutable std::map<std::string, Row, std::less<>> lastRead_;
   std::string problem_;
-  std::string lastError_;                          // SQLite's words for the last failed write
-  std::optional<std::pair<dev_t, ino_t>> fileId_;  // the file open, as the path led to it
-  mutable bool damaged_ = false;                   // a read or write met a damaged page
-  std::chrono::steady_clock::time_point nextPathCheck_{};
   std::optional<std::chrono::steady_clock::time_point> busySince_;
-  std::chrono::steady_clock::time_point nextRetry_{};
-  SqliteStatement select_, begin_, commit_, rollback_, putInt_, putText_, delete_, addInt_, raiseInt_;
+  std::chrono::steady_clock::time_point nextRetry_{}, nextReopen_{}, nextPathCheck_{};
+
+  std::thread writer_;  // last: started once everything above is set
 };
 
 }  // namespace eng

@@ -17,6 +17,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
+#include "support/patient_store.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
 
@@ -66,17 +67,14 @@ class LogLines {
 
 // A store in `dir` with a player's progress in it: 13 coins and a best of 591.
 void storeProgress(const fs::path& dir) {
-  auto s = SqliteSettingsStore::open(dir);
+  auto s = SqliteSettingsStore::open(dir, nullptr, test::kPatientWrites);
   ASSERT_NE(s, nullptr);
   s->setInt("Coin", 13);
   s->setInt("highScore", 591);
 }
 
-// Waits out the pause between offers of kept changes, then offers them.
-void retryLater(SqliteSettingsStore& s) {
-  std::this_thread::sleep_for(SqliteSettingsStore::kRetryEvery + std::chrono::milliseconds(20));
-  s.retryPending();
-}
+// Has the store offer its kept changes once more, as it does now and then.
+void retryLater(SqliteSettingsStore& s) { s.offerNow(test::kPatientWrites); }
 
 // Runs body in n child processes that start together; each child's exit code
 // is 0 when body returned true. Returns how many failed.
@@ -108,10 +106,10 @@ int inChildrenAtOnce(int n, Body body) {
 
 TEST(SettingsCopies, CoinsAddedByCopiesAtOnceAreAllKeptAndTheBestOnlyRises) {
   test::TempDir dir;
-  ASSERT_NE(SqliteSettingsStore::open(dir.path()), nullptr);
+  ASSERT_NE(SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites), nullptr);
   constexpr int kCopies = 4, kCoins = 400;
   int failed = inChildrenAtOnce(kCopies, [&](int copy) {
-    auto s = SqliteSettingsStore::open(dir.path());
+    auto s = SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
     if (!s) return false;
     for (int i = 1; i <= kCoins; ++i) {
       s->addInt("Coin", 1);
@@ -121,7 +119,7 @@ TEST(SettingsCopies, CoinsAddedByCopiesAtOnceAreAllKeptAndTheBestOnlyRises) {
     return true;  // the store offers what it kept once more as it closes
   });
   EXPECT_EQ(failed, 0);
-  auto s = SqliteSettingsStore::open(dir.path());
+  auto s = SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
   EXPECT_EQ(s->getInt("Coin"), kCopies * kCoins);
   EXPECT_EQ(s->getInt("highScore"), 10 * kCoins);
 }
@@ -131,14 +129,14 @@ TEST(SettingsCopies, CopiesCreatingTheFileTogetherAllGetTheOneStore) {
     test::TempDir dir;
     constexpr int kCopies = 6;
     int failed = inChildrenAtOnce(kCopies, [&](int copy) {
-      auto s = SqliteSettingsStore::open(dir.path());
+      auto s = SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
       if (!s) return false;
       s->setInt("copy" + std::to_string(copy), copy);  // may wait in memory for a peer; written by the close
       s->addInt("Coin", 1);
       return true;
     });
     ASSERT_EQ(failed, 0) << "round " << round;
-    auto s = SqliteSettingsStore::open(dir.path());
+    auto s = SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
     EXPECT_EQ(s->getInt("Coin"), kCopies);
     EXPECT_EQ(s->getInt("copy5", -1), 5);
     EXPECT_TRUE(dir.entriesStartingWith("settings.db.damaged-").empty());
@@ -147,7 +145,7 @@ TEST(SettingsCopies, CopiesCreatingTheFileTogetherAllGetTheOneStore) {
 
 TEST(SettingsBusy, AHeldFileKeepsChangesInMemoryAndTakesThemWhenReleased) {
   test::TempDir dir;
-  auto s = SqliteSettingsStore::open(dir.path());
+  auto s = SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
   ASSERT_NE(s, nullptr);
   s->setInt("Coin", 10);
   LogLines log;
@@ -182,7 +180,7 @@ TEST(SettingsBusy, AHeldFileKeepsChangesInMemoryAndTakesThemWhenReleased) {
 
 TEST(SettingsBusy, ChangesKeptWhenTheGameEndsAreWrittenAsTheStoreCloses) {
   test::TempDir dir;
-  auto s = SqliteSettingsStore::open(dir.path());
+  auto s = SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
   ASSERT_NE(s, nullptr);
   Peer peer(s->file());
   peer.exec("BEGIN IMMEDIATE");
@@ -202,7 +200,7 @@ TEST(SettingsBusy, ChangesKeptWhenTheGameEndsAreWrittenAsTheStoreCloses) {
 TEST(SettingsDamage, APageFoundDamagedWhilePlayingIsMovedAsideAndPlayGoesOn) {
   test::TempDir dir;
   ASSERT_NO_FATAL_FAILURE(storeProgress(dir.path()));  // closed: every page is in the file itself
-  auto s = SqliteSettingsStore::open(dir.path());
+  auto s = SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
   ASSERT_NE(s, nullptr);
   ASSERT_EQ(s->getInt("highScore"), 591);
   {
@@ -223,7 +221,7 @@ TEST(SettingsDamage, APageFoundDamagedWhilePlayingIsMovedAsideAndPlayGoesOn) {
   ASSERT_EQ(moved.size(), 3u);
   EXPECT_EQ(moved[1], moved[0] + "-shm");
   s.reset();
-  s = SqliteSettingsStore::open(dir.path());
+  s = SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
   EXPECT_EQ(s->getInt("Coin"), 18);
   EXPECT_EQ(s->getInt("highScore"), 591);
   EXPECT_EQ(dir.entriesStartingWith("settings.db.damaged-").size(), 3u);
@@ -231,7 +229,7 @@ TEST(SettingsDamage, APageFoundDamagedWhilePlayingIsMovedAsideAndPlayGoesOn) {
 
 TEST(SettingsLog, TheWriteAheadLogStaysSmall) {
   test::TempDir dir;
-  auto s = SqliteSettingsStore::open(dir.path());
+  auto s = SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
   ASSERT_NE(s, nullptr);
   s->setString("JsonDataString", std::string(6000, 'j'));
   uintmax_t largest = 0;
@@ -246,7 +244,7 @@ TEST(SettingsLog, TheWriteAheadLogStaysSmall) {
 TEST(SettingsDisk, AFullDiskKeepsTheValuesAndSaysSoOnceThenSavesThemWhenThereIsRoom) {
   test::SmallDisk disk(1 << 20);
   SKIP_UNLESS_MOUNTED(disk);
-  auto s = SqliteSettingsStore::open(disk.path());
+  auto s = SqliteSettingsStore::open(disk.path(), nullptr, test::kPatientWrites);
   ASSERT_NE(s, nullptr);
   ASSERT_TRUE(s->setInt("Coin", 5));
   LogLines log;
@@ -264,7 +262,7 @@ TEST(SettingsDisk, AFullDiskKeepsTheValuesAndSaysSoOnceThenSavesThemWhenThereIsR
   retryLater(*s);
   EXPECT_EQ(s->saveProblem(), "");
   s.reset();
-  s = SqliteSettingsStore::open(disk.path());
+  s = SqliteSettingsStore::open(disk.path(), nullptr, test::kPatientWrites);
   EXPECT_EQ(s->getInt("Coin"), 305);
   EXPECT_EQ(s->getString("JsonDataString").size(), 200000u);
 }
@@ -274,7 +272,7 @@ TEST(SettingsDisk, ADiskFullAtLaunchShowsTheStoredProgressAndSavesOnceThereIsRoo
   SKIP_UNLESS_MOUNTED(disk);
   ASSERT_NO_FATAL_FAILURE(storeProgress(disk.path()));
   disk.fill();
-  auto s = SqliteSettingsStore::open(disk.path());
+  auto s = SqliteSettingsStore::open(disk.path(), nullptr, test::kPatientWrites);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->getInt("Coin"), 13);
   EXPECT_EQ(s->getInt("highScore"), 591);
@@ -283,12 +281,11 @@ TEST(SettingsDisk, ADiskFullAtLaunchShowsTheStoredProgressAndSavesOnceThereIsRoo
   EXPECT_EQ(s->getInt("Coin"), 14);
 
   disk.freeUp();
-  std::this_thread::sleep_for(SqliteSettingsStore::kReopenEvery + std::chrono::milliseconds(20));
-  s->retryPending();
+  s->offerNow(test::kPatientWrites);
   EXPECT_TRUE(s->writable());
   EXPECT_EQ(s->saveProblem(), "");
   s.reset();
-  EXPECT_EQ(SqliteSettingsStore::open(disk.path())->getInt("Coin"), 14);
+  EXPECT_EQ(SqliteSettingsStore::open(disk.path(), nullptr, test::kPatientWrites)->getInt("Coin"), 14);
 }
 
 TEST(SettingsDisk, AReadOnlyDiskShowsTheStoredProgressAndSaysItCannotBeSaved) {
@@ -297,7 +294,7 @@ TEST(SettingsDisk, AReadOnlyDiskShowsTheStoredProgressAndSaysItCannotBeSaved) {
   ASSERT_NO_FATAL_FAILURE(storeProgress(disk.path()));
   ASSERT_TRUE(disk.remount(true));
   LogLines log;
-  auto s = SqliteSettingsStore::open(disk.path());
+  auto s = SqliteSettingsStore::open(disk.path(), nullptr, test::kPatientWrites);
   ASSERT_NE(s, nullptr);
   EXPECT_FALSE(s->writable());
   EXPECT_EQ(s->getInt("Coin"), 13);
@@ -315,12 +312,12 @@ TEST(SettingsDisk, AReadOnlyFileShowsTheStoredProgressAndSaysItCannotBeSaved) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes to read-only files; the read-only disk test covers this as root";
   test::TempDir dir;
   {
-    auto s = SqliteSettingsStore::open(dir.path());
+    auto s = SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
     ASSERT_NE(s, nullptr);
     s->setInt("Coin", 13);
   }
   fs::permissions(dir / "settings.db", fs::perms::owner_read | fs::perms::group_read);
-  auto s = SqliteSettingsStore::open(dir.path());
+  auto s = SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->getInt("Coin"), 13);
   EXPECT_EQ(s->saveProblem(), "settings.db is read-only");

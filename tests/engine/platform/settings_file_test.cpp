@@ -15,6 +15,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
+#include "support/patient_store.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -60,7 +61,9 @@ class LogCapture {
 class SettingsFile : public ::testing::Test {
  protected:
   std::filesystem::path db() const { return dir / SqliteSettingsStore::kFileName; }
-  std::unique_ptr<SqliteSettingsStore> open() { return SqliteSettingsStore::open(dir.path()); }
+  std::unique_ptr<SqliteSettingsStore> open() {
+    return SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
+  }
   test::TempDir dir;
 };
 
@@ -85,7 +88,7 @@ TEST_F(SettingsFile, ValuesSurviveClosingAndReopening) {
 
 TEST_F(SettingsFile, CreatesTheDataDirectoryAndTheFixedFormat) {
   test::TempDir parent;
-  auto s = SqliteSettingsStore::open(parent / "a/b");
+  auto s = SqliteSettingsStore::open(parent / "a/b", nullptr, test::kPatientWrites);
   ASSERT_NE(s, nullptr);
   auto file = parent / "a/b/settings.db";
   EXPECT_EQ(s->file(), file);
@@ -256,7 +259,7 @@ TEST_F(SettingsFile, NoStoreWhereNoneCanBeMadeAndNothingIsTouched) {
   test::writeFile(dir / "notadir", "keep me");
   LogCapture log;
   std::string why;
-  EXPECT_EQ(SqliteSettingsStore::open(dir / "notadir", &why), nullptr);
+  EXPECT_EQ(SqliteSettingsStore::open(dir / "notadir", &why, test::kPatientWrites), nullptr);
   EXPECT_EQ(test::readFile(dir / "notadir"), "keep me");
   EXPECT_FALSE(why.empty());
   EXPECT_FALSE(log.lines.empty());
@@ -273,7 +276,7 @@ TEST_F(SettingsFile, AFolderOrALinkToOneNamedSettingsDbIsMovedAside) {
     test::writeFile(folder / "inside", "x");
     if (link) std::filesystem::create_directory_symlink(folder, data / "settings.db");
     LogCapture log;
-    auto s = SqliteSettingsStore::open(data.path());
+    auto s = SqliteSettingsStore::open(data.path(), nullptr, test::kPatientWrites);
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->setInt("Coin", 4));
     EXPECT_TRUE(log.any("moved"));
@@ -288,7 +291,7 @@ TEST_F(SettingsFile, AFolderOrALinkToOneNamedSettingsDbIsMovedAside) {
 TEST_F(SettingsFile, ADirectoryNamedLikeAnSqliteUriIsJustADirectory) {
   std::filesystem::path cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
-  auto s = SqliteSettingsStore::open("file:data?mode=memory");
+  auto s = SqliteSettingsStore::open("file:data?mode=memory", nullptr, test::kPatientWrites);
   std::filesystem::current_path(cwd);
   ASSERT_NE(s, nullptr);
   s->setInt("Coin", 1);

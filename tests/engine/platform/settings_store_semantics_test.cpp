@@ -10,13 +10,14 @@
 
 #include "engine/platform/memory_settings_store.h"
 #include "engine/platform/settings_store.h"
+#include "support/patient_store.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 struct FileStore {
   test::TempDir dir;
-  std::unique_ptr<eng::SettingsStore> store = eng::SqliteSettingsStore::open(dir.path());
+  std::unique_ptr<eng::SettingsStore> store = eng::SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
 };
 struct MemoryStore {
   std::unique_ptr<eng::SettingsStore> store = std::make_unique<eng::MemorySettingsStore>();
@@ -190,7 +191,7 @@ TEST(SettingsStoreArithmetic, EveryStoreAndPathGivesTheSameValues) {
     for (bool held : {false, true}) {
       SCOPED_TRACE(held ? "file, held by another connection" : "file");
       test::TempDir dir;
-      auto file = eng::SqliteSettingsStore::open(dir.path());
+      auto file = eng::SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
       ASSERT_NE(file, nullptr);
       c.start(*file);
       sqlite3* peer = nullptr;
@@ -204,7 +205,7 @@ TEST(SettingsStoreArithmetic, EveryStoreAndPathGivesTheSameValues) {
       if (held) sqlite3_exec(peer, "COMMIT", nullptr, nullptr, nullptr);
       sqlite3_close(peer);
       file.reset();
-      file = eng::SqliteSettingsStore::open(dir.path());
+      file = eng::SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
       EXPECT_EQ(file->getInt("k", -99), c.expected) << "read back from the file";
       if (std::string(c.name) == "SeveralKeysInOneStep") {
         EXPECT_EQ(file->getInt("j", -99), 20);

@@ -13,6 +13,7 @@
 
 #include "engine/platform/memory_settings_store.h"
 #include "engine/platform/settings_store.h"
+#include "support/patient_store.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -22,7 +23,7 @@ using eng::StepOutcome;
 
 struct FileStore {
   test::TempDir dir;
-  std::unique_ptr<eng::SettingsStore> store = eng::SqliteSettingsStore::open(dir.path());
+  std::unique_ptr<eng::SettingsStore> store = eng::SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
 };
 struct MemoryStore {
   std::unique_ptr<eng::SettingsStore> store = std::make_unique<eng::MemorySettingsStore>();
@@ -120,7 +121,7 @@ class Peer {
 
 TEST(SettingsStepsOnFile, AStepDecidesOnWhatAnotherCopyStoredMeanwhile) {
   test::TempDir dir;
-  auto s = eng::SqliteSettingsStore::open(dir.path());
+  auto s = eng::SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
   ASSERT_NE(s, nullptr);
   s->setInt("Coin", 100);
   s->setString("Owned", "0");
@@ -137,7 +138,7 @@ TEST(SettingsStepsOnFile, AStepDecidesOnWhatAnotherCopyStoredMeanwhile) {
 
 TEST(SettingsStepsOnFile, AHeldFileRunsNoStepAndTheKeptChangesGoWithTheNextOne) {
   test::TempDir dir;
-  auto s = eng::SqliteSettingsStore::open(dir.path());
+  auto s = eng::SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
   ASSERT_NE(s, nullptr);
   s->setInt("Coin", 100);
   {
@@ -153,7 +154,7 @@ TEST(SettingsStepsOnFile, AHeldFileRunsNoStepAndTheKeptChangesGoWithTheNextOne) 
   EXPECT_EQ(buy(*s, 120), StepOutcome::Done) << "decided on the file with the kept 50 in it";
   EXPECT_EQ(s->pendingCount(), 0u);
   s.reset();
-  s = eng::SqliteSettingsStore::open(dir.path());
+  s = eng::SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
   EXPECT_EQ(s->getInt("Coin"), 30);
   EXPECT_EQ(s->getString("Owned"), "01");
 }
@@ -161,7 +162,7 @@ TEST(SettingsStepsOnFile, AHeldFileRunsNoStepAndTheKeptChangesGoWithTheNextOne) 
 TEST(SettingsStepsOnFile, CopiesSpendingAtOnceNeverSpendMoreThanTheBalance) {
   test::TempDir dir;
   {
-    auto s = eng::SqliteSettingsStore::open(dir.path());
+    auto s = eng::SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
     ASSERT_NE(s, nullptr);
     s->setInt("Coin", 300);
   }
@@ -175,7 +176,7 @@ TEST(SettingsStepsOnFile, CopiesSpendingAtOnceNeverSpendMoreThanTheBalance) {
       close(go[1]);
       char c;
       if (read(go[0], &c, 1) < 0) _exit(3);
-      auto s = eng::SqliteSettingsStore::open(dir.path());
+      auto s = eng::SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
       if (!s) _exit(2);
       const std::string mine = "bought" + std::to_string(copy);
       for (int done = 0, attempts = 0; done < kTries && attempts < 1000000; ++attempts) {
@@ -199,7 +200,7 @@ TEST(SettingsStepsOnFile, CopiesSpendingAtOnceNeverSpendMoreThanTheBalance) {
     waitpid(k, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  auto s = eng::SqliteSettingsStore::open(dir.path());
+  auto s = eng::SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
   int bought = 0;
   for (int copy = 0; copy < kCopies; ++copy) bought += s->getInt("bought" + std::to_string(copy));
   EXPECT_EQ(bought, 300 / kPrice) << "every coin spent once, on one purchase";
