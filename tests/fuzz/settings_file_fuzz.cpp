@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A write here waits for its commit as long as it takes (the game waits a few
+// milliseconds and keeps a slow one in memory).
+constexpr std::chrono::milliseconds kPatientWrites{60000};
 
 constexpr const char* kSchema = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT)";
 
@@ -101,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       .write(reinterpret_cast<const char*>(data), std::streamsize(size));
   const Expected expected = expectedRows(data, size);
 
-  auto store = eng::SqliteSettingsStore::open(f.dir);
+  auto store = eng::SqliteSettingsStore::open(f.dir, nullptr, kPatientWrites);
   if (!store || !store->writable()) __builtin_trap();  // the launch must end with a store it can save to
   if (expected.sound) {
     for (auto& [key, value] : expected.ints)
@@ -111,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!store->setInt("skivo.fuzz", 7) || store->getInt("skivo.fuzz") != 7) __builtin_trap();
   store.reset();
-  store = eng::SqliteSettingsStore::open(f.dir);
+  store = eng::SqliteSettingsStore::open(f.dir, nullptr, kPatientWrites);
   if (!store || store->getInt("skivo.fuzz") != 7) __builtin_trap();  // and it is still there next launch
   return 0;
 }

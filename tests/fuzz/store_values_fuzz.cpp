@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,7 +23,8 @@ struct Fixture {
     std::string pattern = (std::filesystem::temp_directory_path() / "skivo-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) abort();
     dir = pattern;
-    store = eng::SqliteSettingsStore::open(dir);
+    store = eng::SqliteSettingsStore::open(dir, nullptr,
+                                           std::chrono::milliseconds(60000));  // a write waits as long as it takes
     if (!store || sqlite3_open((dir / "settings.db").c_str(), &peer) != SQLITE_OK) abort();
     sqlite3_prepare_v2(peer, "INSERT OR REPLACE INTO prefs(key, int_value, text_value) VALUES(?1, ?2, ?3)", -1, &insert,
                        nullptr);
