@@ -55,7 +55,8 @@ std::unique_ptr<Session> Session::boot(const Options& options, BootConfig config
       eng::log::warn("boot: ", why, "; settings are kept in memory and will not be saved");
   }
   if (s->dataDir_)
-    eng::Settings::open(*s->dataDir_);
+    eng::Settings::open(*s->dataDir_, options.headless || options.script ? eng::Settings::kFixedFrameWrites
+                                                                         : eng::Settings::kRealTimeWrites);
   else
     eng::Settings::openInMemory();
   eng::setPersistentDataPath(s->dataDir_);  // downloaded icons are cached beside the settings

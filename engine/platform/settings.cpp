@@ -23,7 +23,7 @@ SettingsStore& Settings::get() {
   return *gStore;
 }
 
-bool Settings::open(const std::filesystem::path& dataDir) {
+bool Settings::open(const std::filesystem::path& dataDir, std::chrono::milliseconds writeWait) {
   std::unique_ptr<SettingsStore> store;
   {
     // Close the previous store first, so the file is never held twice from here (and a
@@ -32,7 +32,7 @@ bool Settings::open(const std::filesystem::path& dataDir) {
     gStore.reset();
   }
   std::string why;
-  store = SqliteSettingsStore::open(dataDir, &why);
+  store = SqliteSettingsStore::open(dataDir, &why, writeWait);
   bool opened = store != nullptr;
   if (!opened) {
     log::warn("settings: keeping settings in memory for this run; progress cannot be saved: ", why);
