@@ -188,7 +188,7 @@ void SqliteSettingsStore::install(SqliteDb db) {
        {&select_, &all_, &begin_, &commit_, &rollback_, &putInt_, &putText_, &delete_, &addInt_, &raiseInt_})
     st->reset();
   db_ = std::move(db);
-  sqlite3_busy_timeout(db_.get(), kWriteWaitMs);
+  sqlite3_busy_timeout(db_.get(), kLockWaitMs);
   // Checkpoints run after a commit is reported (checkpointIfDue), so that a
   // write never waits for one; this hook takes the place of SQLite's own.
   sqlite3_wal_hook(

@@ -130,6 +130,10 @@ class SqliteSettingsStore final : public SettingsStore {
   // How long a write may wait for its commit (another copy holding the file, a
   // slow or stalled disk) before it is kept in memory instead; a frame is 16 ms.
   static constexpr int kWriteWaitMs = 3;
+  // How long the writer waits for another copy holding the file before it
+  // keeps the changes for a later offer. It waits on its own thread, so this
+  // holds no frame: it only rides out another copy's commit on a loaded machine.
+  static constexpr int kLockWaitMs = 100;
   // Changes kept in memory are offered to the file at most this often, and the
   // path is looked at this often to see that it still leads to the open file.
   static constexpr std::chrono::milliseconds kRetryEvery{250};
