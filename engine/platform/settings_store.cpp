@@ -574,6 +574,7 @@ bool SqliteSettingsStore::workOnce(std::unique_lock<std::mutex>& lock) {
       std::lock_guard connection(connection_);
       runStep(*next);
     }
+    writerHeld_ = false;
     lock.lock();
     return true;
   }
@@ -596,6 +597,7 @@ bool SqliteSettingsStore::workOnce(std::unique_lock<std::mutex>& lock) {
     std::lock_guard connection(connection_);
     offer();
   }
+  writerHeld_ = false;
   lock.lock();
   offersMade_ = std::max(offersMade_, asked);
   done_.notify_all();
@@ -614,8 +616,15 @@ void SqliteSettingsStore::writerLoop() {
 
 // ---- the state side; the caller holds mutex_ ----
 
-SqliteSettingsStore::Row SqliteSettingsStore::stored(std::string_view key) const {
-  std::unique_lock connection(connection_, std::try_to_lock);  // the writer at work: the value last read
+std::unique_lock<std::timed_mutex> SqliteSettingsStore::connectionForRead() const {
+  std::unique_lock connection(connection_, std::defer_lock);
+  if (writerHeld_ ? connection.try_lock() : connection.try_lock_for(writeWait_)) return connection;
+  writerHeld_ = true;
+  return connection;
+}
+
+SqliteSettingsStore::Row SqliteSettingsStore::stored(std::string_view key,
+                                                     const std::unique_lock<std::timed_mutex>& connection) const {
   if (connection.owns_lock() && select_) {
     Row row;
     const int rc = fetchRow(key, &row);
@@ -638,8 +647,9 @@ SqliteSettingsStore::Row SqliteSettingsStore::stored(std::string_view key) const
   return it == lastRead_.end() ? Row{} : it->second;
 }
 
-std::optional<std::int64_t> SqliteSettingsStore::storedInt(std::string_view key) const {
-  Row row = stored(key);
+std::optional<std::int64_t> SqliteSettingsStore::storedInt(std::string_view key,
+                                                           const std::unique_lock<std::timed_mutex>& connection) const {
+  Row row = stored(key, connection);
   if (row.type != SQLITE_INTEGER) return std::nullopt;
   return row.number;
 }
@@ -719,29 +729,32 @@ void SqliteSettingsStore::noteProblem(const std::string& reason) {
 // ---- the calls ----
 
 int SqliteSettingsStore::getInt(std::string_view key, int defaultValue) const {
+  const auto connection = connectionForRead();
   std::lock_guard lock(mutex_);
   std::optional<std::int64_t> value;
   if (const PendingChange* c = pending_.find(key))
     value = PendingWrites::intAfter(*c, c->kind == PendingChange::Kind::Add || c->kind == PendingChange::Kind::Raise
-                                            ? storedInt(key)
+                                            ? storedInt(key, connection)
                                             : std::nullopt);
   else
-    value = storedInt(key);
+    value = storedInt(key, connection);
   return value ? int(std::clamp<std::int64_t>(*value, INT_MIN, INT_MAX)) : defaultValue;
 }
 
 std::string SqliteSettingsStore::getString(std::string_view key, std::string_view defaultValue) const {
+  const auto connection = connectionForRead();
   std::lock_guard lock(mutex_);
   if (const PendingChange* c = pending_.find(key))
     return c->kind == PendingChange::Kind::SetText ? c->text : std::string(defaultValue);
-  Row row = stored(key);
+  Row row = stored(key, connection);
   return row.type == SQLITE_TEXT ? row.text : std::string(defaultValue);
 }
 
 bool SqliteSettingsStore::hasKey(std::string_view key) const {
+  const auto connection = connectionForRead();
   std::lock_guard lock(mutex_);
   if (const PendingChange* c = pending_.find(key)) return c->kind != PendingChange::Kind::Delete;
-  Row row = stored(key);
+  Row row = stored(key, connection);
   return row.type == SQLITE_INTEGER || row.type == SQLITE_TEXT || row.type == SQLITE_NULL;
 }
 
@@ -764,19 +777,23 @@ bool SqliteSettingsStore::deleteKey(std::string_view key) {
 }
 
 bool SqliteSettingsStore::addInts(std::span<const IntChange> changes) {
+  auto connection = connectionForRead();  // a fold of kinds reads the stored value
   std::unique_lock lock(mutex_);
-  auto read = [this](std::string_view k) { return storedInt(k); };
+  auto read = [&](std::string_view k) { return storedInt(k, connection); };
   const std::uint64_t change = ++lastChange_;
   for (const IntChange& c : changes) {
     pending_.add(c.key, c.delta, read);
     versions_.insert_or_assign(std::string(c.key), change);
   }
+  if (connection.owns_lock()) connection.unlock();  // the writer needs it
   return waitFor(lock, change);
 }
 
 bool SqliteSettingsStore::raiseInt(std::string_view key, int value) {
+  auto connection = connectionForRead();
   std::unique_lock lock(mutex_);
-  pending_.raise(key, value, [this](std::string_view k) { return storedInt(k); });
+  pending_.raise(key, value, [&](std::string_view k) { return storedInt(k, connection); });
+  if (connection.owns_lock()) connection.unlock();
   return requestWrite(lock, {key});
 }
 

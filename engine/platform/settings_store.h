@@ -236,9 +236,16 @@ class SqliteSettingsStore final : public SettingsStore {
   bool workOnce(std::unique_lock<std::mutex>& lock);
   void writerLoop();
 
-  // State side: the caller holds mutex_.
-  Row stored(std::string_view key) const;
-  std::optional<std::int64_t> storedInt(std::string_view key) const;
+  // The connection for a read, taken before mutex_: it waits for the writer's
+  // work under way up to writeWait, and not at all once a wait has run out
+  // until the writer is done (a stalled disk costs one such wait, not one a read).
+  std::unique_lock<std::timed_mutex> connectionForRead() const;
+
+  // State side: the caller holds mutex_. The connection is used when
+  // connection (from connectionForRead) owns it; otherwise the value last read.
+  Row stored(std::string_view key, const std::unique_lock<std::timed_mutex>& connection) const;
+  std::optional<std::int64_t> storedInt(std::string_view key,
+                                        const std::unique_lock<std::timed_mutex>& connection) const;
   Batch takeBatch() const;
   void settle(const Batch& batch, const std::vector<std::pair<std::string, Row>>& after);
   // Numbers a change to keys, wakes the writer and waits for the commit.
@@ -255,7 +262,8 @@ class SqliteSettingsStore final : public SettingsStore {
 
   // Connection side, under connection_ (the writer holds it while it works; a
   // read takes it only when it is free).
-  mutable std::mutex connection_;
+  mutable std::timed_mutex connection_;
+  mutable std::atomic<bool> writerHeld_ = false;  // a read's wait ran out: reads wait no more until it is done
   SqliteDb db_;
   std::optional<std::pair<dev_t, ino_t>> fileId_;  // the file open, as the path led to it (set under both locks)
   mutable std::atomic<bool> damaged_ = false;      // a read or write met a damaged page
