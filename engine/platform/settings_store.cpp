@@ -517,7 +517,10 @@ void SqliteSettingsStore::runStep(Step& s) {
     }
     if (decided) {
       int readRc = SQLITE_OK;
-      SettingsTransaction tx([&](std::string_view key) { return readInTransaction(key, &readRc); });
+      SettingsTransaction tx([&](std::string_view key) {
+        keys.emplace_back(key);  // read back with the step's own writes: reads then show them
+        return readInTransaction(key, &readRc);
+      });
       write = (*s.decide)(tx);
       {
         // decide is over. Past its caller's patience the step is dropped;
@@ -616,10 +619,13 @@ void SqliteSettingsStore::writerLoop() {
 
 // ---- the state side; the caller holds mutex_ ----
 
-std::unique_lock<std::timed_mutex> SqliteSettingsStore::connectionForRead() const {
+std::unique_lock<std::timed_mutex> SqliteSettingsStore::connectionForRead(bool fold) const {
   std::unique_lock connection(connection_, std::defer_lock);
-  if (writerHeld_ ? connection.try_lock() : connection.try_lock_for(writeWait_)) return connection;
-  writerHeld_ = true;
+  // Played in real time a read never waits for the disk; a run of fixed frames
+  // waits for the writer, so that it reads the same for the same script.
+  const bool waits = !fold && writeWait_ > std::chrono::milliseconds(kWriteWaitMs) && !writerHeld_;
+  if (waits ? connection.try_lock_for(writeWait_) : connection.try_lock()) return connection;
+  if (waits) writerHeld_ = true;
   return connection;
 }
 
@@ -777,7 +783,7 @@ bool SqliteSettingsStore::deleteKey(std::string_view key) {
 }
 
 bool SqliteSettingsStore::addInts(std::span<const IntChange> changes) {
-  auto connection = connectionForRead();  // a fold of kinds reads the stored value
+  auto connection = connectionForRead(true);  // a fold of kinds reads the stored value
   std::unique_lock lock(mutex_);
   auto read = [&](std::string_view k) { return storedInt(k, connection); };
   const std::uint64_t change = ++lastChange_;
@@ -790,7 +796,7 @@ bool SqliteSettingsStore::addInts(std::span<const IntChange> changes) {
 }
 
 bool SqliteSettingsStore::raiseInt(std::string_view key, int value) {
-  auto connection = connectionForRead();
+  auto connection = connectionForRead(true);
   std::unique_lock lock(mutex_);
   pending_.raise(key, value, [&](std::string_view k) { return storedInt(k, connection); });
   if (connection.owns_lock()) connection.unlock();

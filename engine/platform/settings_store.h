@@ -118,12 +118,12 @@ class SettingsStore {
 //
 // Threads: a writer thread of the store's own does every write, commit and
 // checkpoint, so that a disk that stalls never holds up a frame. A write call
-// waits for its commit at most writeWait (kWriteWaitMs in the game); past that
-// it returns false with the change kept in memory, and the writer saves it when
-// the disk answers. Reads go to the file while the writer is idle (so other
-// copies' writes show at once) and are served from the values last read while
-// it is busy; the whole table is read at open, so a read never waits for the
-// disk either way.
+// waits for its commit at most writeWait (kWriteWaitMs in a game played in real
+// time); past that it returns false with the change kept in memory, and the
+// writer saves it when the disk answers. Reads go to the file while the writer
+// is idle (so other copies' writes show at once) and are served from the
+// values last read while it is busy; the whole table is read at open, so a
+// read played in real time never waits for the disk.
 class SqliteSettingsStore final : public SettingsStore {
  public:
   static constexpr const char* kFileName = "settings.db";
@@ -236,10 +236,13 @@ class SqliteSettingsStore final : public SettingsStore {
   bool workOnce(std::unique_lock<std::mutex>& lock);
   void writerLoop();
 
-  // The connection for a read, taken before mutex_: it waits for the writer's
-  // work under way up to writeWait, and not at all once a wait has run out
-  // until the writer is done (a stalled disk costs one such wait, not one a read).
-  std::unique_lock<std::timed_mutex> connectionForRead() const;
+  // The connection for a read, taken before mutex_, or not owned when the
+  // writer is at work. Played in real time (writeWait of kWriteWaitMs) a read
+  // never waits for it; with a longer writeWait (fixed frames) a read waits for
+  // the writer's work under way, up to writeWait, and not at all once such a
+  // wait has run out until the writer is done. fold: for the stored value a
+  // write folds into a kept change; never waits.
+  std::unique_lock<std::timed_mutex> connectionForRead(bool fold = false) const;
 
   // State side: the caller holds mutex_. The connection is used when
   // connection (from connectionForRead) owns it; otherwise the value last read.
