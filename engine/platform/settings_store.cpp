@@ -438,15 +438,7 @@ void SqliteSettingsStore::offer() {
     batch = takeBatch();
   }
   if (isDamage(rc) && !damaged_) rc = writeBatch(batch, &after, &message);
-  {
-    std::lock_guard lock(mutex_);
-    if (rc == SQLITE_OK) {
-      settle(batch, after);
-    } else {
-      failedUpTo_ = std::max(failedUpTo_, batch.upTo);
-      noteFailure(rc, message);
-    }
-  }
+  publish(batch, after, rc, message);
   done_.notify_all();
   if (rc == SQLITE_OK) checkpointIfDue();
 }
@@ -554,15 +546,7 @@ void SqliteSettingsStore::runStep(Step& s) {
     message = sqlite3_errmsg(db_.get());  // before the rollback clears it
     if (!sqlite3_get_autocommit(db_.get())) step(rollback_);
   }
-  {
-    std::lock_guard lock(mutex_);
-    if (rc == SQLITE_OK) {
-      settle(batch, after);
-    } else {
-      failedUpTo_ = std::max(failedUpTo_, batch.upTo);
-      noteFailure(rc, message);
-    }
-  }
+  publish(batch, after, rc, message);
   finish(rc != SQLITE_OK ? StepOutcome::NotDone : write ? StepOutcome::Done : StepOutcome::Declined);
   if (rc == SQLITE_OK) checkpointIfDue();
 }
@@ -684,6 +668,17 @@ void SqliteSettingsStore::settle(const Batch& batch, const std::vector<std::pair
   for (const auto& [key, row] : after) lastRead_.insert_or_assign(key, row);
   savedUpTo_ = std::max(savedUpTo_, batch.upTo);
   noteSaved();
+}
+
+void SqliteSettingsStore::publish(const Batch& batch, const std::vector<std::pair<std::string, Row>>& after, int rc,
+                                  const std::string& message) {
+  std::lock_guard lock(mutex_);
+  if (rc == SQLITE_OK) {
+    settle(batch, after);
+  } else {
+    failedUpTo_ = std::max(failedUpTo_, batch.upTo);
+    noteFailure(rc, message);
+  }
 }
 
 bool SqliteSettingsStore::waitFor(std::unique_lock<std::mutex>& lock, std::uint64_t change) {

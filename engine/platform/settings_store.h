@@ -251,6 +251,10 @@ class SqliteSettingsStore final : public SettingsStore {
                                         const std::unique_lock<std::timed_mutex>& connection) const;
   Batch takeBatch() const;
   void settle(const Batch& batch, const std::vector<std::pair<std::string, Row>>& after);
+  // How a transaction of batch ended: settled, or kept with the failure noted.
+  // Takes mutex_ itself.
+  void publish(const Batch& batch, const std::vector<std::pair<std::string, Row>>& after, int rc,
+               const std::string& message);
   // Numbers a change to keys, wakes the writer and waits for the commit.
   bool requestWrite(std::unique_lock<std::mutex>& lock, std::initializer_list<std::string_view> keys);
   bool waitFor(std::unique_lock<std::mutex>& lock, std::uint64_t change);
