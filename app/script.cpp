@@ -31,9 +31,10 @@ std::optional<bool> onOff(const std::string& s) {
 }
 
 const std::pair<const char*, eng::Key> kKeyNames[] = {
-    {"left", eng::Key::Left}, {"right", eng::Key::Right}, {"escape", eng::Key::Back}, {"up", eng::Key::Up},
-    {"down", eng::Key::Down}, {"enter", eng::Key::Enter}, {"space", eng::Key::Space}, {"tab", eng::Key::Tab},
-    {"a", eng::Key::Left},    {"d", eng::Key::Right},     {"p", eng::Key::Pause},     {"pause", eng::Key::Pause}};
+    {"left", eng::Key::Left},  {"right", eng::Key::Right}, {"escape", eng::Key::Back}, {"up", eng::Key::Up},
+    {"down", eng::Key::Down},  {"enter", eng::Key::Enter}, {"space", eng::Key::Space}, {"tab", eng::Key::Tab},
+    {"a", eng::Key::Left},     {"d", eng::Key::Right},     {"p", eng::Key::Pause},     {"pause", eng::Key::Pause},
+    {"shift", eng::Key::Shift}};
 const std::pair<const char*, eng::PadButton> kPadButtonNames[] = {{"a", eng::PadButton::A},
                                                                   {"b", eng::PadButton::B},
                                                                   {"dpad-left", eng::PadButton::DpadLeft},
@@ -142,7 +143,7 @@ std::variant<std::monostate, Command, ParseError> parseLine(const std::string& r
       return ok(PadCommand{*action, *button});
     }
     auto key = keyNamed(args[1]);
-    if (!key) return error("key: \"" + args[1] + "\" is not left, right, escape, up, down, enter, space or tab");
+    if (!key) return error("key: \"" + args[1] + "\" is not left, right, escape, up, down, enter, space, tab or shift");
     return ok(KeyCommand{*action, *key});
   }
   if (name == "autopilot" || name == "network") {

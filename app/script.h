@@ -33,7 +33,7 @@ enum class KeyAction { Down, Up, Tap };
 struct KeyCommand {
   KeyAction action;
   eng::Key key;
-};  // key down|up|tap left|right|escape|up|down|enter|space|tab
+};  // key down|up|tap left|right|escape|up|down|enter|space|tab|shift
 struct PadCommand {
   KeyAction action;
   eng::PadButton button;

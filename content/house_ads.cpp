@@ -181,10 +181,11 @@ class HouseAdPresenter : public ads::AdPresenter {
     auto& body = node(w, strip, "Creative", anchor::Center, {0, 0}, {640, 100});
     auto& bg = card(body, Color::hex(0x3384F2), 0, false);
     (void)bg;
-    body.add<Button>([clickThrough] {
+    auto& follow = body.add<Button>([clickThrough] {
       openStorePage();
       if (clickThrough) clickThrough();
     });
+    follow.takesFocus = false;  // a tap follows it; nobody asked the player to, so the focus never lands on it
     auto& thumb = node(w, body, "Icon", anchor::Left, {8, 0}, {84, 84});
     thumb.get<RectTransform>()->pivot = {0, 0.5f};
     picture(thumb, "Sprite/Car/0-thum");

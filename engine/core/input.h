@@ -7,8 +7,9 @@
 
 namespace eng {
 
-// Pause is P or the Pause key: it pauses a run and resumes it.
-enum class Key { Left, Right, Up, Down, Back, Enter, Space, Tab, F11, Pause, Count };
+// Pause is P or the Pause key: it pauses a run and resumes it. Shift is read
+// only as held, with Tab: Shift+Tab moves the menu focus back.
+enum class Key { Left, Right, Up, Down, Back, Enter, Space, Tab, Shift, F11, Pause, Count };
 
 // The gamepad buttons the game reads. Each stands for a key: the D-pad for the
 // arrows, A for Enter (press the focused control), B for the back key.

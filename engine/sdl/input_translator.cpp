@@ -22,6 +22,9 @@ std::optional<Key> keyFor(SDL_Keycode code) {
       return Key::Space;
     case SDLK_TAB:
       return Key::Tab;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return Key::Shift;
     case SDLK_F11:
       return Key::F11;
     case SDLK_p:

@@ -1,6 +1,6 @@
 #pragma once
 // Turns SDL events into eng::Input: the mouse and the first touch finger are
-// the pointer; arrows (and A, D as left, right), Enter, Space, Tab, Escape,
+// the pointer; arrows (and A, D as left, right), Enter, Space, Tab, Shift, Escape,
 // P or Pause and the phone's back key are keys; a gamepad's D-pad or left stick act as the arrows, its A button as
 // Enter and B as the back key. Positions are in output pixels (the renderer's real pixels, which the letterbox maths
 // uses), so on a HiDPI window mouse coordinates are scaled up.

@@ -51,7 +51,7 @@ Selectable* nearestToward(const std::vector<Selectable*>& controls, const Select
 std::vector<Selectable*> FocusNavigator::reachable() const {
   std::vector<Selectable*> out;
   for (const ControlReach& r : respondingControls(world_))
-    if (r.reached()) out.push_back(r.control);
+    if (r.reached() && r.control->takesFocus) out.push_back(r.control);
   return out;
 }
 
@@ -110,6 +110,11 @@ void FocusNavigator::move(Move m, const std::vector<Selectable*>& controls) {
       if (it != controls.end()) to = *it;
       break;
     }
+    case Move::Previous: {
+      auto it = std::find(controls.begin(), controls.end(), from);
+      if (it != controls.end()) to = it == controls.begin() ? controls.back() : *std::prev(it);
+      break;
+    }
   }
   if (to) {
     focus_ = Ref<Selectable>(to);
@@ -149,7 +154,7 @@ void FocusNavigator::frame() {
   if (in.pressed(Key::Right)) move(Move::ToRight, controls);
   if (in.pressed(Key::Up)) move(Move::ToUp, controls);
   if (in.pressed(Key::Down)) move(Move::ToDown, controls);
-  if (in.pressed(Key::Tab)) move(Move::Next, controls);
+  if (in.pressed(Key::Tab)) move(in.held(Key::Shift) ? Move::Previous : Move::Next, controls);
   if ((in.pressed(Key::Enter) || in.pressed(Key::Space)) && focus_) press(*focus_);
 }
 

@@ -2,13 +2,17 @@
 // Keyboard and gamepad focus: one control of the active screen has the focus,
 // drawn as a ring around it. The arrow keys (a gamepad's D-pad and left stick
 // arrive as arrows) move it to the nearest control that way, Tab to the next
-// control in draw order; Enter or Space (a gamepad's A) press it.
+// control in draw order and Shift+Tab to the one before; Enter or Space (a
+// gamepad's A) press it.
 //
 // Only controls a press could reach take the focus (the runner's own reach
 // test: not covered by a dialog, an ad or the splash), so a dialog over a
-// screen owns the focus while it is up. When the focused control stops being
-// reachable, the focus moves to the screen's main control: the topmost
-// reachable control marked `focusFirst`, or else the first reachable one.
+// screen owns the focus while it is up; and of those only controls that take
+// it (not a banner ad: the player was never asked to act on it). So while a
+// run counts down to driving on, with its pause button hidden, nothing has the
+// focus. When the focused control stops being reachable, the focus moves to
+// the screen's main control: the topmost reachable control marked
+// `focusFirst`, or else the first reachable one.
 //
 // While the player steers (the game calls steering() every frame a car is
 // driven), the arrows are the car's: they move nothing and no ring is drawn;
@@ -44,7 +48,7 @@ class FocusNavigator {
   void draw(RenderBackend& backend, const Letterbox& letterbox) const;
 
  private:
-  enum class Move { ToLeft, ToRight, ToUp, ToDown, Next };
+  enum class Move { ToLeft, ToRight, ToUp, ToDown, Next, Previous };
   std::vector<Selectable*> reachable() const;
   // The topmost control marked focusFirst, or null.
   static Selectable* markedMainControl(const std::vector<Selectable*>& controls);

@@ -21,6 +21,9 @@ class Selectable : public Component {
   // The screen's main control, where the keyboard and gamepad focus starts
   // (set by the screen layouts in content/).
   bool focusFirst = false;
+  // Whether the keyboard and gamepad focus may land on it; off for what the
+  // player was never asked to act on (a banner ad). A tap still reaches it.
+  bool takesFocus = true;
   // Feedback, multiplied into the colours of the control's whole subtree.
   Color pressedTint{0.8f, 0.8f, 0.8f, 1};  // while held with the pointer over it
   float pressedScale = 0.95f;              // about its centre, while held over it

@@ -56,10 +56,11 @@ TEST(InputTranslator, KeysMapToTheGamesKeys) {
   struct Case {
     SDL_Keycode code;
     Key key;
-  } cases[] = {{SDLK_LEFT, Key::Left},   {SDLK_RIGHT, Key::Right},  {SDLK_UP, Key::Up},        {SDLK_DOWN, Key::Down},
-               {SDLK_ESCAPE, Key::Back}, {SDLK_AC_BACK, Key::Back}, {SDLK_RETURN, Key::Enter}, {SDLK_SPACE, Key::Space},
-               {SDLK_F11, Key::F11},     {SDLK_TAB, Key::Tab},      {SDLK_p, Key::Pause},      {SDLK_PAUSE, Key::Pause},
-               {SDLK_a, Key::Left},      {SDLK_d, Key::Right}};
+  } cases[] = {
+      {SDLK_LEFT, Key::Left},   {SDLK_RIGHT, Key::Right},  {SDLK_UP, Key::Up},        {SDLK_DOWN, Key::Down},
+      {SDLK_ESCAPE, Key::Back}, {SDLK_AC_BACK, Key::Back}, {SDLK_RETURN, Key::Enter}, {SDLK_SPACE, Key::Space},
+      {SDLK_F11, Key::F11},     {SDLK_TAB, Key::Tab},      {SDLK_p, Key::Pause},      {SDLK_PAUSE, Key::Pause},
+      {SDLK_a, Key::Left},      {SDLK_d, Key::Right},      {SDLK_LSHIFT, Key::Shift}, {SDLK_RSHIFT, Key::Shift}};
   for (auto c : cases) {
     InputTranslator t;
     Input in;

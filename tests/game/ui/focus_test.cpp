@@ -212,17 +212,26 @@ TEST_P(Focus, SettingsAndTheDailyWheelOpenAndCloseWithoutAPointer) {
 INSTANTIATE_TEST_SUITE_P(ByKeysAndByGamepad, Focus, testing::Values(kKeys, kPad),
                          [](const testing::TestParamInfo<Device>& p) { return std::string(p.param.name); });
 
-TEST(FocusByTab, TabVisitsEveryReachableControlInDrawOrderAndWrapsAround) {
+TEST(FocusByTab, TabVisitsEveryReachableControlInDrawOrderAndShiftTabGoesBack) {
   test::EndlessScene scene;
   toHome(scene);
   const std::vector<std::string> controls = scene.h.controls();
+  const size_t n = controls.size();
   auto& focus = scene.world().system<eng::ui::EventSystem>().focus();
   ASSERT_EQ(focus.focused()->object().name, "homePlayBtn");
-  auto at = std::find(controls.begin(), controls.end(), "homePlayBtn") - controls.begin();
-  for (size_t i = 1; i <= controls.size(); ++i) {
+  const size_t at = std::find(controls.begin(), controls.end(), "homePlayBtn") - controls.begin();
+  for (size_t i = 1; i <= n; ++i) {
     runScript(scene.h, "key tap tab");
-    EXPECT_EQ(focus.focused()->object().name, controls[(at + i) % controls.size()]) << "tab " << i;
+    EXPECT_EQ(focus.focused()->object().name, controls[(at + i) % n]) << "tab " << i;
   }
+  // Round the other way, Shift held, wrapping past the first control to the last.
+  runScript(scene.h, "key down shift");
+  for (size_t i = 1; i <= n; ++i) {
+    runScript(scene.h, "key tap tab");
+    EXPECT_EQ(focus.focused()->object().name, controls[(at + n * 2 - i) % n]) << "shift+tab " << i;
+  }
+  runScript(scene.h, "key up shift\nkey tap tab");
+  EXPECT_EQ(focus.focused()->object().name, controls[(at + 1) % n]) << "Shift let go: forward again";
 }
 
 TEST(FocusRing, APointerPressHidesTheRingUntilTheNextKey) {
@@ -235,6 +244,70 @@ TEST(FocusRing, APointerPressHidesTheRingUntilTheNextKey) {
   runScript(scene.h, "key tap down\nframes 1");
   EXPECT_TRUE(focus.ringShown());
   EXPECT_EQ(focus.focused()->object().name, "levelModeBtn");
+}
+
+}  // namespace
+
+namespace {
+
+// With the local ad network filling at once: the launch ad is closed and the
+// banner comes up along the foot of the screen (ten seconds after the splash).
+class FocusWithTheBanner : public testing::Test {
+ protected:
+  void SetUp() override {
+    runScript(h_, "wait 3\ntap adCloseBtn\nwait 16");
+    const auto controls = h_.controls();
+    ASSERT_NE(std::find(controls.begin(), controls.end(), "Creative"), controls.end()) << "the banner takes taps";
+  }
+  std::string focused() {
+    auto* f = h_.world().system<eng::ui::EventSystem>().focus().focused();
+    return f ? f->object().name : "";
+  }
+  // Where Tab (or Shift+Tab) takes the focus, once round the screen and one more.
+  std::vector<std::string> tabRound(bool back) {
+    std::vector<std::string> visited;
+    if (back) runScript(h_, "key down shift");
+    for (size_t i = 0; i <= h_.controls().size(); ++i) {
+      runScript(h_, "key tap tab");
+      visited.push_back(focused());
+    }
+    if (back) runScript(h_, "key up shift");
+    return visited;
+  }
+  test::Harness h_;
+};
+
+TEST_F(FocusWithTheBanner, NeitherTabNorTheArrowsEverLandOnTheBanner) {
+  auto screens = [&](const char* where) {
+    for (bool back : {false, true}) {
+      auto visited = tabRound(back);
+      EXPECT_EQ(std::count(visited.begin(), visited.end(), "Creative"), 0) << where << (back ? ", Shift+Tab" : ", Tab");
+    }
+    for (int i = 0; i < 4; ++i) {
+      runScript(h_, "key tap down");
+      EXPECT_NE(focused(), "Creative") << where << ", down " << i + 1;
+    }
+  };
+  EXPECT_EQ(focused(), "homePlayBtn");
+  screens("home screen");
+  runScript(h_, "tap homePlayBtn\ntap playBtn\nwait 6");  // nobody steers: the car soon crashes
+  ASSERT_EQ(h_.probe("gameOverPanel")["active"], true);
+  screens("game-over card");
+  EXPECT_TRUE(h_.dump()["urls"].empty()) << "no key press followed the banner";
+}
+
+TEST_F(FocusWithTheBanner, DuringTheResumeCountdownNoControlHoldsTheFocusAndEnterOpensNothing) {
+  runScript(h_, "tap homePlayBtn\ntap playBtn\nautopilot on\nwait 1\nautopilot off\ntap pauseBtnImg\nframes 2");
+  ASSERT_EQ(h_.dump()["timeScale"], 0);
+  runScript(h_, "tap pauseBtnImg\nframes 2");  // 3, 2, 1 ...
+  EXPECT_EQ(focused(), "");
+  EXPECT_FALSE(h_.world().system<eng::ui::EventSystem>().focus().ringShown());
+  runScript(h_, "key tap enter\nkey tap space\nkey tap tab\nkey tap enter\nkey tap space");
+  EXPECT_EQ(focused(), "");
+  runScript(h_, "wait 3");
+  const auto d = h_.dump();
+  EXPECT_TRUE(d["urls"].empty()) << d["urls"];
+  EXPECT_EQ(d["isPause"], false) << "the count ran out and the run went on";
 }
 
 }  // namespace
