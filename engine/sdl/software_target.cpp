@@ -2,11 +2,13 @@
 
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,28 +46,69 @@ std::optional<std::vector<unsigned char>> encodePng(SDL_Surface* surface) {
   return bytes;
 }
 
-// Writes bytes to a file beside path and renames it into place: a disk that
-// fills up or fails leaves no truncated picture under the name, and says so.
+// Writes all of bytes to fd; 0, or the errno of what stopped it.
+int writeAll(int fd, const std::vector<unsigned char>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    done += size_t(n);
+  }
+  return 0;
+}
+
+// A device or a pipe (`shot /dev/stdout` into a pipe) is written as it is:
+// there is no file to replace, and a pipe that nobody reads is an error
+// rather than a wait for ever.
+bool writeThrough(const std::string& path, const std::vector<unsigned char>& bytes, std::string* why) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *why = errno == ENXIO ? "nothing reads the pipe" : std::strerror(errno);
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);  // opened; now writes wait for the reader
+  int error = writeAll(fd, bytes);
+  if (::close(fd) != 0 && !error) error = errno;
+  if (error) *why = std::strerror(error);
+  return error == 0;
+}
+
+// The file a new picture takes the place of: a symbolic link's target, link
+// by link (so the link stays and its target is replaced in its own folder),
+// else the path itself.
+std::filesystem::path replacedFile(const std::filesystem::path& path) {
+  std::filesystem::path p = path;
+  for (int hops = 0; hops < 40; ++hops) {  // as many as the system follows
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(p, ec)) break;
+    std::filesystem::path next = std::filesystem::read_symlink(p, ec);
+    if (ec) break;
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  return p;
+}
+
+// Writes bytes to a file beside the one they replace and renames it into place:
+// a disk that fills up or fails leaves no truncated picture under the name, and
+// says so. Only a regular file (or none yet) is replaced.
 bool writeWhole(const std::string& path, const std::vector<unsigned char>& bytes, std::string* why) {
-  const std::string part = path + ".part";
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (!S_ISDIR(st.st_mode)) return writeThrough(path, bytes, why);
+    *why = std::strerror(EISDIR);
+    return false;
+  }
+  const std::string target = replacedFile(path).string();
+  const std::string part = target + ".part";
   int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     *why = std::strerror(errno);
     return false;
   }
-  size_t done = 0;
-  int error = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += size_t(n);
-  }
+  int error = writeAll(fd, bytes);
   if (::close(fd) != 0 && !error) error = errno;
-  if (!error && std::rename(part.c_str(), path.c_str()) != 0) error = errno;
+  if (!error && std::rename(part.c_str(), target.c_str()) != 0) error = errno;
   if (error) {
     std::remove(part.c_str());
     *why = std::strerror(error);
