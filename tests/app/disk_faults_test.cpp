@@ -19,7 +19,6 @@
 namespace {
 
 using nlohmann::json;
-constexpr int kPatienceMs = 60000;
 
 class DiskFaults : public testing::Test {
  protected:
@@ -86,17 +85,17 @@ TEST_F(DiskFaults, ADiskThatFillsUpKeepsEveryCoinAndWritesThemBackWhenFreed) {
   test::LiveChild game({SKIVO_BIN, "--headless", "--seed", "6", "--data-dir", disk.path().string(), "--script", "-"},
                        dir_ / "stderr");
   ASSERT_TRUE(game.send("frames 30\nprobe saveProblemText\nwait 8\nautopilot on\nwait 300\ndump\n"));
-  auto probe = game.readLine(kPatienceMs);
+  auto probe = game.readLine();
   ASSERT_TRUE(probe);
   EXPECT_EQ(json::parse(*probe)["text"], "Progress cannot be saved: the disk is full");
-  auto full = game.readLine(kPatienceMs);
+  auto full = game.readLine();
   ASSERT_TRUE(full);
   const int played = json::parse(*full)["coins"];
   EXPECT_GT(played, 13);
 
   disk.freeUp();
   ASSERT_TRUE(game.send("wait 2\ndump\n"));
-  auto freed = game.readLine(kPatienceMs);
+  auto freed = game.readLine();
   ASSERT_TRUE(freed);
   const int coins = json::parse(*freed)["coins"];
   game.closeInput();
@@ -117,10 +116,10 @@ TEST_F(DiskFaults, EachStopInSavingShowsTheStripAgain) {
   // Polls the strip a couple of frames at a time until it reads active (or not);
   // the store calls a held file a problem after a while of real time.
   auto stripBecomes = [&](bool active) {
-    const auto patience = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::milliseconds(test::LiveChild::kLongestMs);
     while (std::chrono::steady_clock::now() < patience) {
       if (!game.send("frames 2\nprobe saveProblemStrip\n")) return false;
-      auto line = game.readLine(kPatienceMs);
+      auto line = game.readLine();
       if (!line) return false;
       if (json::parse(*line)["active"] == active) return true;
     }
@@ -137,7 +136,7 @@ TEST_F(DiskFaults, EachStopInSavingShowsTheStripAgain) {
   }
   sqlite3_close(other);
   ASSERT_TRUE(game.send("dump\n"));
-  auto last = game.readLine(kPatienceMs);
+  auto last = game.readLine();
   ASSERT_TRUE(last);
   game.closeInput();
   EXPECT_EQ(game.wait(), 0);

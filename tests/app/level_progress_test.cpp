@@ -15,7 +15,6 @@
 namespace {
 
 using nlohmann::json;
-constexpr int kPatienceMs = 120000;
 
 class LevelProgress : public testing::Test {
  protected:
@@ -33,7 +32,7 @@ class LevelProgress : public testing::Test {
   }
   static json ask(test::LiveChild& game, const std::string& script) {
     if (!game.send(script)) return json::object();
-    auto line = game.readLine(kPatienceMs);
+    auto line = game.readLine();
     return line ? json::parse(*line) : json::object();
   }
   // What another copy of the game stores after it has played on to level 4.

@@ -16,7 +16,6 @@ namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
-constexpr int kPatienceMs = 60000;
 
 class OddStoreFiles : public testing::Test {
  protected:
@@ -101,7 +100,7 @@ TEST_F(OddStoreFiles, ANamedPipeWhereTheStoreBelongsIsMovedAsideAndTheGameStarts
   ASSERT_EQ(::mkfifo(db().c_str(), 0600), 0);
   test::LiveChild game(args(), dir_ / "stderr");
   ASSERT_TRUE(game.send("frames 2\ndump\n"));
-  auto line = game.readLine(kPatienceMs);
+  auto line = game.readLine();
   ASSERT_TRUE(line) << "the launch blocked on the pipe";
   EXPECT_EQ(json::parse(*line)["coins"], 0);
   game.closeInput();
@@ -128,11 +127,11 @@ TEST_P(StoreGoneWhilePlaying, WhatTheGameHoldsIsWrittenToAFreshStoreThere) {
   ASSERT_NO_FATAL_FAILURE(storeProgress());
   test::LiveChild game(args(), dir_ / "stderr");
   ASSERT_TRUE(game.send("wait 8\nautopilot on\nwait 30\ndump\n"));
-  auto before = game.readLine(kPatienceMs);
+  auto before = game.readLine();
   ASSERT_TRUE(before);
   GetParam().change(data(), dir_ / "spare");
   ASSERT_TRUE(game.send("wait 60\ndump\n"));
-  auto after = game.readLine(kPatienceMs);
+  auto after = game.readLine();
   ASSERT_TRUE(after);
   game.closeInput();
   EXPECT_EQ(game.wait(), 0);

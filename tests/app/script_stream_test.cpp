@@ -22,16 +22,14 @@ class ScriptStream : public testing::Test {
   std::filesystem::path dir_;
 };
 
-constexpr int kPatienceMs = 30000;  // a slow machine under a sanitizer; normally milliseconds
-
 TEST_F(ScriptStream, APipeDrivesTheGameALineAtATime) {
   auto game = start();
   ASSERT_TRUE(game->send("frames 2\ndump\n"));
-  auto first = game->readLine(kPatienceMs);
+  auto first = game->readLine();
   ASSERT_TRUE(first) << "no answer while the pipe stays open";
   EXPECT_EQ(nlohmann::json::parse(*first)["frame"], 2);
   ASSERT_TRUE(game->send("frames 3\ndump\n"));
-  auto second = game->readLine(kPatienceMs);
+  auto second = game->readLine();
   ASSERT_TRUE(second);
   EXPECT_EQ(nlohmann::json::parse(*second)["frame"], 5);
   game->closeInput();
@@ -47,7 +45,7 @@ TEST_F(ScriptStream, AScriptWithoutEndPlaysOn) {
     for (int i = 0; i < 100; ++i) lines += "frames 1\ndump\ndump\n";
     ASSERT_TRUE(game->send(lines));
     for (int i = 0; i < 200; ++i) {
-      auto line = game->readLine(kPatienceMs);
+      auto line = game->readLine();
       ASSERT_TRUE(line) << "batch " << batch;
       uint64_t frame = nlohmann::json::parse(*line)["frame"];
       EXPECT_GE(frame, lastFrame);

@@ -23,7 +23,6 @@
 namespace {
 
 using nlohmann::json;
-constexpr int kPatienceMs = 120000;
 constexpr char kToday[] = "05/06/2026";
 
 // One running copy of the game: a script is sent and the lines it prints are read back.
@@ -46,7 +45,7 @@ class Copy {
     std::istringstream lines(script);
     for (std::string line; std::getline(lines, line);) {
       if (line.rfind("dump", 0) != 0 && line.rfind("probe ", 0) != 0) continue;
-      auto got = child_.readLine(kPatienceMs);
+      auto got = child_.readLine();
       if (!got) {
         ADD_FAILURE() << "no answer to \"" << line << "\"";
         return out;

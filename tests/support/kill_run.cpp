@@ -19,7 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr int kPatienceMs = 60000;
 constexpr uint64_t kMostFrames = 40000;  // the moment must come within this much play
 constexpr int kStartCoins = 5000;        // enough to buy any car
 constexpr int kBoughtCar = 2;
@@ -98,7 +97,7 @@ KillReport killOnce(const std::string& exe, const fs::path& work, KillMoment mom
     if (moment == KillMoment::Purchase) {
       // The store is open: press buy and kill the game a moment later, before,
       // during or after it stores the purchase.
-      if (!game.readLine(kPatienceMs)) return {0, 0, 0, 0, 0, "the store did not open"};
+      if (!game.readLine()) return {0, 0, 0, 0, 0, "the store did not open"};
       game.send("tap " + std::to_string(kBoughtCar) + "/buyButton\nframes 1\n");
       std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
       game.signal(SIGKILL);
@@ -110,7 +109,7 @@ KillReport killOnce(const std::string& exe, const fs::path& work, KillMoment mom
       if (!game.send(ahead))
         return {r.killedAfterFrame, r.printedCoins, r.printedBest, 0, 0, "the game stopped reading"};
       for (int i = 0; i < 16 && !killed; ++i) {
-        auto line = game.readLine(kPatienceMs);
+        auto line = game.readLine();
         if (!line) return {r.killedAfterFrame, r.printedCoins, r.printedBest, 0, 0, "the game stopped printing"};
         json d = json::parse(*line);
         r.killedAfterFrame = d["frame"];
@@ -154,7 +153,7 @@ KillReport killOnce(const std::string& exe, const fs::path& work, KillMoment mom
                   work / "restarted.stderr");
   again.send("frames 1\ndump\n");
   again.closeInput();
-  auto line = again.readLine(kPatienceMs);
+  auto line = again.readLine();
   if (again.wait() != 0 || !line) {
     r.problem = "the game did not start again";
     return r;

@@ -9,8 +9,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
+#include <utility>
 
 extern char** environ;
 
@@ -26,9 +31,14 @@ LiveChild::LiveChild(const std::vector<std::string>& args, const std::filesystem
   std::vector<char*> argv;
   for (auto& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> envStore;
-  for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
-  envStore.insert(envStore.end(), addEnv.begin(), addEnv.end());
+  // The variables given replace inherited ones of the same name.
+  std::vector<std::string> envStore = addEnv;
+  for (char** e = environ; *e; ++e) {
+    const std::string v(*e);
+    bool replaced = false;
+    for (const auto& a : addEnv) replaced = replaced || v.compare(0, a.find('=') + 1, a, 0, a.find('=') + 1) == 0;
+    if (!replaced) envStore.push_back(v);
+  }
   std::vector<char*> envp;
   for (auto& e : envStore) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -76,26 +86,70 @@ void LiveChild::closeInput() {
   in_ = -1;
 }
 
-std::optional<std::string> LiveChild::readLine(int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+namespace {
+
+// The processor time a process has used so far (its threads' too), in clock
+// ticks; nullopt once it is gone or where /proc cannot tell.
+std::optional<long long> cpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t nameEnd = stat.rfind(')');  // the name in brackets may hold spaces
+  if (nameEnd == std::string::npos) return std::nullopt;
+  std::istringstream fields(stat.substr(nameEnd + 1));
+  std::string field;
+  long long user = 0, system = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {  // utime and stime are fields 14 and 15
+    if (i == 14) user = std::atoll(field.c_str());
+    if (i == 15) system = std::atoll(field.c_str());
+  }
+  return user + system;
+}
+
+}  // namespace
+
+bool LiveChild::readMore(int idleMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto last = Clock::now() + std::chrono::milliseconds(kLongestMs);
+  auto idleUntil = Clock::now() + std::chrono::milliseconds(idleMs);
+  std::optional<long long> worked = cpuTicks(pid_);
+  for (;;) {
+    const auto now = Clock::now();
+    if (now >= idleUntil || now >= last) return false;
+    pollfd p{out_, POLLIN, 0};
+    int ready = ::poll(&p, 1, 250);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) return false;
+    if (ready == 0) {
+      // Nothing written yet: still working counts as not idle.
+      std::optional<long long> workedNow = cpuTicks(pid_);
+      if (workedNow && worked && *workedNow > *worked) idleUntil = Clock::now() + std::chrono::milliseconds(idleMs);
+      worked = workedNow;
+      continue;
+    }
+    char chunk[65536];
+    ssize_t n = ::read(out_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;  // the output ended
+    buffered_.append(chunk, size_t(n));
+    return true;
+  }
+}
+
+std::optional<std::string> LiveChild::readLine(int idleMs) {
   for (;;) {
     if (auto nl = buffered_.find('\n'); nl != std::string::npos) {
       std::string line = buffered_.substr(0, nl);
       buffered_.erase(0, nl + 1);
       return line;
     }
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return std::nullopt;
-    pollfd p{out_, POLLIN, 0};
-    int ready = ::poll(&p, 1, int(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return std::nullopt;
-    char chunk[65536];
-    ssize_t n = ::read(out_, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return std::nullopt;  // the output ended
-    buffered_.append(chunk, size_t(n));
+    if (!readMore(idleMs)) return std::nullopt;
   }
+}
+
+std::string LiveChild::readToEnd(int idleMs) {
+  while (readMore(idleMs)) {
+  }
+  return std::exchange(buffered_, {});
 }
 
 void LiveChild::signal(int sig) {

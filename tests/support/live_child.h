@@ -14,6 +14,13 @@ namespace test {
 
 class LiveChild {
  public:
+  // How long a read waits while the child does nothing at all: it has used no
+  // processor time and written nothing. A child that works, however slowly (a
+  // sanitizer build on a loaded machine), is waited for as long as it works,
+  // up to kLongestMs in all.
+  static constexpr int kPatienceMs = 60 * 1000;
+  static constexpr int kLongestMs = 30 * 60 * 1000;
+
   // Starts args[0] with args. Throws std::runtime_error when it cannot start.
   LiveChild(const std::vector<std::string>& args, const std::filesystem::path& stderrFile,
             const std::vector<std::string>& addEnv = {});
@@ -26,8 +33,10 @@ class LiveChild {
   bool send(const std::string& text);
   void closeInput();
   // The next line of output (without its newline); nullopt at the end of the
-  // output or when none comes within timeoutMs.
-  std::optional<std::string> readLine(int timeoutMs);
+  // output, or when the child sits idle for idleMs without writing one.
+  std::optional<std::string> readLine(int idleMs = kPatienceMs);
+  // All the rest of the output, up to its end (or an idle spell of idleMs).
+  std::string readToEnd(int idleMs = kPatienceMs);
   void signal(int sig);
   // Waits for the child to end: its exit status, or 128 + the signal that ended it.
   int wait();
@@ -36,6 +45,9 @@ class LiveChild {
  private:
   pid_t pid_ = -1;
   int in_ = -1, out_ = -1;
+  // Reads what the child writes into buffered_, waiting while it works; false
+  // at the end of the output or after an idle spell of idleMs.
+  bool readMore(int idleMs);
   std::string buffered_;
   std::optional<int> status_;
 };

@@ -36,7 +36,7 @@ SoakResult soak(const std::string& exe, const std::filesystem::path& work, int m
   game.send(script);
   game.closeInput();
   for (int m = 1; m <= minutes; ++m) {
-    auto line = game.readLine(30 * 60 * 1000);
+    auto line = game.readLine();
     if (!line) break;
     SoakMinute s;
     memoryOf(game.pid(), &s.rssKb, &s.peakKb);
