@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string_view>
@@ -17,7 +19,7 @@ namespace {
 // Our rasteriser drawing into the window's own surface (no GPU renderer).
 class WindowSurfaceBackend : public SurfaceBackend {
  public:
-  explicit WindowSurfaceBackend(SDL_Window* window) : SurfaceBackend(nullptr), window_(window) { refresh(); }
+  explicit WindowSurfaceBackend(SDL_Window *window) : SurfaceBackend(nullptr), window_(window) { refresh(); }
 
   // Picks up the window's surface, a new one after every resize.
   bool refresh() {
@@ -30,7 +32,8 @@ class WindowSurfaceBackend : public SurfaceBackend {
       staging_.reset();
       setSurface(target_);
     } else {
-      // Another pixel layout: draw into ARGB and let SDL convert when showing it.
+      // Another pixel layout: draw into ARGB and let SDL convert when showing
+      // it.
       if (!staging_ || staging_->w != target_->w || staging_->h != target_->h) {
         staging_ = makeArgbSurface(target_->w, target_->h);
         if (staging_) SDL_SetSurfaceBlendMode(staging_.get(), SDL_BLENDMODE_NONE);
@@ -59,33 +62,35 @@ class WindowSurfaceBackend : public SurfaceBackend {
   }
 
  private:
-  SDL_Window* window_;
-  SDL_Surface* target_ = nullptr;
+  SDL_Window *window_;
+  SDL_Surface *target_ = nullptr;
   SurfacePtr staging_;
 };
 
 // A GL renderer that Mesa runs on the CPU (llvmpipe, softpipe, swrast): a
-// machine without a GPU, such as a virtual one or Xvfb. Our rasteriser does that
-// job faster and without an LLVM code generator in the process (about 90 MB).
-bool isCpuGl(const SDL_RendererInfo& info) {
+// machine without a GPU, such as a virtual one or Xvfb. Our rasteriser does
+// that job faster and without an LLVM code generator in the process (about 90
+// MB).
+bool isCpuGl(const SDL_RendererInfo &info) {
   if (std::string_view(info.name).rfind("opengl", 0) != 0) return false;  // opengl, opengles2
-  using GetString = const unsigned char* (*)(unsigned);
+  using GetString = const unsigned char *(*)(unsigned);
   auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* text = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  const unsigned char *text = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
   if (!text) return false;
-  std::string_view renderer(reinterpret_cast<const char*>(text));
+  std::string_view renderer(reinterpret_cast<const char *>(text));
   for (std::string_view cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
     if (renderer.find(cpu) != std::string_view::npos) return true;
   return false;
 }
 
-// Whether the machine shows this process a GPU at all (on Linux: a DRM device or
-// NVIDIA's). Without one any GL renderer is drawn by the CPU, and loading one just
-// to find that out would leave its code generator's memory in the process.
+// Whether the machine shows this process a GPU at all (on Linux: a DRM device
+// or NVIDIA's). Without one any GL renderer is drawn by the CPU, and loading
+// one just to find that out would leave its code generator's memory in the
+// process.
 bool gpuDevicePresent() {
 #ifdef __linux__
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+  for (const auto &e : std::filesystem::directory_iterator("/dev/dri", ec)) {
     const std::string name = e.path().filename().string();
     if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
   }
@@ -97,7 +102,7 @@ bool gpuDevicePresent() {
 
 // The display on which a window at this place would show its top edge (where
 // its title bar is, to drag it by), preferring the one it was on; -1 if none.
-int displayShowing(const WindowPlacement& p) {
+int displayShowing(const WindowPlacement &p) {
   const SDL_Rect top{p.x, p.y, p.width, std::min(p.height, 48)};
   int found = -1;
   for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
@@ -109,10 +114,79 @@ int displayShowing(const WindowPlacement& p) {
   return found;
 }
 
-void loadIcon(SDL_Window* window, const std::string& file) {
+// Where and how a window opens.
+struct Spot {
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  int width = 0, height = 0;
+  bool fullscreen = false;
+  bool saved = false;  // at the place it was left at (x, y: its client area's
+                       // top-left corner)
+};
+
+Spot defaultSpot(const WindowOptions &options) {
+  Spot s;
+  s.width = options.width;
+  s.height = options.height;
+  s.fullscreen = options.fullscreen;
+  return s;
+}
+
+// The window as it was left: its place while that is still on a display (else
+// centred on its display, or the first), its size no larger than that display
+// shows (SDL refuses a window larger than it can make).
+Spot savedSpot(const WindowPlacement &p) {
+  Spot s;
+  s.fullscreen = p.fullscreen;
+  const int showing = displayShowing(p);
+  const int display = showing >= 0 ? showing : p.display < SDL_GetNumVideoDisplays() ? p.display : 0;
+  SDL_Rect usable{0, 0, p.width, p.height};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {0, 0, p.width, p.height};
+  s.width = std::clamp(p.width, Window::kMinWidth, std::max(Window::kMinWidth, usable.w));
+  s.height = std::clamp(p.height, Window::kMinHeight, std::max(Window::kMinHeight, usable.h));
+  if (showing >= 0) {
+    s.x = p.x;
+    s.y = p.y;
+    s.saved = true;
+  } else {
+    s.x = s.y = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  }
+  return s;
+}
+
+SDL_Window *create(const std::string &title, const Spot &s, Uint32 flags) {
+  if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return SDL_CreateWindow(title.c_str(), s.x, s.y, std::max(1, s.width), std::max(1, s.height), flags);
+}
+
+// A window manager puts a new window's frame where the window was asked to
+// open, so the client area, whose place was kept, lands a title bar lower and
+// a border to the right, and a little further on every launch. Once the frame
+// is known, SDL places the client area itself: moved there, the window opens
+// where it was left.
+void putClientAreaAt(SDL_Window *window, int x, int y) {
+  SDL_PumpEvents();  // the frame's size arrives with the window manager's first
+                     // events
+  int atX = x, atY = y;
+  SDL_GetWindowPosition(window, &atX, &atY);
+  if (atX != x || atY != y) SDL_SetWindowPosition(window, x, y);
+}
+
+// SDL turns SIGTERM and SIGINT into a request to close; the terminal closing
+// under the game (SIGHUP) takes the same way, so that what the window keeps at
+// its close is kept. Left alone where it is ignored (nohup).
+void hangUpIsTermination() {
+  struct sigaction now {};
+  if (sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) return;
+  struct sigaction hangUp {};
+  hangUp.sa_handler = [](int) { raise(SIGTERM); };
+  sigemptyset(&hangUp.sa_mask);
+  sigaction(SIGHUP, &hangUp, nullptr);
+}
+
+void loadIcon(SDL_Window *window, const std::string &file) {
   if (file.empty()) return;
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-  SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, 256, 256) : nullptr;
+  SDL_RWops *rw = SDL_RWFromFile(file.c_str(), "rb");
+  SDL_Surface *icon = rw ? IMG_LoadSizedSVG_RW(rw, 256, 256) : nullptr;
   if (!icon && rw) {
     SDL_RWseek(rw, 0, RW_SEEK_SET);
     icon = IMG_Load_RW(rw, 0);
@@ -126,7 +200,7 @@ void loadIcon(SDL_Window* window, const std::string& file) {
   SDL_FreeSurface(icon);
 }
 
-bool displayNear60Hz(SDL_Window* window) {
+bool displayNear60Hz(SDL_Window *window) {
   SDL_DisplayMode mode;
   int display = SDL_GetWindowDisplayIndex(window);
   if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return false;
@@ -136,10 +210,11 @@ bool displayNear60Hz(SDL_Window* window) {
 }  // namespace
 
 // The one place the back end is picked: the GPU renderer where there is a GPU
-// (or SDL_RENDER_DRIVER names one), else our rasteriser into the window's surface.
-// Returns why there is none, or "".
-std::string Window::chooseBackend(const WindowOptions& options) {
-  // A renderer asked for by name (SDL_RENDER_DRIVER) is tried and kept whatever runs it.
+// (or SDL_RENDER_DRIVER names one), else our rasteriser into the window's
+// surface. Returns why there is none, or "".
+std::string Window::chooseBackend(const WindowOptions &options) {
+  // A renderer asked for by name (SDL_RENDER_DRIVER) is tried and kept whatever
+  // runs it.
   const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
   if (!options.software && (chosen || gpuDevicePresent())) {
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -151,7 +226,8 @@ std::string Window::chooseBackend(const WindowOptions& options) {
       vsyncPaced_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && displayNear60Hz(window_);
       backend_ = std::make_shared<SdlRenderBackend>(renderer_, true);
     } else if (renderer_) {
-      // SDL's own software renderer, or GL drawn by the CPU: ours is faster at the same job.
+      // SDL's own software renderer, or GL drawn by the CPU: ours is faster at
+      // the same job.
       SDL_DestroyRenderer(renderer_);
       renderer_ = nullptr;
     }
@@ -163,8 +239,8 @@ std::string Window::chooseBackend(const WindowOptions& options) {
   if (!backend_) {
     // Show the surface straight (XShm and the like) rather than through the GL
     // texture SDL would otherwise make for it: where our rasteriser draws the
-    // window, GL is missing or run by the CPU itself. SDL_FRAMEBUFFER_ACCELERATION
-    // set in the environment still wins.
+    // window, GL is missing or run by the CPU itself.
+    // SDL_FRAMEBUFFER_ACCELERATION set in the environment still wins.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     auto surface = std::make_shared<WindowSurfaceBackend>(window_);
     if (!surface->refresh()) return std::string("cannot draw into the window: ") + SDL_GetError();
@@ -174,8 +250,8 @@ std::string Window::chooseBackend(const WindowOptions& options) {
   return "";
 }
 
-std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* error) {
-  auto fail = [&](const std::string& why) {
+std::unique_ptr<Window> Window::open(const WindowOptions &options, std::string *error) {
+  auto fail = [&](const std::string &why) {
     if (error) *error = why;
     return std::unique_ptr<Window>();
   };
@@ -184,39 +260,32 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
   if (!w->video_->ok()) return fail("no display: " + w->video_->error());
   w->gamepads_ = std::make_shared<Gamepads>();
 
-  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-  int width = options.width, height = options.height;
-  bool fullscreen = options.fullscreen;
-  if (const auto& p = options.placement) {
-    width = std::max(p->width, kMinWidth);
-    height = std::max(p->height, kMinHeight);
-    fullscreen = p->fullscreen;
-    if (displayShowing(*p) >= 0) {
-      x = p->x;
-      y = p->y;
-    } else {
-      // That place is gone (a display unplugged): centre on its display, if it is still there.
-      const int display = p->display < SDL_GetNumVideoDisplays() ? p->display : 0;
-      x = y = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-    }
-  }
+  hangUpIsTermination();
+  Spot spot = defaultSpot(options);
+  if (options.placement) spot = savedSpot(*options.placement);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  w->window_ = SDL_CreateWindow(options.title.c_str(), x, y, std::max(1, width), std::max(1, height), flags);
+  w->window_ = create(options.title, spot, flags);
+  if (!w->window_ && options.placement) {
+    // Whatever SDL refuses in a saved place must not stop every launch.
+    log::warn("window: cannot open as it was left (", SDL_GetError(), "); opening the default window");
+    spot = defaultSpot(options);
+    w->window_ = create(options.title, spot, flags);
+  }
   if (!w->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(w->window_, kMinWidth, kMinHeight);
   loadIcon(w->window_, options.iconFile);
-  // Full screen from the start: the windowed place to come back to is the one asked for.
-  w->windowed_ = {x, y, width, height, 0, false};
-  if (options.placement && x == options.placement->x && y == options.placement->y)
-    w->windowed_.display = options.placement->display;
+  if (spot.saved && !spot.fullscreen && !options.hidden) putClientAreaAt(w->window_, spot.x, spot.y);
+  // Full screen from the start: the windowed place to come back to is the one
+  // asked for.
+  w->windowed_ = {spot.x, spot.y, spot.width, spot.height, 0, false};
+  if (spot.saved) w->windowed_.display = options.placement->display;
   w->rememberWindowed();
 
   if (std::string why = w->chooseBackend(options); !why.empty()) return fail(why);
   w->skip_ = std::make_shared<StillFrameSkip>(w->backend_);
-  log::info("window: ", width, " x ", height, fullscreen ? " (full screen)" : "", ", drawing with ", w->rendererName_,
-            " at ", w->outputSize().x, " x ", w->outputSize().y, " px");
+  log::info("window: ", spot.width, " x ", spot.height, spot.fullscreen ? " (full screen)" : "", ", drawing with ",
+            w->rendererName_, " at ", w->outputSize().x, " x ", w->outputSize().y, " px");
   w->gamepads_->openConnected();
   Input scratch;
   w->updateSizes(scratch);
@@ -224,7 +293,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
 }
 
 Window::~Window() {
-  // The world may still hold the back end: cut it loose before its renderer goes.
+  // The world may still hold the back end: cut it loose before its renderer
+  // goes.
   if (backend_) backend_->releaseWindow();
   backend_.reset();
   skip_.reset();
@@ -263,7 +333,7 @@ WindowPlacement Window::placement() const {
   return p;
 }
 
-void Window::updateSizes(Input& input) {
+void Window::updateSizes(Input &input) {
   if (backend_) backend_->refreshOutput();
   Vec2 out = outputSize();
   translator_.setSizes(windowSize(), out);
@@ -271,7 +341,7 @@ void Window::updateSizes(Input& input) {
   input.screenHeight = static_cast<int>(out.y);
 }
 
-bool Window::pumpEvents(Input& input) {
+bool Window::pumpEvents(Input &input) {
   updateSizes(input);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -314,7 +384,7 @@ bool Window::pumpEvents(Input& input) {
   return !closeRequested_;
 }
 
-WindowLoop::WindowLoop(World& world, Window& window, LoopOptions loop)
+WindowLoop::WindowLoop(World &world, Window &window, LoopOptions loop)
     : world_(world), window_(window), loop_(std::move(loop)) {
   world_.system<RenderSystem>().setBackend(window_.backend());
 }
@@ -329,12 +399,13 @@ bool WindowLoop::step() {
     return false;
   }
   world_.system<RenderSystem>().drawEachFrame = window_.showing();
-  const StillFrameSkip& screen = *window_.backend();
+  const StillFrameSkip &screen = *window_.backend();
   const uint64_t presented = screen.presentedFrames();
   world_.frame(dt);
   const bool shown = screen.presentedFrames() != presented;
   if (shown) log::debug("window: presented frame ", world_.clock.frame);
-  // A frame not presented did not wait for the display: sleep to the mark instead.
+  // A frame not presented did not wait for the display: sleep to the mark
+  // instead.
   pacer_.setTrustVsync(shown && window_.vsyncPaced());
   if (loop_.afterFrame) loop_.afterFrame(world_);
   if (loop_.maxFrames && ++frames_ >= loop_.maxFrames) over_ = true;
@@ -345,14 +416,14 @@ void WindowLoop::wait() const {
   if (loop_.paced) pacer_.wait();
 }
 
-int runWindow(World& world, Window& window, const LoopOptions& loop) {
+int runWindow(World &world, Window &window, const LoopOptions &loop) {
   WindowLoop frames(world, window, loop);
   while (frames.step()) frames.wait();
   log::info("window: closing");
   return 0;
 }
 
-int runWindow(World& world, const WindowOptions& options, const LoopOptions& loop) {
+int runWindow(World &world, const WindowOptions &options, const LoopOptions &loop) {
   std::string error;
   auto window = Window::open(options, &error);
   if (!window) {

@@ -2,6 +2,7 @@
 // with a script, as `scripts/play` starts it on a desktop. Skipped where
 // xvfb-run is not installed.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,7 +13,9 @@
 
 #include "support/child_process.h"
 #include "support/harness.h"
+#include "support/live_child.h"
 #include "support/shot_image.h"
+#include "support/x_desktop.h"
 
 namespace {
 
@@ -267,6 +270,111 @@ TEST_F(OnXvfb, AStillScreenIsNotPresentedAndEveryChangeIsOnScreenInItsFrame) {
   EXPECT_TRUE(presented.count(still + 1)) << "the focus ring moved in the key's frame";
   EXPECT_TRUE(presented.count(keyed + 1)) << "the pressed button shows in the press's frame";
   EXPECT_TRUE(presented.count(tapped)) << "the panel opened by the release shows in its frame";
+}
+
+}  // namespace
+
+namespace {
+
+// The game on an X server of the test's own, started straight (not through
+// xvfb-run), so that it can be launched again and again on one screen and be
+// signalled. With a window manager, its windows are framed and placed as on a
+// desktop.
+class OnADesktop : public testing::Test {
+ protected:
+  explicit OnADesktop(bool windowManager) : windowManager_(windowManager) {}
+  void SetUp() override {
+    dir_ = test::makeTempDir("skivo-desktop-");
+    desktop_ = std::make_unique<test::XDesktop>(dir_, windowManager_);
+    if (!desktop_->problem().empty()) GTEST_SKIP() << desktop_->problem();
+  }
+  void TearDown() override {
+    desktop_.reset();
+    fs::remove_all(dir_);
+  }
+  std::vector<std::string> gameArgs() const {
+    return {SKIVO_BIN, "--data-dir", (dir_ / "data").string(), "--seed", "3", "--ads", "none", "--script", "-"};
+  }
+  std::vector<std::string> environment() const {
+    return {desktop_->displayVariable(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+  }
+  Outcome run(const std::string& script) {
+    test::ChildRun child;
+    child.args = gameArgs();
+    child.stdinText = script;
+    child.dropEnv = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "DISPLAY="};
+    child.addEnv = environment();
+    return test::runChild(child, dir_);
+  }
+  void save(const nlohmann::json& placement) {
+    fs::create_directories(dir_ / "data");
+    std::ofstream(dir_ / "data" / "window.json") << placement.dump();
+  }
+  nlohmann::json saved() const { return readJson(dir_ / "data" / "window.json"); }
+
+  bool windowManager_;
+  fs::path dir_;
+  std::unique_ptr<test::XDesktop> desktop_;
+};
+
+class OnADesktopWithAWindowManager : public OnADesktop {
+ protected:
+  OnADesktopWithAWindowManager() : OnADesktop(true) {}
+};
+
+class OnABareDesktop : public OnADesktop {
+ protected:
+  OnABareDesktop() : OnADesktop(false) {}
+};
+
+TEST_F(OnADesktopWithAWindowManager, TheWindowOpensWhereItWasLeftLaunchAfterLaunch) {
+  const nlohmann::json left = {{"x", 40},       {"y", 30},      {"width", 360},
+                               {"height", 640}, {"display", 0}, {"fullscreen", false}};
+  save(left);
+  for (int launch = 1; launch <= 3; ++launch) {
+    Outcome r = run("frames 3\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(saved(), left) << "launch " << launch << ": the window's frame put where its inside was";
+  }
+  // Placed by the window manager on a first launch, then left there.
+  fs::remove(dir_ / "data" / "window.json");
+  ASSERT_EQ(run("frames 3\n").code, 0);
+  const nlohmann::json first = saved();
+  ASSERT_EQ(run("frames 3\n").code, 0);
+  EXPECT_EQ(saved(), first);
+}
+
+TEST_F(OnABareDesktop, ASavedSizeLargerThanTheScreenOpensNoLargerThanTheScreen) {
+  struct Case {
+    int width, height;
+    const char* logLine;
+  } cases[] = {
+      {16385, 640, "window: 1024 x 640, drawing"},  // beyond what SDL makes at all
+      {3000, 5000, "window: 1024 x 900, drawing"},
+  };
+  for (const Case& c : cases) {
+    save({{"x", 0}, {"y", 0}, {"width", c.width}, {"height", c.height}, {"display", 0}, {"fullscreen", false}});
+    Outcome r = run("frames 3\n");
+    ASSERT_EQ(r.code, 0) << c.width << " x " << c.height << ": " << r.err;
+    EXPECT_NE(r.err.find(c.logLine), std::string::npos) << r.err;
+    EXPECT_LE(saved()["width"].get<int>(), 1024);
+    EXPECT_LE(saved()["height"].get<int>(), 900);
+  }
+}
+
+TEST_F(OnABareDesktop, TheTerminalClosingOrATerminationClosesTheWindowAsAQuitDoes) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    const std::string name = sig == SIGTERM ? "SIGTERM" : "SIGHUP";
+    fs::remove(dir_ / "data" / "window.json");
+    test::LiveChild game(gameArgs(), dir_ / "stderr", environment());
+    ASSERT_TRUE(game.send("frames 3\ndump\nwait 600\n"));
+    ASSERT_TRUE(game.readLine()) << name << ": " << test::slurp(dir_ / "stderr");
+    game.signal(sig);
+    EXPECT_EQ(game.wait(), 0) << name;
+    const std::string err = test::slurp(dir_ / "stderr");
+    EXPECT_NE(err.find("window: closing"), std::string::npos) << name << ": " << err;
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "window.json")) << name << ": the window's place was kept";
+  }
 }
 
 }  // namespace
