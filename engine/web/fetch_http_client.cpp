@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/platform/http_client.h"
 
 // The JavaScript below is no C++ for the formatter.
@@ -147,7 +148,8 @@ void HttpClient::finish(Transfer& t, int length) {
     r.error_ = std::move(error);
   }
   if (!r.error_.empty()) {
-    r.error_ = r.url_.substr(0, std::min<size_t>(r.url_.find_first_of("?#"), 200)) + ": " + r.error_;
+    // For the log: the address and the page's words may hold anything a reply put there.
+    r.error_ = log::outside(r.url_.substr(0, r.url_.find_first_of("?#")), 200) + ": " + log::outside(r.error_);
     r.status_ = 0;
     r.body_.clear();
   }
