@@ -48,11 +48,22 @@ Selectable* nearestToward(const std::vector<Selectable*>& controls, const Select
   return best;
 }
 
-std::vector<Selectable*> FocusNavigator::reachable() const {
-  std::vector<Selectable*> out;
-  for (const ControlReach& r : respondingControls(world_))
-    if (r.reached() && r.control->takesFocus) out.push_back(r.control);
-  return out;
+const std::vector<Selectable*>& FocusNavigator::reachable() {
+  // Hit-testing every control costs a walk of the UI each; a walk that only
+  // notes where things are tells whether that must be done again.
+  const uint64_t stamp = reachStamp(world_);
+  bool same = known_ && stamp == stamp_;
+  for (const Ref<Selectable>& r : reachableRefs_) same = same && r;
+  if (same) return reachable_;
+  reachable_.clear();
+  for (Selectable* c : reachableControls(world_))
+    if (c->takesFocus) reachable_.push_back(c);
+  reachableRefs_.clear();
+  for (Selectable* c : reachable_) reachableRefs_.emplace_back(c);
+  stamp_ = stamp;
+  known_ = true;
+  ++workedOut_;
+  return reachable_;
 }
 
 Selectable* FocusNavigator::markedMainControl(const std::vector<Selectable*>& controls) {
@@ -143,7 +154,7 @@ void FocusNavigator::frame() {
       if (Selectable* pause = markedMainControl(reachable())) press(*pause);
     return;
   }
-  const std::vector<Selectable*> controls = reachable();
+  const std::vector<Selectable*>& controls = reachable();
   keepOnScreen(controls);
   const Key keys[] = {Key::Left, Key::Right, Key::Up, Key::Down, Key::Tab, Key::Enter, Key::Space};
   bool anyKey = false;

@@ -18,6 +18,7 @@
 // driven), the arrows are the car's: they move nothing and no ring is drawn;
 // Enter, Space or A press the run's main control (its pause button), if any.
 // A press of the pointer hides the ring until the next key.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -44,12 +45,17 @@ class FocusNavigator {
 
   // Reads this frame's keys: moves the focus or presses the focused control.
   void frame();
+  // How many times the reachable controls were worked out (hit tests of every
+  // control): once when the UI changes, not every frame. For tests and benchmarks.
+  unsigned long long reachWorkedOut() const { return workedOut_; }
   // Draws the ring around the focused control.
   void draw(RenderBackend& backend, const Letterbox& letterbox) const;
 
  private:
   enum class Move { ToLeft, ToRight, ToUp, ToDown, Next, Previous };
-  std::vector<Selectable*> reachable() const;
+  // The controls that may take the focus, worked out again only when the UI
+  // has changed since the last frame (see reachStamp).
+  const std::vector<Selectable*>& reachable();
   // The topmost control marked focusFirst, or null.
   static Selectable* markedMainControl(const std::vector<Selectable*>& controls);
   // That, or else the first control.
@@ -60,6 +66,11 @@ class FocusNavigator {
 
   World& world_;
   Ref<Selectable> focus_;
+  std::vector<Selectable*> reachable_;          // as last worked out
+  std::vector<Ref<Selectable>> reachableRefs_;  // the same, to tell when one has gone
+  uint64_t stamp_ = 0;                          // reachStamp when they were worked out
+  bool known_ = false;
+  unsigned long long workedOut_ = 0;
   unsigned long long steeringFrame_ = 0;  // steering until this frame
   bool movedByPlayer_ = false;            // else the focus is the screen's main control
   bool ringHidden_ = false;

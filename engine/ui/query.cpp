@@ -1,60 +1,114 @@
 #include "engine/ui/query.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/core/name_path.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/walk.h"
 
 namespace eng::ui {
 namespace {
 
-ControlReach reachOf(World& world, EventSystem& events, Selectable& control, const Rect& clip) {
-  ControlReach r{&control};
-  const Vec2 at = windowCentre(world, control.object());
+// A responding control as a walk found it: its layout and the window of the list it is seen through.
+struct Found {
+  Selectable* control;
+  Layout layout;
+  Rect clip;
+};
+
+ControlReach reachOf(World& world, EventSystem& events, const Found& f) {
+  ControlReach r{f.control};
+  const Vec2 centre = f.layout.canvasCenter();
+  const Vec2 at = windowLetterbox(world).canvasToScreen(centre);
   const Input& in = world.input;
   if (!(at.x >= 0 && at.y >= 0 && at.x <= static_cast<float>(in.screenWidth) &&
         at.y <= static_cast<float>(in.screenHeight))) {
     r.kind = ControlReach::Kind::OffScreen;
     return r;
   }
-  if (!clip.contains(layoutOf(control.object()).canvasCenter())) {
+  if (!f.clip.contains(centre)) {
     r.kind = ControlReach::Kind::Clipped;
     return r;
   }
   // The very test a real press runs, so that scripts and players never disagree.
   EventSystem::Hit hit = events.hitAt(at);
-  if (hit.control == &control && hit.controlResponds)
+  if (hit.control == f.control && hit.controlResponds)
     r.kind = ControlReach::Kind::Reached;
   else if (hit.target)
-    r = {&control, ControlReach::Kind::Covered, hit.target};
+    r = {f.control, ControlReach::Kind::Covered, hit.target};
   else
     r.kind = ControlReach::Kind::Missed;
   return r;
 }
 
-}  // namespace
-
-namespace {
-
-// Every responding control that `keep` accepts, with what a press at its centre would do.
+// Every responding control that `keep` accepts, with what a press at its centre
+// would do; with scrolledAway, those of lists scrolled out of their windows too.
 template <class Keep>
-std::vector<ControlReach> respondingControlsWhere(World& world, Keep keep) {
+std::vector<ControlReach> respondingControlsWhere(World& world, Keep keep, bool scrolledAway = true) {
   std::vector<ControlReach> out;
   auto* events = world.findSystem<EventSystem>();
   if (!events) return out;
-  std::vector<std::pair<Selectable*, Rect>> found;  // with the list window each is seen through
-  walkUi(events->rootCanvases(), {}, [&](const UiNode& n) {
+  std::vector<Found> found;
+  WalkOptions options;
+  options.scrolledAway = scrolledAway;
+  walkUi(events->rootCanvases(), options, [&](const UiNode& n) {
     if (auto* control = n.object->get<Selectable>(); control && keep(*control) && responds(*control, n))
-      found.push_back({control, n.clip});
+      found.push_back({control, n.layout, n.clip});
   });
   // Hit tests walk the UI themselves: run them once this walk is over.
-  for (auto& [control, clip] : found) out.push_back(reachOf(world, *events, *control, clip));
+  for (const Found& f : found) out.push_back(reachOf(world, *events, f));
   return out;
+}
+
+// Mixes one more word into a running hash.
+void mix(uint64_t& h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 31;
+}
+void mix(uint64_t& h, float v) { mix(h, static_cast<uint64_t>(std::bit_cast<uint32_t>(v))); }
+void mix(uint64_t& h, const Rect& r) {
+  for (float v : {r.x, r.y, r.w, r.h}) mix(h, v);
 }
 
 }  // namespace
 
 std::vector<ControlReach> respondingControls(World& world) {
   return respondingControlsWhere(world, [](const Selectable&) { return true; });
+}
+
+std::vector<Selectable*> reachableControls(World& world) {
+  std::vector<Selectable*> out;
+  for (const ControlReach& r : respondingControlsWhere(
+           world, [](const Selectable&) { return true; }, false))
+    if (r.reached()) out.push_back(r.control);
+  return out;
+}
+
+uint64_t reachStamp(World& world) {
+  uint64_t h = 0;
+  auto* events = world.findSystem<EventSystem>();
+  if (!events) return h;
+  mix(h, static_cast<uint64_t>(world.input.screenWidth));
+  mix(h, static_cast<uint64_t>(world.input.screenHeight));
+  walkUi(events->rootCanvases(), {}, [&](const UiNode& n) {
+    mix(h, reinterpret_cast<uintptr_t>(n.object));
+    mix(h, n.layout.rect);
+    const Affine2& m = n.layout.toCanvas;
+    for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) mix(h, v);
+    mix(h, n.clip);
+    mix(h, static_cast<uint64_t>(n.interactable) | static_cast<uint64_t>(n.raycasts) << 1);
+    uint64_t catches = 0;
+    for (auto* g : n.object->getAll<Graphic>()) catches = catches * 2 + (g->raycastTarget && g->enabled());
+    mix(h, catches);
+    if (auto* control = n.object->get<Selectable>())
+      mix(h, reinterpret_cast<uintptr_t>(control) ^ static_cast<uint64_t>(control->interactable) << 1 ^
+                 static_cast<uint64_t>(control->isActiveAndEnabled()) << 2 ^
+                 static_cast<uint64_t>(control->focusFirst) << 3);
+  });
+  return h;
 }
 
 std::vector<std::string> controlNames(World& world) {

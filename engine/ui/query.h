@@ -8,6 +8,7 @@
 // drawn over it (a dialog, the splash, an ad), not a part of a list scrolled out
 // of its window, and not empty space. Scripts may press only what a player's
 // finger could.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,15 @@ struct ControlReach {
 };
 
 // Every responding control, in draw order (bottom first), with what a press at
-// its centre would do.
+// its centre would do; those of lists scrolled out of their windows included.
 std::vector<ControlReach> respondingControls(World& world);
+// The reached controls, in draw order: what the keyboard focus may move to.
+// It costs what the screen shows, not what lists hold beyond their windows.
+std::vector<Selectable*> reachableControls(World& world);
+// A number that changes whenever what reachableControls gives may change: a
+// hash of every walked object's place, clip and response to presses, and of
+// the screen's size. Costs one walk of the UI, without hit tests.
+uint64_t reachStamp(World& world);
 // The names of the reached controls, in draw order.
 std::vector<std::string> controlNames(World& world);
 

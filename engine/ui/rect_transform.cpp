@@ -15,9 +15,27 @@ Layout canvasLayout(Vec2 canvasSize) {
   return l;
 }
 
+namespace {
+
+// o's own scale and turn, about its pivot, over the parent's map.
+void applyTransform(Layout& l, const Layout& parent, const GameObject& o) {
+  Vec3 s = o.localScale();
+  float turn = o.localRotation().zDegrees();
+  if (s.x == 1 && s.y == 1 && turn == 0) {
+    l.toCanvas = parent.toCanvas;
+  } else {
+    l.toCanvas = parent.toCanvas * Affine2::about(l.pivotPoint, turn, {s.x, s.y});
+  }
+}
+
+}  // namespace
+
 Layout childLayout(const Layout& parent, const GameObject& o) {
-  Layout l;
   const Rect& p = parent.rect;
+  if (const GameObject* up = o.parent())
+    if (auto* list = up->get<VerticalLayout>(); list && list->enabled())
+      return slottedLayout(parent, o, list->slotOf(o, p.w));
+  Layout l;
   if (auto* rt = o.get<RectTransform>()) {
     Vec2 a0 = p.at(rt->anchorMin), a1 = p.at(rt->anchorMax);
     Vec2 size = (a1 - a0) + rt->sizeDelta;
@@ -28,19 +46,16 @@ Layout childLayout(const Layout& parent, const GameObject& o) {
     l.rect = p;
     l.pivotPoint = p.center();
   }
-  if (const GameObject* up = o.parent())
-    if (auto* list = up->get<VerticalLayout>(); list && list->enabled()) {
-      Rect slot = list->slotOf(o, p.w);
-      l.rect = {p.x + slot.x, p.y + slot.y, slot.w, slot.h};
-      l.pivotPoint = l.rect.center();
-    }
-  Vec3 s = o.localScale();
-  float turn = o.localRotation().zDegrees();
-  if (s.x == 1 && s.y == 1 && turn == 0) {
-    l.toCanvas = parent.toCanvas;
-  } else {
-    l.toCanvas = parent.toCanvas * Affine2::about(l.pivotPoint, turn, {s.x, s.y});
-  }
+  applyTransform(l, parent, o);
+  return l;
+}
+
+Layout slottedLayout(const Layout& parent, const GameObject& o, const Rect& slot) {
+  Layout l;
+  const Rect& p = parent.rect;
+  l.rect = {p.x + slot.x, p.y + slot.y, slot.w, slot.h};
+  l.pivotPoint = l.rect.center();
+  applyTransform(l, parent, o);
   return l;
 }
 

@@ -66,6 +66,9 @@ Layout canvasLayout(Vec2 canvasSize);
 // The layout of an object given its parent's. An object without a RectTransform
 // fills its parent; its scale and rotation still apply.
 Layout childLayout(const Layout& parent, const GameObject& o);
+// The same for a child that its parent's list places in `slot` (in the
+// parent's rect, from its top-left corner; see VerticalLayout::slotOf).
+Layout slottedLayout(const Layout& parent, const GameObject& o, const Rect& slot);
 // The layout of any UI object, found by walking up to its canvas (a root
 // canvas always covers the whole canvas; an object under no canvas is laid out
 // as if its topmost ancestor were one).

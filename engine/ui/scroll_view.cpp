@@ -9,12 +9,6 @@
 namespace eng::ui {
 namespace {
 
-template <class F>
-void forEachPlaced(const GameObject& list, F&& f) {
-  for (const GameObject* k : list.children())
-    if (!k->destroyed() && k->activeSelf()) f(*k);
-}
-
 Vec2 sizeOf(const GameObject& o) {
   auto* rt = o.get<RectTransform>();
   return rt ? rt->sizeDelta : Vec2{100, 100};
@@ -28,30 +22,65 @@ bool isUnder(const GameObject* o, const GameObject& ancestor) {
 
 }  // namespace
 
+void VerticalLayout::placeAll() const {
+  slots_.clear();
+  float y = padding;
+  for (GameObject* k : object().children()) {
+    if (k->destroyed() || !k->activeSelf()) continue;
+    const Vec2 s = sizeOf(*k);
+    slots_.push_back({k, y, s});
+    y += s.y + spacing;
+  }
+  placedFrame_ = world().clock.frame;
+  placedChildren_ = object().childCount();
+}
+
+const std::vector<VerticalLayout::Slot>& VerticalLayout::slots() const {
+  if (placedFrame_ != world().clock.frame || placedChildren_ != object().childCount()) placeAll();
+  return slots_;
+}
+
 float VerticalLayout::contentHeight() const {
-  float h = 2 * padding;
-  int n = 0;
-  forEachPlaced(object(), [&](const GameObject& k) {
-    h += sizeOf(k).y;
-    ++n;
-  });
-  return n > 1 ? h + spacing * static_cast<float>(n - 1) : h;
+  const auto& all = slots();
+  return all.empty() ? 2 * padding : all.back().top + all.back().size.y + padding;
 }
 
 Rect VerticalLayout::slotOf(const GameObject& child, float width) const {
-  float y = padding;
-  Rect slot;
-  bool found = false;
-  forEachPlaced(object(), [&](const GameObject& k) {
-    if (found) return;
-    Vec2 s = sizeOf(k);
-    if (&k == &child) {
-      slot = {(width - s.x) * 0.5f, y, s.x, s.y};
-      found = true;
-    }
-    y += s.y + spacing;
+  Rect found;
+  forEachSlot(width, [&](const GameObject& k, const Rect& slot) {
+    if (&k != &child) return true;
+    found = slot;
+    return false;
   });
-  return slot;
+  return found;
+}
+
+void VerticalLayout::forEachSlot(float width, const std::function<bool(GameObject&, const Rect&)>& visit,
+                                 float fromY) const {
+  bool placedAgain = false;
+  float resumeAt = 0;  // after the slots were worked out again: where the next one not yet visited starts
+  bool resuming = false;
+  while (true) {
+    const auto& all = slots();
+    auto it = resuming ? std::partition_point(all.begin(), all.end(), [&](const Slot& s) { return s.top < resumeAt; })
+                       : std::partition_point(all.begin(), all.end(),
+                                              [&](const Slot& s) { return s.top + s.size.y < fromY; });
+    bool stale = false;
+    for (; it != all.end(); ++it) {
+      GameObject& k = *it->child;
+      // One that changed this frame after the slots were worked out: work them out again.
+      if (!placedAgain && (k.destroyed() || !k.activeSelf() || !(sizeOf(k) == it->size))) {
+        stale = true;
+        break;
+      }
+      if (!visit(k, Rect{(width - it->size.x) * 0.5f, it->top, it->size.x, it->size.y})) return;
+      resumeAt = it->top + it->size.y;
+      resuming = true;
+    }
+    if (!stale) return;
+    placeAll();
+    placedAgain = true;
+  }
 }
 
 float ScrollRect::maxPosition() const {
@@ -62,8 +91,10 @@ float ScrollRect::maxPosition() const {
   return std::max(0.0f, contentH - layoutOf(object()).rect.h);
 }
 
-void ScrollRect::scrollTo(float p) {
-  position = std::clamp(std::isfinite(p) ? p : 0.0f, 0.0f, maxPosition());
+void ScrollRect::scrollTo(float p) { moveTo(p, maxPosition()); }
+
+void ScrollRect::moveTo(float p, float most) {
+  position = std::clamp(std::isfinite(p) ? p : 0.0f, 0.0f, most);
   if (auto* c = content.get())
     if (auto* rt = c->get<RectTransform>()) rt->anchoredPosition.y = -position;
 }
@@ -72,12 +103,14 @@ void ScrollRect::onUpdate() {
   const Input& in = world().input;
   auto* events = world().findSystem<EventSystem>();
   Vec2 at = windowLetterbox(world()).screenToCanvas(in.pointer);
+  const float most = maxPosition();  // once a frame: it adds up every entry
   // Only where the list shows through: a panel over it takes its own presses.
-  bool over = events && isUnder(events->hitAt(in.pointer).target, object());
+  const bool asked = in.wheel.y != 0 || in.pointerPressed;
+  const bool over = asked && events && isUnder(events->hitAt(in.pointer).target, object());
 
-  if (in.wheel.y != 0 && over) scrollTo(position - in.wheel.y * wheelStep);
-  if (in.pressed(Key::Down)) scrollTo(position + keyStep);
-  if (in.pressed(Key::Up)) scrollTo(position - keyStep);
+  if (in.wheel.y != 0 && over) moveTo(position - in.wheel.y * wheelStep, most);
+  if (in.pressed(Key::Down)) moveTo(position + keyStep, most);
+  if (in.pressed(Key::Up)) moveTo(position - keyStep, most);
 
   if (in.pointerPressed && over) {
     tracking_ = true;
@@ -91,10 +124,10 @@ void ScrollRect::onUpdate() {
       dragging_ = true;
       if (events) events->cancelPress();  // a drag over an entry scrolls; it does not press the entry
     }
-    if (dragging_) scrollTo(pressPosition_ - moved);
+    if (dragging_) moveTo(pressPosition_ - moved, most);
   }
   if (!in.pointerHeld) tracking_ = dragging_ = false;
-  scrollTo(position);  // entries come and go: stay within what they allow
+  moveTo(position, most);  // entries come and go: stay within what they allow
 }
 
 }  // namespace eng::ui

@@ -41,6 +41,7 @@ struct Walker {
       }
     }
     visit(node);
+    if (auto* list = o.get<VerticalLayout>(); list && list->enabled()) return walkList(*list, node);
     // Copied: a visit may add children (a layout built while drawing).
     auto kids = o.children();
     for (auto* k : kids) {
@@ -48,6 +49,37 @@ struct Walker {
       UiNode child = node;
       child.object = k;
       child.layout = childLayout(node.layout, *k);
+      walk(*k, child);
+    }
+  }
+
+  // The children of a list, each in its slot; those wholly outside the window
+  // are passed by, and once the slots run below it the rest are too.
+  void walkList(const VerticalLayout& list, const UiNode& node) {
+    const Rect& r = node.layout.rect;
+    const Affine2& m = node.layout.toCanvas;
+    const bool cull = !options.scrolledAway && !(node.clip == UiNode::kNoClip);
+    const bool downward = m.b == 0 && m.c == 0 && m.d > 0;  // slots further on are lower on the canvas
+    std::vector<std::pair<GameObject*, Rect>> shown;
+    // The slots above the window are passed by without a look.
+    const float fromY = cull && downward ? (node.clip.y - m.ty) / m.d - r.y : -1e30f;
+    list.forEachSlot(
+        r.w,
+        [&](GameObject& k, const Rect& slot) {
+          const Rect on = bounds({r.x + slot.x, r.y + slot.y, slot.w, slot.h}, m);
+          if (cull && downward && on.y > node.clip.y + node.clip.h) return false;
+          const Rect& c = node.clip;
+          const bool touches = on.x <= c.x + c.w && c.x <= on.x + on.w && on.y <= c.y + c.h && c.y <= on.y + on.h;
+          if (!cull || touches) shown.emplace_back(&k, slot);
+          return true;
+        },
+        fromY);
+    // Walked once the slots are known: a visit may add children.
+    for (auto& [k, slot] : shown) {
+      if (k->destroyed() || !k->activeSelf()) continue;
+      UiNode child = node;
+      child.object = k;
+      child.layout = slottedLayout(node.layout, *k, slot);
       walk(*k, child);
     }
   }

@@ -28,11 +28,14 @@ struct UiNode {
 struct WalkOptions {
   bool feedback = false;                // apply pressed/disabled looks of controls
   const Selectable* pressed = nullptr;  // the control held down with the pointer over it
+  bool scrolledAway = false;            // also visit the children of lists whose slots are out of the window
 };
 
 // Active objects under active, enabled root canvases. A subtree whose alpha
 // reaches 0 is skipped: it can be neither seen nor pressed; so is one that a
-// RectMask above it hides entirely.
+// RectMask above it hides entirely, and (unless options.scrolledAway) a child
+// of a VerticalLayout whose slot lies wholly outside the window of its list:
+// a walk of a long list then costs what the window shows.
 void walkUi(const std::vector<Canvas*>& rootCanvases, const WalkOptions& options,
             const std::function<void(const UiNode&)>& visit);
 

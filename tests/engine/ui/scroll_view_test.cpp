@@ -3,6 +3,8 @@
 #include "engine/ui/scroll_view.h"
 
 #include "engine/ui/draw.h"
+#include "engine/ui/query.h"
+#include "engine/ui/walk.h"
 
 #include "ui_fixture.h"
 
@@ -94,6 +96,69 @@ TEST_F(ScrollList, RowsOutsideTheWindowAreDrawnClipped) {
   // The clip in force when the last row was drawn is the window's.
   EXPECT_FLOAT_EQ(backend.clip.y, 100);
   EXPECT_FLOAT_EQ(backend.clip.h, 400);
+}
+
+// A thousand rows behind the same window: only those the window shows are
+// drawn, hit-tested or given the focus; the runner still knows of the rest.
+struct LongList : UiWorld {
+  GameObject* content = nullptr;
+  ui::ScrollRect* scroll = nullptr;
+  int clicks = 0;
+
+  void SetUp() override {
+    UiWorld::SetUp();
+    auto& window = ui::anchored(*root, "Window", ui::TopLeft, {0, 100}, {600, 400});
+    window.add<ui::Image>(Color(1, 1, 1, 0));
+    window.add<ui::RectMask>();
+    content = &ui::anchored(window, "Content", ui::Top, {0, 0}, {600, 0});
+    content->add<ui::VerticalLayout>().spacing = 20;
+    for (int i = 0; i < 1000; ++i) counter(*content, std::to_string(i), {0, 0}, {500, 100}, clicks);
+    scroll = &window.add<ui::ScrollRect>();
+    scroll->content = content->ref();
+    frame();
+  }
+  // The rows a walk of the UI comes to, by name.
+  std::vector<std::string> walkedRows() {
+    std::vector<std::string> rows;
+    ui::walkUi(events().rootCanvases(), {}, [&](const ui::UiNode& n) {
+      if (n.object->parent() == content) rows.push_back(n.object->name);
+    });
+    return rows;
+  }
+};
+
+TEST_F(LongList, OnlyTheRowsInTheWindowAreWalked) {
+  EXPECT_EQ(walkedRows(), (std::vector<std::string>{"0", "1", "2", "3"}));
+  scroll->scrollTo(500 * 120 + 30);  // row 500 begins 30 above the window's top
+  frame();
+  EXPECT_EQ(walkedRows(), (std::vector<std::string>{"500", "501", "502", "503"}));
+  tap(ui::windowCentre(world, *content->child(501)));
+  EXPECT_EQ(clicks, 1) << "a row scrolled far down takes its tap";
+}
+
+TEST_F(LongList, OnlyTheRowsInTheWindowAreDrawn) {
+  TextAndTriangleRecordingBackend backend;
+  ui::drawUi(events(), backend, Letterbox::fit(testcanvas::kSize, backend.outputSize()));
+  EXPECT_LE(backend.calls.size(), 6u) << "the window and the four rows it shows";
+}
+
+TEST_F(LongList, TheRunnerStillKnowsTheRowsScrolledAway) {
+  auto all = ui::respondingControls(world);
+  ASSERT_EQ(all.size(), 1000u);
+  EXPECT_TRUE(all[2].reached());
+  EXPECT_EQ(all[3].kind, ui::ControlReach::Kind::Clipped) << "its centre is just below the window";
+  EXPECT_EQ(all[5].kind, ui::ControlReach::Kind::Clipped);
+  EXPECT_EQ(all[999].kind, ui::ControlReach::Kind::OffScreen) << "far below the screen itself";
+  EXPECT_EQ(ui::controlNames(world), (std::vector<std::string>{"0", "1", "2"}));
+}
+
+TEST_F(LongList, ARowHiddenOrGrownWithinAFrameMovesTheRowsBelowAtOnce) {
+  const float before = ui::layoutOf(*content->child(2)).canvasCenter().y;
+  content->child(0)->setActive(false);
+  EXPECT_FLOAT_EQ(ui::layoutOf(*content->child(2)).canvasCenter().y, before - 120);
+  content->child(1)->get<ui::RectTransform>()->sizeDelta.y = 160;
+  EXPECT_FLOAT_EQ(ui::layoutOf(*content->child(2)).canvasCenter().y, before - 60);
+  EXPECT_FLOAT_EQ(scroll->maxPosition(), 999 * 120 - 20 + 60 - 400);
 }
 
 }  // namespace

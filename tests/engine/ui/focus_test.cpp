@@ -1,0 +1,72 @@
+// What the keyboard focus costs: the controls it may move to are worked out
+// again when the UI changes, not on every frame, and it still follows the UI.
+#include "engine/ui/focus.h"
+
+#include "engine/ui/event_system.h"
+
+#include "ui_fixture.h"
+
+namespace uitest {
+namespace {
+
+struct TwoButtons : UiWorld {
+  int clicks[2] = {};
+  ui::Button* left = nullptr;
+  ui::Button* right = nullptr;
+
+  void SetUp() override {
+    UiWorld::SetUp();
+    left = &counter(*root, "left", {200, 600}, {200, 100}, clicks[0]);
+    right = &counter(*root, "right", {520, 600}, {200, 100}, clicks[1]);
+    frame();
+  }
+  ui::FocusNavigator& focus() { return events().focus(); }
+  void key(Key k) {
+    world.input.keyDown(k);
+    frame();
+    world.input.keyUp(k);
+    frame();
+  }
+};
+
+TEST_F(TwoButtons, AStillScreenIsHitTestedOnce) {
+  const auto before = focus().reachWorkedOut();
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_EQ(focus().reachWorkedOut(), before) << "nothing changed";
+  key(Key::Right);
+  EXPECT_EQ(focus().focused(), right);
+  EXPECT_EQ(focus().reachWorkedOut(), before) << "the focus moved among the same controls";
+}
+
+TEST_F(TwoButtons, TheFocusFollowsControlsThatMoveComeAndGo) {
+  ASSERT_EQ(focus().focused(), left);
+  // Nothing lies below; then the right one moves under the left one, and a move down finds it.
+  key(Key::Down);
+  ASSERT_EQ(focus().focused(), left);
+  right->object().get<ui::RectTransform>()->anchoredPosition = {100, 900};
+  key(Key::Down);
+  EXPECT_EQ(focus().focused(), right);
+  key(Key::Enter);
+  EXPECT_EQ(clicks[1], 1);
+
+  // Covered by a panel: the panel's own button takes the focus.
+  int panelClicks = 0;
+  auto& panel = ui::anchored(*root, "panel", ui::TopLeft, {0, 0}, {720, 1280});
+  panel.add<ui::Image>(Color(0, 0, 0, 0.5f));
+  counter(panel, "ok", {360, 900}, {200, 100}, panelClicks);
+  frame();
+  EXPECT_EQ(focus().focused()->object().name, "ok");
+
+  // Gone again: the focus comes back to the screen's own controls.
+  world.destroy(&panel);
+  frame();
+  frame();
+  ASSERT_TRUE(focus().focused());
+  EXPECT_NE(focus().focused()->object().name, "ok");
+  right->interactable = false;
+  frame();
+  EXPECT_EQ(focus().focused(), left) << "a control that stops responding loses the focus";
+}
+
+}  // namespace
+}  // namespace uitest
