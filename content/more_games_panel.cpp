@@ -47,6 +47,8 @@ GameObject* buildPanel(World& w) {
   panel.ServiceURL = serviceUrlOverride().value_or(v::kServiceUrl);
   panel.privecyPolicyLink = v::kPrivacyUrl;
   panel.listDelay = v::kListDelay;
+  panel.entriesPerFrame = v::kEntriesPerFrame;
+  panel.iconLookAhead = v::kIconLookAhead;
   panel.spinnerTurn = v::kSpinnerTurn;
   panel.requestTimeout = v::kRequestTimeout;
 

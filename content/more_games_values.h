@@ -9,6 +9,8 @@ inline constexpr char kServiceUrl[] = "https://promo.tevra.games/rAdo/AdService/
 inline constexpr char kPrivacyUrl[] = "https://tevra.games/privacy";
 
 inline constexpr double kListDelay = 0.4;      // seconds from reading the reply to the entries appearing
+inline constexpr int kEntriesPerFrame = 40;    // entries built a frame; a longer list takes a few frames
+inline constexpr float kIconLookAhead = 2;     // windows' heights beyond the list's window whose icons load
 inline constexpr double kSpinnerTurn = -360;   // degrees per second: one clockwise turn a second
 inline constexpr double kRequestTimeout = 10;  // seconds for the list
 inline constexpr double kIconTimeout = 10;     // seconds per icon

@@ -34,8 +34,16 @@ void GameDetailHandler::onStart() {
   if (auto* t = gameName.get()) t->text = panel->gameName[at];
   if (auto* t = gameDescription.get()) t->text = panel->gameDescription[at];
   gameLink = panel->gameLink[at];
-  LoadIconImage(panel->iconImageLink[at], i, true, true);
+  iconPath_ = panel->iconImageLink[at];
+  filled_ = true;
   if (auto* b = gameInstallBtn.get()) b->onClick = [this] { eng::Device::get().openUrl(storeDetailsUrl(gameLink)); };
+  if (iconAsked_) LoadIconImage(iconPath_, i, true, true);  // it was near before its first run
+}
+
+void GameDetailHandler::ComeNear() {
+  if (iconAsked_) return;
+  iconAsked_ = true;
+  if (filled_) LoadIconImage(iconPath_, index(), true, true);
 }
 
 void GameDetailHandler::LoadIconImage(const std::string& iconUrl, int no, bool m_UseCache, bool m_Replace) {

@@ -2,6 +2,8 @@
 // One game of the more-games list: shows its icon, name and description, and
 // its button opens the game's page in the app store. The entry is named with
 // its place in the list and reads its data from the open panel by that name.
+// It fetches its icon once the panel finds it near the list's window, so a
+// long list asks only for the icons a player can scroll to soon.
 #include <string>
 
 #include "engine/core/engine.h"
@@ -28,6 +30,9 @@ class GameDetailHandler : public eng::Component {
   double iconTimeout = 10;     // seconds per icon download
 
   void onStart() override;
+  // The entry is near the list's window: its icon is loaded, the first time only.
+  void ComeNear();
+  bool iconAsked() const { return iconAsked_; }
 
   // Loads the icon of entry `no` from the panel's base address followed by
   // iconUrl: cached when m_UseCache, else replacing the cache when m_Replace.
@@ -40,7 +45,10 @@ class GameDetailHandler : public eng::Component {
   void iconArrived(eng::SpriteRef texture);
   int index() const;
 
-  double retryDelay_ = 0;  // 0 until the first failure
+  double retryDelay_ = 0;   // 0 until the first failure
+  bool iconAsked_ = false;  // ComeNear has been called
+  std::string iconPath_;    // the icon's path from the reply, set at first run
+  bool filled_ = false;     // the first run found its game
 };
 
 }  // namespace game

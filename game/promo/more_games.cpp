@@ -1,12 +1,17 @@
 #include "game/promo/more_games.h"
 
+#include <algorithm>
+
 #include "engine/core/log_text.h"
 #include "engine/platform/device.h"
 #include "engine/platform/http_client.h"
 #include "engine/platform/settings.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "game/ads/ads.h"
 #include "game/core/keys.h"
 #include "game/core/saved_data.h"
+#include "game/promo/game_detail_handler.h"
 #include "game/promo/promo_reply.h"
 
 namespace game {
@@ -100,13 +105,50 @@ bool MoreGames::Processjson(const std::string& jsonString) {
 }
 
 void MoreGames::GenerateList() {
+  building_ = true;
+  buildEntries();
   auto* holder = content.get();
-  eng::Template entry = eng::Resources::get().templ("GameDetail");
-  if (holder && entry)
-    for (size_t i = 0; i < gameName.size(); ++i)
-      if (auto* o = world().instantiate(entry, holder)) o->name = std::to_string(i);
   setShown(loaderImage, false);
   setShown(errorText, !holder || holder->childCount() == 0);
+}
+
+void MoreGames::buildEntries() {
+  auto* holder = content.get();
+  eng::Template entry = eng::Resources::get().templ("GameDetail");
+  if (!holder || !entry) building_ = false;
+  // A long list costs no single frame much: it is built a batch a frame.
+  for (int n = 0; building_ && n < std::max(1, entriesPerFrame) && built_ < gameName.size(); ++n, ++built_)
+    if (auto* o = world().instantiate(entry, holder)) o->name = std::to_string(built_);
+  if (built_ >= gameName.size()) building_ = false;
+}
+
+void MoreGames::fetchIconsNearby() {
+  auto* holder = content.get();
+  auto* window = object().child(1);
+  if (!holder || !window || holder->childCount() == 0) return;
+  auto* scroll = window->get<eng::ui::ScrollRect>();
+  auto* list = holder->get<eng::ui::VerticalLayout>();
+  const float position = scroll ? scroll->position : 0;
+  if (position == nearPosition_ && holder->childCount() == nearCount_) return;
+  nearPosition_ = position;
+  nearCount_ = holder->childCount();
+  auto comeNear = [](eng::GameObject& e) {
+    if (auto* h = e.get<GameDetailHandler>()) h->ComeNear();
+  };
+  if (!list || !scroll) {  // no window to scroll: every entry is in view
+    for (auto* e : holder->children()) comeNear(*e);
+    return;
+  }
+  const float height = eng::ui::layoutOf(*window).rect.h, ahead = height * iconLookAhead;
+  const float top = position - ahead, bottom = position + height + ahead;
+  list->forEachSlot(
+      0,
+      [&](eng::GameObject& e, const eng::ui::Rect& slot) {
+        if (slot.y > bottom) return false;
+        comeNear(e);
+        return true;
+      },
+      top);
 }
 
 void MoreGames::showNothingToList() {
@@ -115,6 +157,8 @@ void MoreGames::showNothingToList() {
 }
 
 void MoreGames::onUpdate() {
+  if (building_) buildEntries();
+  fetchIconsNearby();
   // Turned by a rate per second, so it multiplies the frame's time step.
   if (auto* spinner = loaderImage.get(); spinner && isShown(loaderImage))
     spinner->rotateZ(static_cast<float>(spinnerTurn * world().clock.deltaTime));

@@ -29,6 +29,8 @@ class MoreGames : public eng::Component {
   double listDelay = 0.4;      // seconds from reading a reply to the entries appearing
   double spinnerTurn = -360;   // degrees per second (per frame time step): one turn a second, clockwise
   double requestTimeout = 10;  // seconds
+  int entriesPerFrame = 40;    // entries built a frame: a long list is built over a few frames
+  float iconLookAhead = 2;     // windows' heights above and below the list's window whose entries fetch icons
 
   void onCreate() override;
   void onEnable() override;
@@ -36,7 +38,8 @@ class MoreGames : public eng::Component {
   void onUpdate() override;
   void onDestroy() override;
 
-  // Builds the entries from the lists; a delayed named call.
+  // Builds the entries from the lists; a delayed named call. The first
+  // entriesPerFrame come at once, the rest one batch a frame after.
   void GenerateList();
   // Reads a reply into the lists and calls GenerateList after listDelay. Text
   // that is not in the reply format builds no list and shows errorText;
@@ -51,6 +54,13 @@ class MoreGames : public eng::Component {
 
  private:
   void showNothingToList();
+  void buildEntries();      // the next batch of entries, while some are still to come
+  void fetchIconsNearby();  // tells the entries near the list's window to fetch their icons
+
+  size_t built_ = 0;         // entries built so far
+  bool building_ = false;    // GenerateList has run and entries are still to come
+  float nearPosition_ = -1;  // scroll position when fetchIconsNearby last looked
+  size_t nearCount_ = 0;     // entries it saw then
 };
 
 }  // namespace game

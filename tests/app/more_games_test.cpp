@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -92,6 +93,10 @@ class Service {
       res.set_content(nlohmann::json{{"url", server.url("/icons/")}, {"list", list}}.dump(), "application/json");
     });
     server.http().Get(R"(/icons/([\w.]+))", [this](const httplib::Request& req, httplib::Response& res) {
+      {
+        std::lock_guard lock(bodyMutex_);
+        iconsAsked_.insert(req.matches[1]);
+      }
       auto it = icons_.find(req.matches[1]);
       if (it == icons_.end()) {
         res.status = 404;
@@ -102,6 +107,11 @@ class Service {
     server.start();
   }
   std::string serviceUrl() const { return server.url(kServicePath); }
+  // How many different icons were asked for.
+  size_t iconsAsked() {
+    std::lock_guard lock(bodyMutex_);
+    return iconsAsked_.size();
+  }
   // From now on the list request gets this body instead of the six games.
   void replyWith(std::string body) {
     std::lock_guard lock(bodyMutex_);
@@ -116,6 +126,7 @@ class Service {
   std::map<std::string, std::string> icons_;
   std::mutex bodyMutex_;
   std::string body_;
+  std::set<std::string> iconsAsked_;
 };
 
 class MoreGamesBinary : public testing::Test {
@@ -230,6 +241,33 @@ TEST_F(MoreGamesBinary, AReplyCannotAddLinesToTheLog) {
     mentioned += line.find("forged line") != std::string::npos;
   }
   EXPECT_GT(mentioned, 0) << "the failed icons are logged, escaped:\n" << r.err;
+}
+
+TEST_F(MoreGamesBinary, AReplyOfTheLargestSizeIsListedAndOnlyEntriesNearTheWindowCost) {
+  // As many entries as the client's 1 MiB bound lets a reply hold.
+  nlohmann::json list = nlohmann::json::array();
+  size_t bytes = 200;
+  int count = 0;
+  for (; bytes < (1u << 20) - 200; ++count) {
+    const std::string n = std::to_string(count);
+    nlohmann::json e = {{"nm", std::string("Game ").append(n)}, {"ds", ""}, {"ic", n}, {"id", n}};
+    bytes += e.dump().size() + 1;
+    list.push_back(std::move(e));
+  }
+  service.replyWith(nlohmann::json{{"url", service.server.url("/icons/")}, {"list", list}}.dump());
+  const std::string last = std::to_string(count - 1);
+  auto r = run({"--promo-url", service.serviceUrl()},
+               "wait 8\ntap moreGamesBtn\nwait 20\nprobe " + last + "/gameName\ncontrols\n");
+  ASSERT_EQ(r.code, 0) << r.err.substr(0, 2000);
+  auto lines = r.lines();
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["text"], std::string("Game ").append(last)) << "every entry is built";
+  auto controls = nlohmann::json::parse(lines[1]);
+  EXPECT_NE(std::find(controls.begin(), controls.end(), "0"), controls.end()) << lines[1];
+  EXPECT_LT(controls.size(), 10u) << "only what the window shows: " << lines[1];
+  // The list, and the icons of the entries a player can scroll to soon; not tens of thousands.
+  EXPECT_GT(count, 20000);
+  EXPECT_LE(service.iconsAsked(), 20u) << "icons asked for entries far from the window";
 }
 
 // Loading (the service holds its reply), listed with icons, and empty (offline).

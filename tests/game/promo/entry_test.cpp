@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/platform/http_client.h"
+#include "engine/ui/scroll_view.h"
 #include "promo_fixture.h"
 
 namespace promo_test {
@@ -108,6 +109,21 @@ TEST_F(Entries, RetriesStopGrowingAtAMinute) {
   ASSERT_TRUE(settle([&] { return service.iconRequests("com.broken.png") == requests + 1; }));
   ASSERT_TRUE(settle([&] { return log.count("Texture Is Null") == 8; }));
   EXPECT_DOUBLE_EQ(entry->retryDelay(), 60) << "it stays at a minute";
+}
+
+TEST_F(Entries, AnEntryFetchesItsIconOnceScrolledNearTheWindow) {
+  std::vector<Game> games;
+  for (int i = 0; i < 60; ++i) games.push_back({"Game " + std::to_string(i), "", "com.g" + std::to_string(i)});
+  service.reply(200, replyListing(service, games));
+  auto& panel = open();
+  ASSERT_TRUE(settle([&] { return entries().size() == games.size(); }));
+  ASSERT_TRUE(settle([&] { return service.iconRequests("com.g0.png") > 0; }));
+  scene.step(5);
+  EXPECT_EQ(service.iconRequests("com.g59.png"), 0) << "far below the window";
+  auto* scroll = panel.object().child(1)->get<eng::ui::ScrollRect>();
+  ASSERT_TRUE(scroll);
+  scroll->scrollTo(scroll->maxPosition());
+  EXPECT_TRUE(settle([&] { return service.iconRequests("com.g59.png") == 1; })) << "scrolled to it";
 }
 
 TEST_F(Entries, ABadCachedFileIsFetchedAgain) {
