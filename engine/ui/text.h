@@ -2,8 +2,14 @@
 // Text label: one UTF-8 string laid out in the rect (centred vertically,
 // wrapped by the back end when it does not fit), with an optional outline and
 // drop shadow. A label that must stay on one line (a number, a button's
-// caption) sets shrinkToFit: its font then shrinks as far as the rect needs.
+// caption) sets shrinkToFit: its font then shrinks as far as the rect needs,
+// or down to smallestFontSize, after which `ellipsis` cuts what is left. A
+// block of text sets fromTop: lines broken at spaces from the rect's top, and
+// with `ellipsis` the last line that fits ends in one when text is left over.
 // Labels do not catch presses unless raycastTarget is set.
+//
+// A label never lays out more than its rect can show, and one whose text,
+// look and size on screen are as on its last drawing is not laid out again.
 #include <string>
 
 #include "engine/ui/graphic.h"
@@ -24,12 +30,34 @@ class Text : public Graphic {
   Color shadowColor{0, 0, 0, 0};   // drawn when alpha > 0
   Vec2 shadowOffset{0, 3};         // canvas units, y down
   bool shrinkToFit = false;        // one line: a smaller font rather than a wrap or an overflow
+  float smallestFontSize = 0;      // canvas units: shrinkToFit goes no smaller (0: as far as it takes)
+  bool ellipsis = false;           // what does not fit is cut, and an ellipsis shows where
+  bool fromTop = false;            // lines from the rect's top, broken at spaces (else centred)
 
   // The style the text is drawn in, in output pixels, in a rect boxPx in size:
   // fontSize times scale, shrunk to the rect's width when shrinkToFit is set.
   TextStyle drawnStyle(RenderBackend& measure, float scale, Vec2 boxPx) const;
 
   void draw(PaintContext& ctx) const override;
+
+ private:
+  // What the last drawing laid out, and what it was laid out for.
+  struct Laid {
+    const RenderBackend* backend = nullptr;
+    std::string source;  // the text then
+    float fontSize = 0, smallest = 0, outlineWidth = 0, scale = 0;
+    Vec2 boxPx;
+    TextAlign align = TextAlign::Center;
+    bool bold = false, outlined = false, shrink = false, cut = false, top = false;
+    // The outcome.
+    std::string shown;                     // the text to draw: cut, and broken into lines where it must be
+    TextStyle style;                       // size and outline in pixels
+    float height = 0;                      // of the lines, when from the top
+    bool operator==(const Laid& o) const;  // what it was laid out for, the text aside
+  };
+  const Laid& laidOut(RenderBackend& backend, float scale, Vec2 boxPx) const;
+
+  mutable Laid laid_;
 };
 
 }  // namespace eng::ui

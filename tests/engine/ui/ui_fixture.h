@@ -3,6 +3,7 @@
 // the UI draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,8 +42,14 @@ class TextAndTriangleRecordingBackend : public RenderBackend {
   void drawText(const std::string& text, const PixelRect& box, const TextStyle& style) override {
     calls.push_back({true, nullptr, {}, {}, {}, text, box, style});
   }
+  // Half the font size per byte, the size per line.
   Vec2 measureText(const std::string& text, const TextStyle& style) override {
-    return {static_cast<float>(text.size()) * style.sizePx * 0.5f, style.sizePx};
+    size_t widest = 0, lines = 1;
+    for (size_t at = 0, nl; at <= text.size(); at = nl + 1, lines += nl < text.size()) {
+      nl = std::min(text.find('\n', at), text.size());
+      widest = std::max(widest, nl - at);
+    }
+    return {static_cast<float>(widest) * style.sizePx * 0.5f, static_cast<float>(lines) * style.sizePx};
   }
   void endFrame() override {}
 
