@@ -123,15 +123,20 @@ GameObject* buildEntry(World& w) {
 
   auto& name = node(w, entry, "gameName", anchor::TopLeft, {176, 22}, {292, 52});
   name.get<RectTransform>()->pivot = {0, 0};
-  auto& nameText = label(name, "", 34, palette::Ink, false);
+  auto& nameText = label(name, "", v::kNameSize, palette::Ink, false);
   nameText.align = TextAlign::Left;
+  nameText.shrinkToFit = true;  // one line: smaller for a long name, then cut with an ellipsis
+  nameText.smallestFontSize = v::kSmallestNameSize;
+  nameText.ellipsis = true;
 
-  auto& description = node(w, entry, "gameDescription", anchor::TopLeft, {176, 78}, {292, 76});
+  auto& description = node(w, entry, "gameDescription", anchor::TopLeft, {176, 78}, {292, 84});
   description.add<RectMask>();  // a long description stays inside its entry
   description.get<RectTransform>()->pivot = {0, 0};
-  auto& descriptionText = label(description, "", 23, kSoftInk, false);
+  auto& descriptionText = label(description, "", v::kDescriptionSize, kSoftInk, false);
   descriptionText.align = TextAlign::Left;
   descriptionText.bold = false;
+  descriptionText.fromTop = true;  // its first lines, the last cut with an ellipsis where the box ends
+  descriptionText.ellipsis = true;
 
   // The install button's face; presses belong to the whole entry.
   auto& install = node(w, entry, "Install", anchor::Right, {-18, 0}, {112, 62});

@@ -20,6 +20,8 @@ inline constexpr double kMaxIconRetry = 60;    // the wait doubles up to this
 // Layout, canvas units.
 inline constexpr float kEntryWidth = 600, kEntryHeight = 176;
 inline constexpr float kEntrySpacing = 16;
+inline constexpr float kNameSize = 34, kSmallestNameSize = 26;   // a long name shrinks this far, then is cut
+inline constexpr float kDescriptionSize = 23;                    // three lines fit the entry
 inline constexpr float kWheelStep = 90;                          // per notch of the mouse wheel
 inline constexpr float kKeyStep = kEntryHeight + kEntrySpacing;  // one entry per press of up or down
 

@@ -295,10 +295,10 @@ TEST(MoreGamesScreens, LoadingListedAndEmptyAreDrawn) {
     auto r = h.run("shot " + (out / file).string());
     ASSERT_TRUE(r.ok) << r.error;
   };
-  auto iconsIn = [] {
+  auto iconsIn = [](size_t count) {
     auto* panel = game::MoreGames::inst.get();
     auto* content = panel ? panel->content.get() : nullptr;
-    if (!content || content->childCount() != 6) return false;
+    if (!content || content->childCount() != count) return false;
     for (auto* e : content->children())
       if (!e->child(0)->get<eng::ui::RawImage>()->texture->bytes) return false;
     return true;
@@ -306,12 +306,28 @@ TEST(MoreGamesScreens, LoadingListedAndEmptyAreDrawn) {
   service.hold = true;
   shoot(false, "more-games-loading.png", [] { return true; });
   service.hold = false;
-  shoot(false, "more-games.png", iconsIn);
+  shoot(false, "more-games.png", [&] { return iconsIn(6); });
   shoot(true, "more-games-empty.png", [] { return true; });
+  // Short, long and five-line texts, and ~100 KB ones: each entry keeps to its own box.
+  std::string huge;
+  while (huge.size() < 100000) huge += "Endless words about this game. ";
+  auto entry = [&](const std::string& name, const std::string& description, const char* id) {
+    return nlohmann::json{{"nm", name}, {"ds", description}, {"ic", std::string(id) + ".png"}, {"id", id}};
+  };
+  service.replyWith(nlohmann::json{
+      {"url", service.server.url("/icons/")},
+      {"list",
+       {entry("Road Rush", "Race through neon city streets.", "com.tevra.roadrush"),
+        entry("Coin Catcher Championship Deluxe Edition",
+              "Catch every coin before it lands, then catch the ones that bounce, and the rest.", "com.tevra.coins"),
+        entry("Sky Hopper", "One\nTwo\nThree\nFour\nFive", "com.tevra.sky"), entry(huge, huge, "com.tevra.blocks")}}}
+                        .dump());
+  shoot(false, "more-games-long-texts.png", [&] { return iconsIn(4); });
 
   test::ShotImage loading(out / "more-games-loading.png"), listed(out / "more-games.png"),
       empty(out / "more-games-empty.png");
-  ASSERT_TRUE(loading.ok() && listed.ok() && empty.ok());
+  test::ShotImage longTexts(out / "more-games-long-texts.png");
+  ASSERT_TRUE(loading.ok() && listed.ok() && empty.ok() && longTexts.ok());
   // The spinner is the blue ring at the centre; the list holds icons of six colours.
   EXPECT_GT(loading.distinctColours(310, 610, 100, 100), 8u);
   EXPECT_GT(listed.distinctColours(80, 240, 140, 760), 60u) << "the icons are drawn";

@@ -1,11 +1,17 @@
 // One entry of the list: its icon (cached, evicted, retried), its texts and
 // its install button.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
 
 #include "engine/platform/http_client.h"
+#include "engine/render/null_backend.h"
+#include "engine/ui/draw.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/text_fit.h"
 #include "promo_fixture.h"
 
 namespace promo_test {
@@ -124,6 +130,71 @@ TEST_F(Entries, AnEntryFetchesItsIconOnceScrolledNearTheWindow) {
   ASSERT_TRUE(scroll);
   scroll->scrollTo(scroll->maxPosition());
   EXPECT_TRUE(settle([&] { return service.iconRequests("com.g59.png") == 1; })) << "scrolled to it";
+}
+
+// The texts of an entry as a back end is asked to draw them: where, in what
+// size and what part of them. Measures half the font size a byte, a line per '\n'.
+class TextRecorder : public eng::NullRenderBackend {
+ public:
+  struct Drawn {
+    std::string text;
+    eng::PixelRect box;
+    eng::TextStyle style;
+  };
+  void drawText(const std::string& text, const eng::PixelRect& box, const eng::TextStyle& style) override {
+    drawn.push_back({text, box, style});
+  }
+  eng::Vec2 measureText(const std::string& text, const eng::TextStyle& style) override {
+    size_t widest = 0, lines = 1;
+    for (size_t at = 0, nl; at <= text.size(); at = nl + 1, lines += nl < text.size()) {
+      nl = std::min(text.find('\n', at), text.size());
+      widest = std::max(widest, nl - at);
+    }
+    return {static_cast<float>(widest) * style.sizePx * 0.5f, static_cast<float>(lines) * style.sizePx * 1.2f};
+  }
+  std::vector<Drawn> drawn;
+};
+
+TEST_F(Entries, ANameKeepsToOneLineAndADescriptionStartsAtTheTopOfItsBox) {
+  std::string huge;
+  while (huge.size() < 100000) huge += "word ";
+  listAndWait({{"Sky Hopper", "Hop from cloud to cloud.", "com.a"},
+               {"Super Mega Turbo Coin Catcher Deluxe Edition", "one\ntwo\nthree\nfour\nfive", "com.b"},
+               {huge, huge, "com.c"}});
+  auto& events = scene.world().system<eng::ui::EventSystem>();
+  TextRecorder out;
+  eng::ui::drawUi(events, out, eng::Letterbox::fit(eng::canvasSizeOf(scene.world()), out.outputSize()));
+  const std::string ellipsis = eng::ui::kEllipsis;
+  auto endsWithEllipsis = [&](const std::string& s) { return s.size() >= 3 && s.substr(s.size() - 3) == ellipsis; };
+  // The texts drawn inside an object's rect.
+  auto drawnIn = [&](eng::GameObject& o) {
+    const eng::ui::Rect r = eng::ui::canvasRect(o);
+    for (const auto& d : out.drawn)
+      if (d.box.x >= r.x - 0.5f && d.box.y >= r.y - 0.5f && d.box.x + d.box.w <= r.x + r.w + 0.5f &&
+          d.box.y + d.box.h <= r.y + r.h + 0.5f)
+        return d;
+    ADD_FAILURE() << "nothing drawn in " << o.name;
+    return TextRecorder::Drawn{};
+  };
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    eng::GameObject& entry = *entries().at(i);
+    const auto name = drawnIn(*entry.child(1)), description = drawnIn(*entry.child(2));
+    EXPECT_EQ(name.text.find('\n'), std::string::npos) << "one line: " << name.text;
+    EXPECT_LE(out.measureText(name.text, name.style).x, name.box.w + 0.5f) << name.text;
+    EXPECT_LE(name.box.x + name.box.w, eng::ui::canvasRect(*entry.findChild("Install")).x) << "clear of the button";
+    EXPECT_FLOAT_EQ(description.box.y, eng::ui::canvasRect(*entry.child(2)).y) << "from the top";
+    EXPECT_LE(std::count(description.text.begin(), description.text.end(), '\n'), 2) << description.text;
+    EXPECT_LE(name.box.y + name.box.h, description.box.y) << "the name does not run over the description";
+  }
+  EXPECT_EQ(drawnIn(*entries()[0]->child(1)).text, "Sky Hopper");
+  EXPECT_EQ(drawnIn(*entries()[0]->child(2)).text, "Hop from cloud to cloud.");
+  const auto longName = drawnIn(*entries()[1]->child(1));
+  EXPECT_TRUE(endsWithEllipsis(longName.text)) << longName.text;
+  EXPECT_FLOAT_EQ(longName.style.sizePx, 26) << "shrunk as far as it may first";
+  EXPECT_EQ(drawnIn(*entries()[1]->child(2)).text, "one\ntwo\nthree" + ellipsis) << "the first lines, then an ellipsis";
+  EXPECT_LT(drawnIn(*entries()[2]->child(1)).text.size(), 200u) << "a huge name is cut to its box";
+  EXPECT_LT(drawnIn(*entries()[2]->child(2)).text.size(), 400u) << "a huge description is cut to its box";
 }
 
 TEST_F(Entries, ABadCachedFileIsFetchedAgain) {
