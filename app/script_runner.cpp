@@ -12,13 +12,6 @@
 
 namespace app {
 namespace {
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 std::string toLine(const nlohmann::json& j) {
   // Names come from game content; never let an odd byte end the run.
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -96,183 +89,192 @@ ScriptRunner::Status ScriptRunner::runHeadless() {
 }
 
 bool ScriptRunner::execute(const script::Command& c) {
+  return std::visit([&](const auto& action) { return run(action, c.line); }, c.action);
+}
+
+void ScriptRunner::frames(uint64_t n, std::function<bool()> before) {
+  if (n > 0) steps_.push_back({std::move(before), n});
+}
+
+void ScriptRunner::frame(std::function<void()> before) {
+  frames(1, [before = std::move(before)] {
+    before();
+    return true;
+  });
+}
+
+bool ScriptRunner::run(const script::Wait& w, int) {
+  frames(script::framesForWait(w.seconds));
+  return true;
+}
+
+bool ScriptRunner::run(const script::Frames& f, int) {
+  frames(f.count);
+  return true;
+}
+
+bool ScriptRunner::run(const script::Tap& t, int line) {
   eng::Input& input = world_.input;
-  auto framesThen = [&](uint64_t n, std::function<bool()> before) {
-    if (n > 0) steps_.push_back({std::move(before), n});
+  if (input.pointerHeld) {
+    fail(line, "tap " + t.name + ": the pointer is held; release it first");
+    return false;
+  }
+  ui::TapSpot spot = ui::tapSpot(world_, t.name);
+  if (!spot.at) {
+    fail(line, "tap " + t.name + ": " + spot.whyNot);
+    return false;
+  }
+  eng::Vec2 at = *spot.at;
+  frame([&input, at] { input.pointerDown(at); });
+  // What the press met in its frame: a panel shown in that very frame (the
+  // splash, as the game starts) takes it.
+  frames(1, [this, &input, at, control = spot.control, name = t.name, line] {
+    std::string why;
+    if (!ui::pressBelongsTo(world_, control.get(), at, &why)) {
+      input.pointerUp(at);
+      fail(line, "tap " + name + ": " + why);
+      return false;
+    }
+    input.pointerUp(at);
+    return true;
+  });
+  return true;
+}
+
+bool ScriptRunner::run(const script::Hold& h, int line) {
+  eng::Input& input = world_.input;
+  auto at = freePointerSpot(world_, h.side);
+  if (!at) {
+    fail(line, std::string("hold: no point on the ") + (h.side == script::Side::Left ? "left" : "right") +
+                   " half is free of controls");
+    return false;
+  }
+  if (input.pointerHeld)
+    input.pointerMove(*at);
+  else
+    input.pointerDown(*at);
+  return true;
+}
+
+bool ScriptRunner::run(const script::Release&, int) {
+  world_.input.pointerUp(world_.input.pointer);
+  return true;
+}
+
+template <class Button>
+bool ScriptRunner::press(std::set<Button>& held, Button button, script::KeyAction action,
+                         const std::function<void(bool down)>& send, const Names& names, int line) {
+  switch (action) {
+    case script::KeyAction::Down:
+      held.insert(button);
+      send(true);
+      break;
+    case script::KeyAction::Up:
+      held.erase(button);
+      send(false);
+      break;
+    case script::KeyAction::Tap:
+      if (held.count(button)) {
+        fail(line, names.command + " tap " + names.button + ": the " + names.kind + " is held; " + names.command +
+                       " up " + names.button + " first");
+        return false;
+      }
+      frame([send] { send(true); });
+      frame([send] { send(false); });
+      break;
+  }
+  return true;
+}
+
+bool ScriptRunner::run(const script::KeyCommand& k, int line) {
+  eng::Input& input = world_.input;
+  const eng::Key key = k.key;
+  auto send = [&input, key](bool down) {
+    if (down)
+      input.keyDown(key);
+    else
+      input.keyUp(key);
   };
-  auto frames = [&](uint64_t n, std::function<void()> before = nullptr) {
-    framesThen(n, before ? std::function<bool()>([before] {
-                 before();
-                 return true;
-               })
-                         : nullptr);
-  };
-  return std::visit(Overloaded{
-                        [&](const script::Wait& w) {
-                          frames(script::framesForWait(w.seconds));
-                          return true;
-                        },
-                        [&](const script::Frames& f) {
-                          frames(f.count);
-                          return true;
-                        },
-                        [&](const script::Tap& t) {
-                          if (input.pointerHeld) {
-                            fail(c.line, "tap " + t.name + ": the pointer is held; release it first");
-                            return false;
-                          }
-                          ui::TapSpot spot = ui::tapSpot(world_, t.name);
-                          if (!spot.at) {
-                            fail(c.line, "tap " + t.name + ": " + spot.whyNot);
-                            return false;
-                          }
-                          eng::Vec2 at = *spot.at;
-                          frames(1, [&input, at] { input.pointerDown(at); });
-                          // What the press met in its frame: a panel shown in that
-                          // very frame (the splash, as the game starts) takes it.
-                          framesThen(1, [this, &input, at, control = spot.control, name = t.name, line = c.line] {
-                            std::string why;
-                            if (!ui::pressBelongsTo(world_, control.get(), at, &why)) {
-                              input.pointerUp(at);
-                              fail(line, "tap " + name + ": " + why);
-                              return false;
-                            }
-                            input.pointerUp(at);
-                            return true;
-                          });
-                          return true;
-                        },
-                        [&](const script::Hold& h) {
-                          auto at = freePointerSpot(world_, h.side);
-                          if (!at) {
-                            fail(c.line, std::string("hold: no point on the ") +
-                                             (h.side == script::Side::Left ? "left" : "right") +
-                                             " half is free of controls");
-                            return false;
-                          }
-                          if (input.pointerHeld)
-                            input.pointerMove(*at);
-                          else
-                            input.pointerDown(*at);
-                          return true;
-                        },
-                        [&](const script::Release&) {
-                          input.pointerUp(input.pointer);
-                          return true;
-                        },
-                        [&](const script::KeyCommand& k) {
-                          switch (k.action) {
-                            case script::KeyAction::Down:
-                              keysDown_.insert(k.key);
-                              input.keyDown(k.key);
-                              break;
-                            case script::KeyAction::Up:
-                              keysDown_.erase(k.key);
-                              input.keyUp(k.key);
-                              break;
-                            case script::KeyAction::Tap: {
-                              if (keysDown_.count(k.key)) {
-                                const std::string name = script::keyName(k.key);
-                                fail(c.line, "key tap " + name + ": the key is held; key up " + name + " first");
-                                return false;
-                              }
-                              eng::Key key = k.key;
-                              frames(1, [&input, key] { input.keyDown(key); });
-                              frames(1, [&input, key] { input.keyUp(key); });
-                              break;
-                            }
-                          }
-                          return true;
-                        },
-                        [&](const script::PadCommand& p) {
-                          PadSink sink = padSink_;
-                          if (!sink)
-                            sink = [&input](eng::PadButton b, bool down) {
-                              input.gamepadConnected = true;  // the virtual pad, plugged in by its first use
-                              if (down)
-                                input.keyDown(eng::keyFor(b));
-                              else
-                                input.keyUp(eng::keyFor(b));
-                            };
-                          eng::PadButton b = p.button;
-                          switch (p.action) {
-                            case script::KeyAction::Down:
-                              padDown_.insert(b);
-                              sink(b, true);
-                              break;
-                            case script::KeyAction::Up:
-                              padDown_.erase(b);
-                              sink(b, false);
-                              break;
-                            case script::KeyAction::Tap:
-                              if (padDown_.count(b)) {
-                                const std::string name = script::padButtonName(b);
-                                fail(c.line, "pad tap " + name + ": the button is held; pad up " + name + " first");
-                                return false;
-                              }
-                              frames(1, [sink, b] { sink(b, true); });
-                              frames(1, [sink, b] { sink(b, false); });
-                              break;
-                          }
-                          return true;
-                        },
-                        [&](const script::Autopilot& a) {
-                          if (!a.on) {
-                            if (autopilot_) autopilot_->stop(input);
-                            autopilot_.reset();
-                            return true;
-                          }
-                          if (autopilot_) return true;
-                          autopilot_ = makeAutopilot();
-                          if (!autopilot_) {
-                            fail(c.line, "autopilot unavailable");
-                            return false;
-                          }
-                          return true;
-                        },
-                        [&](const script::Network& n) {
-                          if (!device_) {
-                            fail(c.line, "network: the device of this run cannot be switched");
-                            return false;
-                          }
-                          device_->setNetworkReachable(n.on);
-                          return true;
-                        },
-                        [&](const script::Today& t) {
-                          if (!eng::date::setTodayOverride(t.date)) {
-                            fail(c.line, "today: \"" + t.date + "\" is not a date in the form dd/MM/yyyy");
-                            return false;
-                          }
-                          return true;
-                        },
-                        [&](const script::Dump&) {
-                          print(toLine(dumpState(world_)));
-                          return true;
-                        },
-                        [&](const script::Probe& p) {
-                          eng::GameObject* o = findForProbe(world_, p.name);
-                          nlohmann::json j = {{"name", p.name}, {"exists", o != nullptr}};
-                          j["active"] = o && o->activeInHierarchy();
-                          std::optional<std::string> text = o ? ui::textOf(*o) : std::nullopt;
-                          j["text"] = text ? nlohmann::json(*text) : nlohmann::json(nullptr);
-                          j["interactable"] = o && ui::isInteractable(*o);
-                          print(toLine(j));
-                          return true;
-                        },
-                        [&](const script::Controls&) {
-                          print(toLine(nlohmann::json(ui::controlNames(world_))));
-                          return true;
-                        },
-                        [&](const script::Shot& s) {
-                          std::string why;
-                          if (!saveShot(world_, s.file, &why)) {
-                            fail(c.line, "shot " + s.file + ": " + why);
-                            return false;
-                          }
-                          return true;
-                        },
-                    },
-                    c.action);
+  return press(keysDown_, key, k.action, send, {"key", "key", script::keyName(key)}, line);
+}
+
+bool ScriptRunner::run(const script::PadCommand& p, int line) {
+  PadSink sink = padSink_;
+  if (!sink) {
+    eng::Input& input = world_.input;
+    sink = [&input](eng::PadButton b, bool down) {
+      input.gamepadConnected = true;  // the virtual pad, plugged in by its first use
+      if (down)
+        input.keyDown(eng::keyFor(b));
+      else
+        input.keyUp(eng::keyFor(b));
+    };
+  }
+  const eng::PadButton b = p.button;
+  auto send = [sink, b](bool down) { sink(b, down); };
+  return press(padDown_, b, p.action, send, {"pad", "button", script::padButtonName(b)}, line);
+}
+
+bool ScriptRunner::run(const script::Autopilot& a, int line) {
+  if (!a.on) {
+    if (autopilot_) autopilot_->stop(world_.input);
+    autopilot_.reset();
+    return true;
+  }
+  if (autopilot_) return true;
+  autopilot_ = makeAutopilot();
+  if (!autopilot_) {
+    fail(line, "autopilot unavailable");
+    return false;
+  }
+  return true;
+}
+
+bool ScriptRunner::run(const script::Network& n, int line) {
+  if (!device_) {
+    fail(line, "network: the device of this run cannot be switched");
+    return false;
+  }
+  device_->setNetworkReachable(n.on);
+  return true;
+}
+
+bool ScriptRunner::run(const script::Today& t, int line) {
+  if (!eng::date::setTodayOverride(t.date)) {
+    fail(line, "today: \"" + t.date + "\" is not a date in the form dd/MM/yyyy");
+    return false;
+  }
+  return true;
+}
+
+bool ScriptRunner::run(const script::Dump&, int) {
+  print(toLine(dumpState(world_)));
+  return true;
+}
+
+bool ScriptRunner::run(const script::Probe& p, int) {
+  eng::GameObject* o = findForProbe(world_, p.name);
+  nlohmann::json j = {{"name", p.name}, {"exists", o != nullptr}};
+  j["active"] = o && o->activeInHierarchy();
+  std::optional<std::string> text = o ? ui::textOf(*o) : std::nullopt;
+  j["text"] = text ? nlohmann::json(*text) : nlohmann::json(nullptr);
+  j["interactable"] = o && ui::isInteractable(*o);
+  print(toLine(j));
+  return true;
+}
+
+bool ScriptRunner::run(const script::Controls&, int) {
+  print(toLine(nlohmann::json(ui::controlNames(world_))));
+  return true;
+}
+
+bool ScriptRunner::run(const script::Shot& s, int line) {
+  std::string why;
+  if (!saveShot(world_, s.file, &why)) {
+    fail(line, "shot " + s.file + ": " + why);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace app

@@ -59,6 +59,34 @@ class ScriptRunner {
 
   // Executes one command; false (with error_ set) when it fails.
   bool execute(const script::Command& c);
+  // Each command: true when the script goes on, false after fail().
+  bool run(const script::Wait& w, int line);
+  bool run(const script::Frames& f, int line);
+  bool run(const script::Tap& t, int line);
+  bool run(const script::Hold& h, int line);
+  bool run(const script::Release& r, int line);
+  bool run(const script::KeyCommand& k, int line);
+  bool run(const script::PadCommand& p, int line);
+  bool run(const script::Autopilot& a, int line);
+  bool run(const script::Network& n, int line);
+  bool run(const script::Today& t, int line);
+  bool run(const script::Dump& d, int line);
+  bool run(const script::Probe& p, int line);
+  bool run(const script::Controls& c, int line);
+  bool run(const script::Shot& s, int line);
+  // How a key or a pad button is named in a refusal: "key tap up: the key is held...".
+  struct Names {
+    std::string command, kind, button;
+  };
+  // One path for keys and pad buttons: down, up, or a tap over the next two frames
+  // (refused while the script holds it down); send delivers a press or a release.
+  template <class Button>
+  bool press(std::set<Button>& held, Button button, script::KeyAction action,
+             const std::function<void(bool down)>& send, const Names& names, int line);
+  // Owes n frames, the first after `before` (which may fail the script).
+  void frames(uint64_t n, std::function<bool()> before = nullptr);
+  // Owes one frame after `before`.
+  void frame(std::function<void()> before);
   void fail(int line, const std::string& message);
   void print(const std::string& line);
 
