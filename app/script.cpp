@@ -5,6 +5,7 @@
 
 #include "app/exact_number.h"
 #include "engine/core/date.h"
+#include "engine/core/world.h"
 
 namespace app::script {
 namespace {
@@ -76,7 +77,7 @@ std::string padButtonName(eng::PadButton button) {
 }
 
 uint64_t framesForWait(double seconds) {
-  double n = std::ceil((seconds - 1e-6) * 60.0);
+  double n = std::ceil((seconds - 1e-6) * eng::World::kHeadlessFramesPerSecond);
   return n <= 0 ? 0 : static_cast<uint64_t>(n);
 }
 

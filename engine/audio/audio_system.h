@@ -24,8 +24,6 @@ class AudioSystem : public System {
   // minimised the back end plays at volume 0 whatever this says.
   void setListenerVolume(float volume);
   float listenerVolume() const { return listenerVolume_; }
-  // Whether the sound is quiet now because the window is minimised.
-  bool quietInBackground() const { return quiet_; }
 
   // Step 8: the back end hears the real time that passed; volumes follow the sources.
   void render() override;

@@ -44,7 +44,6 @@ void write(Level level, const std::string& line) {
   std::fprintf(stderr, "[%s] %s\n", levelName(level), line.c_str());
 }
 
-void setMinLevel(Level level) { gMin = level; }
 void setSink(std::function<void(Level, const std::string&)> sink) { gSink = std::move(sink); }
 
 }  // namespace eng::log

@@ -9,7 +9,6 @@ namespace eng::log {
 enum class Level { Debug, Info, Warn, Error };
 
 void write(Level level, const std::string& line);
-void setMinLevel(Level level);
 // A sink replaces stderr (tests read the game's diagnostic lines this way); empty restores it.
 void setSink(std::function<void(Level, const std::string&)> sink);
 const char* levelName(Level level);

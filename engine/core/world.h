@@ -111,7 +111,8 @@ class World {
   // answers by the game's real time hands its answer over in the very frame
   // whose time reaches it, not one frame later.
   void frame(double realDt);
-  static constexpr double kHeadlessStep = 1.0 / 60.0;
+  static constexpr double kHeadlessFramesPerSecond = 60.0;
+  static constexpr double kHeadlessStep = 1.0 / kHeadlessFramesPerSecond;
 
   // Systems, created on first use. One that is made with set-up values (the
   // render system with the canvas size) is added with them once, at start-up,

@@ -423,16 +423,4 @@ int runWindow(World &world, Window &window, const LoopOptions &loop) {
   return 0;
 }
 
-int runWindow(World &world, const WindowOptions &options, const LoopOptions &loop) {
-  std::string error;
-  auto window = Window::open(options, &error);
-  if (!window) {
-    log::error("window: ", error);
-    return 1;
-  }
-  int code = runWindow(world, *window, loop);
-  world.system<RenderSystem>().setBackend(nullptr);
-  return code;
-}
-
 }  // namespace eng::sdl

@@ -81,7 +81,6 @@ class Window {
   // input.screenWidth/Height). False once the window has been asked to close.
   bool pumpEvents(Input& input);
   bool closeRequested() const { return closeRequested_; }
-  InputTranslator& translator() { return translator_; }
 
   static constexpr int kMinWidth = 180, kMinHeight = 320;
 
@@ -145,7 +144,5 @@ class WindowLoop {
 // says stop or maxFrames is reached, as a WindowLoop. Returns the process exit
 // code (0).
 int runWindow(World& world, Window& window, const LoopOptions& loop = {});
-// Opens a window and runs it; 1 when no window can be opened.
-int runWindow(World& world, const WindowOptions& options, const LoopOptions& loop = {});
 
 }  // namespace eng::sdl
