@@ -116,7 +116,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       return name == "--headless" || name == "--offline" || name == "--help" || name == "-h" || name == "--version";
     };
     if (!takesValue(arg) && !isFlag(arg)) {
-      if (arg.rfind("-", 0) == 0 && arg != "-") return fail("unknown option " + arg);
+      if (arg.rfind('-', 0) == 0 && arg != "-") return fail("unknown option " + arg);
       return fail("unexpected argument \"" + args[i] + "\"");
     }
     if (isFlag(arg) && inlineValue) return fail(arg + " takes no value");

@@ -19,7 +19,7 @@ namespace {
 
 // Subscribes a handler that runs only while the manager lives; returns its undo.
 template <class... A, class F>
-std::function<void()> subscribeWhileAlive(eng::ads::AdEvent<A...>& event, eng::Ref<AdsManager> self, F member) {
+std::function<void()> subscribeWhileAlive(eng::ads::AdEvent<A...>& event, const eng::Ref<AdsManager>& self, F member) {
   auto token = event.subscribe([self, member](A... args) {
     if (auto* m = self.get()) (m->*member)(args...);
   });
