@@ -12,6 +12,8 @@ NamePath::NamePath(const std::string& path) {
   }
 }
 
+const std::string& NamePath::leaf() const { return parts_.back(); }
+
 bool NamePath::matches(const GameObject& o) const {
   if (o.name != parts_.back()) return false;
   const GameObject* a = o.parent();

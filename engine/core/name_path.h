@@ -13,6 +13,8 @@ class NamePath {
  public:
   explicit NamePath(const std::string& path);
   bool matches(const GameObject& o) const;
+  // The name the object itself must have (the last part).
+  const std::string& leaf() const;
 
  private:
   std::vector<std::string> parts_;

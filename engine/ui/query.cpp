@@ -121,6 +121,8 @@ std::vector<std::string> controlNames(World& world) {
 ControlReach lookUpControl(World& world, const std::string& nameOrPath) {
   const NamePath path(nameOrPath);
   ControlReach unreached;
+  // A control responds only while its object is active: with none so named, there is nothing to walk.
+  if (!world.find(path.leaf())) return unreached;
   // Only the controls so named are hit-tested.
   auto named = [&](const Selectable& control) { return path.matches(control.object()); };
   for (const ControlReach& c : respondingControlsWhere(world, named)) {
