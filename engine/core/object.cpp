@@ -48,7 +48,10 @@ Vec3 GameObject::position() const {
   return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
 }
 
-void GameObject::setPosition(Vec3 p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+void GameObject::setPosition(Vec3 p) {
+  localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+  moved();
+}
 
 Quat GameObject::rotation() const {
   return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
@@ -56,6 +59,7 @@ Quat GameObject::rotation() const {
 
 void GameObject::setRotation(Quat q) {
   localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
+  moved();
 }
 
 Vec3 GameObject::lossyScale() const { return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_; }
@@ -91,6 +95,7 @@ void GameObject::setParent(GameObject* p, bool keepWorldPosition) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
   parent_ = p;
+  moved();
   if (p) p->children_.push_back(this);
   if (keepWorldPosition) {
     setPosition(wp);

@@ -87,14 +87,29 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
   // Transform, local.
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    moved();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(Quat q) {
+    localRotation_ = q.normalized();
+    moved();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
-  void setLocalScale(float s) { localScale_ = {s, s, s}; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    moved();
+  }
+  void setLocalScale(float s) {
+    localScale_ = {s, s, s};
+    moved();
+  }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::euler(deg); }
+  void setLocalEulerAngles(Vec3 deg) {
+    localRotation_ = Quat::euler(deg);
+    moved();
+  }
 
   // Transform, world. A UI object's world position is the world point under its
   // place on the screen.
@@ -113,8 +128,19 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void translateLocal(Vec3 d) { setPosition(position() + rotation() * d); }
   void translateWorld(Vec3 d) { setPosition(position() + d); }
   // Rotates about the object's own z axis by degrees.
-  void rotateZ(float degrees) { localRotation_ = (localRotation_ * Quat::aboutZ(degrees)).normalized(); }
+  void rotateZ(float degrees) {
+    localRotation_ = (localRotation_ * Quat::aboutZ(degrees)).normalized();
+    moved();
+  }
   void rotateAround(Vec3 point, Vec3 axis, float degrees);
+  // Grows whenever the local transform of this object or of one above it is
+  // set or its parent changes (a UI object's place on the screen aside): equal
+  // stamps mean the world transform is as it was.
+  uint64_t placeStamp() const {
+    uint64_t s = stamp_;
+    for (const GameObject* o = parent_; o; o = o->parent_) s = std::max(s, o->stamp_);
+    return s;
+  }
 
   // Hierarchy.
   GameObject* parent() const { return parent_; }
@@ -185,7 +211,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void attach(std::shared_ptr<Component> c);
   void markDestroyed();
 
+  void moved() { stamp_ = ++lastStamp_; }
+  static inline uint64_t lastStamp_ = 0;  // of every object: a later write has a larger stamp
+
   World* world_;
+  uint64_t stamp_ = 0;  // when the local transform or the parent was last set
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};

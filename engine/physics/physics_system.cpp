@@ -39,6 +39,7 @@ struct Entry {
   int32 proxy = b2_nullNode;     // in a tree while the collider takes part
   bool hears = false;            // which tree: whether a component of its object hears contacts
   Inputs inputs{};
+  std::uint64_t stamp = 0;  // its object's placeStamp when inputs were last read
 };
 
 struct Body {
@@ -209,12 +210,6 @@ void PhysicsSystem::Impl::sync() {
       dropProxy(r);
       continue;
     }
-    if (const GameObject* parent = o.parent(); parent && parent != lastParent) {
-      lastParent = parent;
-      parentWorld = worldAffine(*parent);
-    }
-    const Entry::Inputs in{o.localPosition(), o.localRotation(), o.localScale(), o.parent() ? parentWorld : Affine2{},
-                           c.offset,          localExtent(c)};
     const bool hears = o.hearsTriggers();
     if (e.proxy != b2_nullNode && hears != e.hears) {
       // A hearer came or went: the collider changes trees, keeping the pairs it has.
@@ -224,6 +219,21 @@ void PhysicsSystem::Impl::sync() {
       moved.push_back(r);
       changed.push_back(r);
     }
+    const Vec2 offset = c.offset, extent = localExtent(c);
+    // Nothing in or above its object was moved since it was last placed, and its
+    // size is as it was: the shape in the tree is still right (the border points).
+    const std::uint64_t stamp = o.placeStamp();
+    if (e.proxy != b2_nullNode && !o.isUi && stamp == e.stamp &&
+        std::memcmp(&offset, &e.inputs.offset, sizeof offset) == 0 &&
+        std::memcmp(&extent, &e.inputs.extent, sizeof extent) == 0)
+      continue;
+    e.stamp = stamp;
+    if (const GameObject* parent = o.parent(); parent && parent != lastParent) {
+      lastParent = parent;
+      parentWorld = worldAffine(*parent);
+    }
+    const Entry::Inputs in{
+        o.localPosition(), o.localRotation(), o.localScale(), o.parent() ? parentWorld : Affine2{}, offset, extent};
     // A UI object's place also depends on the screen, so it is always worked out.
     if (e.proxy != b2_nullNode && !o.isUi && std::memcmp(&in, &e.inputs, sizeof in) == 0) continue;
     e.inputs = in;
