@@ -71,18 +71,26 @@ std::vector<LevelAutopilot::Obstacle> obstaclesOf(const eng::GameObject& root) {
 // the rows are read again only when the set of pieces changes.
 const std::vector<LevelAutopilot::Row>& LevelAutopilot::visibleRoad(eng::World& w) {
   std::vector<eng::GameObject*> roots = w.roots();
+  // Whether a piece is still where it was read. A UI root's place follows the
+  // screen, but it carries no road, so where it is never matters.
+  auto unchanged = [](Piece& p, eng::GameObject* root) {
+    if (p.root.get() != root) return false;
+    if (root->isUi || p.stamp == root->placeStamp()) return true;
+    if (!(p.position == root->position() && p.scale == root->localScale())) return false;
+    p.stamp = root->placeStamp();  // set again to where it was
+    return true;
+  };
   bool same = roots.size() == pieces_.size();
-  for (size_t i = 0; same && i < roots.size(); ++i)
-    same = pieces_[i].root.get() == roots[i] && pieces_[i].position == roots[i]->position() &&
-           pieces_[i].scale == roots[i]->localScale();
+  for (size_t i = 0; same && i < roots.size(); ++i) same = unchanged(pieces_[i], roots[i]);
   if (same) return rows_;
   std::vector<Piece> seen;
   for (auto* root : roots) {
     Piece* known = nullptr;
     for (auto& p : pieces_)
-      if (p.root.get() == root && p.position == root->position() && p.scale == root->localScale()) known = &p;
+      if (unchanged(p, root)) known = &p;
     seen.push_back(known ? std::move(*known)
-                         : Piece{root->ref(), root->position(), root->localScale(), rowsOf(*root), obstaclesOf(*root)});
+                         : Piece{root->ref(), root->position(), root->localScale(), root->placeStamp(), rowsOf(*root),
+                                 obstaclesOf(*root)});
   }
   pieces_ = std::move(seen);
   rows_.clear();

@@ -6,6 +6,7 @@
 // road and kerbs, the obstacles in view, the visible controls. Its presses on
 // the arrow keys are short, as a player's are, since a held key turns faster
 // and faster.
+#include <cstdint>
 #include <vector>
 
 #include "app/autopilot.h"
@@ -39,6 +40,7 @@ class LevelAutopilot : public Autopilot {
   struct Piece {
     eng::Ref<eng::GameObject> root;
     eng::Vec3 position, scale;
+    uint64_t stamp = 0;  // the root's placeStamp when position and scale were read
     std::vector<Row> rows;
     std::vector<Obstacle> obstacles;  // stones and road blocks on it
   };
