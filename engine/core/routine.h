@@ -1,8 +1,8 @@
 #pragma once
 // Step routines as C++20 coroutines: `co_await wait(seconds)`, `co_await nextFrame()`.
-#include <coroutine>
 #include <exception>
 #include <utility>
+#include "engine/core/coroutine.h"
 
 namespace eng {
 
@@ -12,13 +12,13 @@ class Routine {
   struct promise_type {
     Wait wait = Wait::None;
     double seconds = 0;
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coroutine_handle<promise_type>::from_promise(*this)); }
+    suspend_always initial_suspend() noexcept { return {}; }
+    suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : h_(h) {}

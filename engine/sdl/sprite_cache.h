@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/raster/lru_cache.h"
@@ -51,10 +52,8 @@ class SpriteCache {
   struct Key {
     std::string file;
     RasterSize size;
-    auto operator<=>(const Key& o) const {
-      if (auto c = file <=> o.file; c != 0) return c;
-      if (auto c = size.width <=> o.size.width; c != 0) return c;
-      return size.height <=> o.size.height;
+    bool operator<(const Key& o) const {  // no <=> for strings in the web build's library
+      return std::tie(file, size.width, size.height) < std::tie(o.file, o.size.width, o.size.height);
     }
   };
   raster::LruCache<Key, Value> cache_;

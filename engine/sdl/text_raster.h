@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/raster/lru_cache.h"
@@ -27,7 +28,11 @@ struct TextKey {
   int outlinePx = 0;
   int wrapWidth = 0;  // 0: one line per '\n'
   int align = 0;
-  auto operator<=>(const TextKey&) const = default;
+  // Spelled out: the web build's standard library has no <=> for strings.
+  bool operator<(const TextKey& o) const {
+    return std::tie(text, sizePx, bold, fill, outline, outlinePx, wrapWidth, align) <
+           std::tie(o.text, o.sizePx, o.bold, o.fill, o.outline, o.outlinePx, o.wrapWidth, o.align);
+  }
 };
 
 // A raster and where it goes in its box.
