@@ -1,6 +1,7 @@
 // The local network's thread as the frame loop drives it: every answer and
 // countdown reaches the main thread on the frame it falls due, while the frames
-// in between skip the wait for the thread.
+// in between skip the wait for the thread. The same cases run (as OneThread.*)
+// with the web build's carrier, which runs the steps on the main thread.
 #include "engine/platform/ads/local_ad_worker.h"
 
 #include <gtest/gtest.h>
