@@ -1,7 +1,5 @@
 #include "app/options.h"
 
-#include <curl/curl.h>
-
 #include <memory>
 #include <set>
 
@@ -18,19 +16,6 @@ std::string quoted(std::string_view text) {
   out += '"';
   out += text;
   out += '"';
-  return out;
-}
-
-struct CurlUrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
-
-// Reads one URL part; empty when the URL has none.
-std::string urlPart(CURLU* u, CURLUPart part) {
-  char* text = nullptr;
-  if (curl_url_get(u, part, &text, 0) != CURLUE_OK || !text) return {};
-  std::string out = text;
-  curl_free(text);
   return out;
 }
 
@@ -70,23 +55,6 @@ std::optional<AdsConfig> parseAdsConfig(std::string_view text, std::string* erro
     *field = *v;
   }
   return cfg;
-}
-
-bool isValidPromoUrl(const std::string& url, std::string* error) {
-  auto fail = [&](std::string message) {
-    if (error) *error = std::move(message);
-    return false;
-  };
-  std::unique_ptr<CURLU, CurlUrlDeleter> u(curl_url());
-  if (!u) return fail("out of memory while checking the promo URL");
-  if (curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
-    return fail("\"" + url + "\" is not a valid absolute URL");
-  std::string scheme = urlPart(u.get(), CURLUPART_SCHEME);
-  if (scheme != "http" && scheme != "https") return fail("the promo URL must start with http:// or https://");
-  if (urlPart(u.get(), CURLUPART_HOST).empty()) return fail("the promo URL has no host");
-  if (!urlPart(u.get(), CURLUPART_USER).empty() || !urlPart(u.get(), CURLUPART_PASSWORD).empty())
-    return fail("the promo URL must not carry a user name or password");
-  return true;
 }
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
