@@ -20,6 +20,9 @@ set(SDL2_DIR "${SKIVO_WEB_DEPS}/lib/cmake/SDL2")
 # layout); emscripten leaves exceptions off unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# engine/core/coroutine.h takes the experimental header on purpose: it is the
+# only one this library has.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 find_package(SDL2 REQUIRED CONFIG)
 # SDL2_image decodes PNG with its own stb_image here, but its package file asks
