@@ -112,12 +112,13 @@ void RenderSystem::render() {
 void RenderSystem::draw(RenderBackend& target) {
   const Letterbox lb = letterboxFor(target.outputSize());
   const PixelRect area = lb.area();
-  target.beginFrame(letterboxColor);
+  Camera* cam = mainCamera();
+  // The bars continue the scene's own colour (a page or window of another shape).
+  target.beginFrame(cam ? cam->backgroundColor : letterboxColor);
   target.setClip(area);
   stats_ = {};
 
   visible_.clear();
-  Camera* cam = mainCamera();
   std::optional<CameraView> view;
   if (cam) {
     target.fillRect(area, cam->backgroundColor);

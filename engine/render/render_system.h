@@ -63,7 +63,8 @@ class RenderSystem : public System {
   // Draws the current state again without running a frame (screenshots).
   void draw(RenderBackend& target);
 
-  // Colour of the bars around the letterboxed game area.
+  // Colour of the bars around the letterboxed game area while there is no
+  // camera; with one they take its background, the scene's colour.
   Color letterboxColor{0, 0, 0, 1};
 
   // What the last drawn frame did with the world's renderers.

@@ -148,7 +148,7 @@ TEST_F(RenderSystemTest, DrawingStaysInsideTheLetterboxedArea) {
   backend->size = {1920, 1080};
   spriteAt({0, 0}, 0, {1, 0, 0});
   frame();
-  EXPECT_EQ(backend->clear, system().letterboxColor) << "the bars";
+  EXPECT_EQ(backend->clear, camera->backgroundColor) << "the bars take the scene's colour";
   for (auto& c : backend->calls) {
     EXPECT_FLOAT_EQ(c.clip.x, 656);
     EXPECT_FLOAT_EQ(c.clip.w, 607.5f);
@@ -164,6 +164,7 @@ TEST_F(RenderSystemTest, WithoutACameraOnlyTheLayersDraw) {
   system().addLayer(100, [&](eng::RenderBackend&, const eng::Letterbox&) { ++layers; });
   frame();
   EXPECT_TRUE(backend->calls.empty());
+  EXPECT_EQ(backend->clear, system().letterboxColor) << "the bars";
   EXPECT_EQ(layers, 1);
   EXPECT_TRUE(backend->ended);
 }
