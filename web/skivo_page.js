@@ -25,7 +25,7 @@
     for (const [name, value] of params) {
       if (valued.includes(name)) args.push("--" + name, value);
       else if (name === "offline" && value !== "0" && value !== "") args.push("--offline");
-      else if (name !== "script") console.warn("skivo: the page option " + name + " is not one the game knows");
+      else if (name !== "script" && name !== "renderer") console.warn("skivo: the page option " + name + " is not one the game knows");
     }
     if (params.has("script")) args.push("--script", SCRIPT_FILE);
     return args;
@@ -92,19 +92,24 @@
         store();
       });
     }
-    for (const name of ["write", "rename", "unlink", "truncate", "ftruncate", "mkdir", "rmdir"]) {
-      const call = FS[name];
-      FS[name] = function () {
-        changed();
-        return call.apply(this, arguments);
-      };
+    // Only once the stored files are in: a store before that would take the
+    // empty folder for the progress and wipe what IndexedDB holds.
+    function watchWrites() {
+      for (const name of ["write", "rename", "unlink", "truncate", "ftruncate", "mkdir", "rmdir"]) {
+        const call = FS[name];
+        FS[name] = function () {
+          changed();
+          return call.apply(this, arguments);
+        };
+      }
+      addEventListener("pagehide", store);
+      Module.skivoStore = store;
     }
-    addEventListener("pagehide", store);
-    Module.skivoStore = store;
     return new Promise(function (loaded, failed) {
       FS.syncfs(true, function (e) {
-        if (e) failed(new Error("the stored progress cannot be read: " + e));
-        else loaded();
+        if (e) return failed(new Error("the stored progress cannot be read: " + e));
+        watchWrites();
+        loaded();
       });
     });
   }
@@ -159,8 +164,10 @@
       if (left === 0) fill.style.width = "100%";
     },
     preRun: [function () {
+      // renderer=cpu: our rasteriser even where the browser has WebGL (benchmarks, pictures).
+      if (params.get("renderer") === "cpu") ENV.SDL_RENDER_DRIVER = "software";
       Module.addRunDependency("skivo-page");
-      const FS = Module.FS || window.FS, IDBFS = Module.IDBFS || window.IDBFS;
+      const FS = Module.FS, IDBFS = FS.filesystems.IDBFS;
       holdProgress()
         .then(function () { return keepInBrowser(FS, IDBFS); })
         .then(function () { return scripted ? fetchScript(FS) : null; })
@@ -169,6 +176,7 @@
     }],
     // The splash is on the canvas: the loading screen goes.
     skivoFirstFrame: function () {
+      Module.skivoFirstFrameMs = performance.now();  // since the page was opened
       loading.classList.add("gone");
       setTimeout(function () { loading.style.display = "none"; }, 300);
     },

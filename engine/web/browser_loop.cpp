@@ -16,6 +16,11 @@ EM_JS(void, skivo_first_frame, (), {
   if (Module.skivoFirstFrame) Module.skivoFirstFrame();
 });
 
+// A benchmark on the page collects how long each frame took, in ms.
+EM_JS(void, skivo_frame_took, (double ms), {
+  if (Module.skivoFrameTimes) Module.skivoFrameTimes.push(ms);
+});
+
 EM_JS(void, skivo_script_ended, (int code), {
   if (typeof document === "undefined") return;  // node runs no page
   if (Module.skivoScriptEnded) Module.skivoScriptEnded(code);
@@ -48,7 +53,9 @@ void end(Running& r) {
 void frame(void* arg) {
   Running& r = *static_cast<Running*>(arg);
   if (r.over) return;
+  const double start = emscripten_get_now();
   if (!r.loop.frame()) return end(r);
+  skivo_frame_took(emscripten_get_now() - start);
   if (!r.drawn) {
     r.drawn = true;
     skivo_first_frame();
