@@ -114,6 +114,22 @@
     });
   }
 
+  // WebGL drawn by the CPU (a machine without a GPU): our own rasteriser does
+  // that job several times faster, as on the desktop.
+  function webglOnCpu() {
+    try {
+      const gl = document.createElement("canvas").getContext("webgl");
+      if (!gl) return false;
+      const info = gl.getExtension("WEBGL_debug_renderer_info");
+      const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+      const lose = gl.getExtension("WEBGL_lose_context");
+      if (lose) lose.loseContext();
+      return /SwiftShader|llvmpipe|softpipe|Software Rasterizer/i.test(name);
+    } catch (e) {
+      return false;
+    }
+  }
+
   function fail(e) {
     say("Skivo cannot start: " + e.message);
     console.error("skivo: " + e.message);
@@ -165,7 +181,7 @@
     },
     preRun: [function () {
       // renderer=cpu: our rasteriser even where the browser has WebGL (benchmarks, pictures).
-      if (params.get("renderer") === "cpu") ENV.SDL_RENDER_DRIVER = "software";
+      if (params.get("renderer") === "cpu" || webglOnCpu()) ENV.SDL_RENDER_DRIVER = "software";
       Module.addRunDependency("skivo-page");
       const FS = Module.FS, IDBFS = FS.filesystems.IDBFS;
       holdProgress()
