@@ -15,18 +15,14 @@ EM_JS(int, skivo_canvas_2d, (), {
   return 1;
 });
 
-// ARGB words (our rasteriser's) to the canvas's RGBA bytes, opaque.
-EM_JS(void, skivo_canvas_show, (const uint32_t* pixels, int width, int height), {
+// Puts the frame's RGBA bytes on the canvas through a view of the game's own
+// memory (made again when the memory grows), copying nothing in between.
+EM_JS(void, skivo_canvas_show, (const uint8_t* rgba, int width, int height), {
   const c = Module.skivoCanvas;
-  if (!c.image || c.image.width !== width || c.image.height !== height) {
-    c.image = c.ctx.createImageData(width, height);
-    c.words = new Uint32Array(c.image.data.buffer);
-  }
-  const out = c.words;
-  const from = HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height);
-  for (let i = 0, n = out.length; i < n; i++) {
-    const p = from[i];
-    out[i] = 0xff000000 | ((p & 0xff) << 16) | (p & 0xff00) | ((p >>> 16) & 0xff);
+  if (!c.image || c.image.width !== width || c.image.height !== height || c.at !== rgba ||
+      c.image.data.buffer !== HEAPU8.buffer) {
+    c.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+    c.at = rgba;
   }
   c.ctx.putImageData(c.image, 0, 0);
 });
@@ -60,7 +56,15 @@ void CanvasBackend::releaseWindow() {
 
 void CanvasBackend::endFrame() {
   SurfaceBackend::endFrame();
-  if (frame_ && surface()) skivo_canvas_show(static_cast<const uint32_t*>(frame_->pixels), frame_->w, frame_->h);
+  if (!frame_ || !surface()) return;
+  // Our ARGB words become the canvas's RGBA bytes, opaque, in place: the next
+  // frame draws the whole surface again.
+  auto* p = static_cast<uint32_t*>(frame_->pixels);
+  for (size_t i = 0, n = static_cast<size_t>(frame_->w) * static_cast<size_t>(frame_->h); i < n; ++i) {
+    const uint32_t argb = p[i];
+    p[i] = 0xff000000u | ((argb & 0xffu) << 16) | (argb & 0xff00u) | ((argb >> 16) & 0xffu);
+  }
+  skivo_canvas_show(static_cast<const uint8_t*>(frame_->pixels), frame_->w, frame_->h);
 }
 
 }  // namespace eng::web
