@@ -30,10 +30,14 @@ try {
   const browser = await openBrowser(profile, {width: 720, height: 1280, scale: 1});
   const page = await browser.newPage();
   const w = watch(page);
-  // Page open to first frame: a plain visit, measured in the page itself.
-  await page.goto(server.url + "index.html?ads=none&seed=7");
-  await page.waitForFunction(() => Module.skivoFirstFrameMs !== undefined, null, {timeout: 60000});
-  const firstFrame = await page.evaluate(() => Module.skivoFirstFrameMs);
+  // Page open to first frame, measured in the page itself: a first visit (the
+  // browser compiles the game from nothing) and a second one (its kept copy).
+  const firstFrame = [];
+  for (const visit of [1, 2]) {
+    await page.goto(server.url + "index.html?ads=none&seed=7");
+    await page.waitForFunction(() => Module.skivoFirstFrameMs !== undefined, null, {timeout: 60000});
+    firstFrame.push(await page.evaluate(() => Module.skivoFirstFrameMs));
+  }
 
   await page.goto(server.url + "index.html?ads=none&seed=7&script=" + encodeURIComponent("bench/endless_run.txt"));
   await page.waitForFunction(() => window.Module && Module.calledRun, null, {timeout: 60000});
@@ -56,7 +60,8 @@ try {
   } else {
     console.log("  native: build/release/bench/bench_endless_frame is not built");
   }
-  console.log(`page open to first drawn frame: ${firstFrame.toFixed(0)} ms (goal <= 1000 ms)`);
+  console.log(`page open to first drawn frame: first visit ${firstFrame[0].toFixed(0)} ms, ` +
+              `second visit ${firstFrame[1].toFixed(0)} ms (goal <= 1000 ms)`);
 } finally {
   await server.close();
   removeProfile(profile);
