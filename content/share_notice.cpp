@@ -45,6 +45,8 @@ void wireShareButton(GameObject& button, const char* text, Ref<Text> scoreText, 
   share.pictureName = share_values::kPictureName;
   share.savedText = share_values::kSavedText;
   share.failedText = share_values::kFailedText;
+  share.sheetText = share_values::kSheetText;
+  share.downloadedText = share_values::kDownloadedText;
   if (auto* b = button.get<Button>()) b->onClick = [&share] { share.Share(); };
 }
 

@@ -9,6 +9,9 @@ inline constexpr char kLevelText[] = "Level cleared in Skivo with {score} points
 inline constexpr char kPictureName[] = "Skivo";
 inline constexpr char kSavedText[] = "Saved to {path}";
 inline constexpr char kFailedText[] = "Picture not saved: {reason}. The text is copied.";
+// Where the device hands the picture on (a browser): its share sheet, or a download.
+inline constexpr char kSheetText[] = "Shared";
+inline constexpr char kDownloadedText[] = "Text copied, picture downloaded";
 inline constexpr double kNoticeSeconds = 2;
 inline constexpr int kNoticeOrder = 1050;  // over the result screens and the ads, under the save problem strip
 

@@ -27,6 +27,11 @@ class Device {
   // the picture stays where it was saved. False, with a log line, when the text
   // could not be copied.
   bool share(const std::string& text, const std::string& picture);
+  // Where share() takes a picture: it stays where it was saved (a desktop), a
+  // share sheet gets it with the text, or the text is copied and the picture
+  // downloaded (a browser without a share sheet). The game's notice says which.
+  enum class ShareReach { SavedPicture, ShareSheet, CopiedAndDownloaded };
+  virtual ShareReach shareReach() const { return ShareReach::SavedPicture; }
   virtual bool networkReachable() const = 0;
   // Ends the app after the current frame.
   virtual void quit() = 0;

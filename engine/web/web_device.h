@@ -1,7 +1,8 @@
 #pragma once
 // The device services of a browser tab: a vibration is the browser's own
-// (where it has one), a web page opens in a new tab, a shared text goes to
-// the clipboard. The record of what was asked, reachability and quitting come
+// (where it has one), a web page opens in a new tab, a share goes to the
+// browser's share sheet with its picture where there is one, else the text
+// to the clipboard and the picture to the downloads. The record of what was asked, reachability and quitting come
 // from HeadlessDevice, so a scripted page reports them as a headless run does.
 #include "engine/platform/device.h"
 
@@ -16,10 +17,12 @@ class WebDevice : public HeadlessDevice {
   explicit WebDevice(bool openPages = true) : openPages_(openPages) {}
 
   void vibrate() override;
+  ShareReach shareReach() const override;
 
  protected:
   bool launchUrl(const std::string& url) override;
   bool copyToClipboard(const std::string& text) override;
+  void shared(const std::string& text, const std::string& picture) override;
 
  private:
   bool openPages_;

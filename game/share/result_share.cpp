@@ -57,10 +57,19 @@ void ResultShare::Share() {
   std::string problem;
   const std::string picture = savePicture(env, &problem);
   if (picture.empty()) eng::log::warn("share: the picture was not saved: ", problem);
-  eng::Device::get().share(said, picture);
-  if (auto* notice = ShareNotice::inst.get())
-    notice->tell(picture.empty() ? filledIn(failedText, "reason", problem)
-                                 : filledIn(savedText, "path", eng::withTilde(picture, env.home)));
+  eng::Device& device = eng::Device::get();
+  const eng::Device::ShareReach reach = device.shareReach();
+  device.share(said, picture);
+  auto* notice = ShareNotice::inst.get();
+  if (!notice) return;
+  if (picture.empty())
+    notice->tell(filledIn(failedText, "reason", problem));
+  else if (reach == eng::Device::ShareReach::ShareSheet)
+    notice->tell(sheetText);
+  else if (reach == eng::Device::ShareReach::CopiedAndDownloaded)
+    notice->tell(downloadedText);
+  else
+    notice->tell(filledIn(savedText, "path", eng::withTilde(picture, env.home)));
 }
 
 }  // namespace game

@@ -23,6 +23,10 @@ class ResultShare : public eng::Component {
   std::string pictureName = "Skivo";                // a picture's file name starts with it
   std::string savedText = "Saved to {path}";        // the notice after a picture was saved
   std::string failedText = "No picture: {reason}";  // the notice when it could not be
+  // The notice where the device hands the picture on instead of keeping it
+  // (set by content/share_notice.cpp).
+  std::string sheetText = "Shared";
+  std::string downloadedText = "Text copied, picture downloaded";
 
   // Bound to the share button.
   void Share();

@@ -147,6 +147,24 @@ test("a second tab does not lose the first one's coins", async () => {
   await browser.close();
 });
 
+// Without a share sheet (Chromium on Linux) the text is copied, the picture
+// downloaded, and the notice says so.
+test("a share copies the text and downloads the picture where there is no share sheet", async () => {
+  const browser = await openBrowser(profile());
+  await browser.grantPermissions(["clipboard-read", "clipboard-write"], {origin: server.url});
+  const page = await browser.newPage();
+  const w = watch(page);
+  const download = page.waitForEvent("download", {timeout: patienceMs});
+  await page.goto(scriptUrl(server.url, "share.txt", {seed: 1, ads: "none"}));
+  assert.equal(await w.exitCode(), 0);
+  const notice = JSON.parse(w.lines.find((l) => l.includes('"shareNoticeText"')));
+  assert.equal(notice.text, "Text copied, picture downloaded");
+  assert.match((await download).suggestedFilename(), /^Skivo-\d{8}-\d{6}\.png$/);
+  const shared = dumps(w.lines).at(-1).shares[0].text;
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), shared);
+  await browser.close();
+});
+
 // After one visit the service worker answers with the network off.
 test("the page reloads with the network off after one visit", async () => {
   const browser = await openBrowser(profile());
