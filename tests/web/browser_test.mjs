@@ -147,6 +147,41 @@ test("a second tab does not lose the first one's coins", async () => {
   await browser.close();
 });
 
+// Escape on the keyboard and B on a gamepad (the browser's gamepad API, a
+// standard pad) are the back key: on the home screen they open the exit dialog.
+for (const [way, press] of [
+  ["Escape", async (page) => { await page.keyboard.press("Escape"); }],
+  ["a gamepad's B", async (page) => {
+    await page.evaluate(() => { window.skivoPad.buttons[1] = {pressed: true, touched: true, value: 1}; });
+    await new Promise((later) => setTimeout(later, 300));
+    await page.evaluate(() => { window.skivoPad.buttons[1] = {pressed: false, touched: false, value: 0}; });
+  }],
+]) {
+  test(`${way} is the back key`, async () => {
+    const browser = await openBrowser(profile());
+    const page = await browser.newPage();
+    // A standard pad as the browser reports one, plugged in before the game starts.
+    await page.addInitScript(() => {
+      const up = () => ({pressed: false, touched: false, value: 0});
+      window.skivoPad = {id: "Test pad (STANDARD GAMEPAD)", index: 0, connected: true, mapping: "standard",
+                         timestamp: 0, axes: [0, 0, 0, 0], buttons: Array.from({length: 17}, up)};
+      navigator.getGamepads = () => [window.skivoPad, null, null, null];
+      addEventListener("load", () => {
+        const e = new Event("gamepadconnected");
+        e.gamepad = window.skivoPad;
+        dispatchEvent(e);
+      });
+    });
+    const w = watch(page);
+    await page.goto(scriptUrl(server.url, "back.txt", {seed: 1, ads: "none"}));
+    await w.waitLines(1);
+    await press(page);
+    assert.equal(await w.exitCode(), 0);
+    assert.equal(JSON.parse(w.lines.at(-1)).active, true, "the exit dialog is up");
+    await browser.close();
+  });
+}
+
 // Without a share sheet (Chromium on Linux) the text is copied, the picture
 // downloaded, and the notice says so.
 test("a share copies the text and downloads the picture where there is no share sheet", async () => {
