@@ -2,6 +2,7 @@
 // points and the effects.
 #include "content/endless_templates.h"
 
+#include "content/house_ads.h"
 #include "content/obstacle_looks.h"
 #include "content/values.h"
 #include "engine/physics/collider.h"
@@ -171,8 +172,10 @@ GameObject* highScoreParticle(World& w) {
   confetti.rotationSpeed = {-360, 360};
   confetti.endAlpha = 0.3f;
   confetti.sortingOrder = 40;
-  // It bursts from the game-over card's best score, so it flies over the UI.
+  // It bursts from the game-over card's best score, so it flies over the game's
+  // canvases, but under the banner ad's.
   confetti.overLayer = eng::ui::EventSystem::kDrawOrder + 1;
+  confetti.underPart = kAdBannerOrder;
   auto& stars = w.create("Stars", &root).add<ParticleEffect>();
   stars.sprite = sprite("Sprite/Particle/star");
   stars.burstCount = 16;
@@ -184,6 +187,7 @@ GameObject* highScoreParticle(World& w) {
   stars.startColorB = Color::hex(0xFFFFFF);
   stars.sortingOrder = 41;
   stars.overLayer = confetti.overLayer;
+  stars.underPart = confetti.underPart;
   root.add<game::DestroyMe>().destroyTime = 2.5f;
   return &root;
 }

@@ -136,31 +136,44 @@ void RenderSystem::draw(RenderBackend& target) {
     }
     std::sort(visible_.begin(), visible_.end(), [](const Renderer* a, const Renderer* b) {
       if (a->overLayer != b->overLayer) return a->overLayer < b->overLayer;
+      if (a->underPart != b->underPart) return a->underPart < b->underPart;
       if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
       return a->creationOrder() < b->creationOrder();
     });
     stats_.drawn = visible_.size();
   }
 
+  drawing_ = {&target, area, view ? &*view : nullptr, 0, 0};
   // World renderers up to (and including) those that go under layers of `order` and above.
-  size_t next = 0;
   auto drawRenderersBelow = [&](int order) {
-    if (!view) return;
-    target.setClip(area);
-    DrawContext ctx{target, *view};
-    while (next < visible_.size() && visible_[next]->overLayer <= order) visible_[next++]->draw(ctx);
+    drawWorldWhile([order](const Renderer& r) { return r.overLayer <= order; });
   };
   drawRenderersBelow(0);
   // Layers may add or remove layers while they draw; the ones present now all draw.
   auto layers = layers_;
-  for (auto& e : layers) {
-    drawRenderersBelow(e.order);
+  for (size_t i = 0; i < layers.size(); ++i) {
+    drawRenderersBelow(layers[i].order);
+    drawing_.layerAbove = i + 1 < layers.size() ? layers[i + 1].order : std::numeric_limits<int>::max();
     target.setClip(area);
-    e.layer(target, lb);
+    layers[i].layer(target, lb);
   }
   drawRenderersBelow(std::numeric_limits<int>::max());
+  drawing_ = {};
   target.setClip({});
   target.endFrame();
+}
+
+void RenderSystem::drawWorldWhile(const std::function<bool(const Renderer&)>& more) {
+  if (!drawing_.view) return;
+  drawing_.target->setClip(drawing_.area);
+  DrawContext ctx{*drawing_.target, *drawing_.view};
+  while (drawing_.next < visible_.size() && more(*visible_[drawing_.next])) visible_[drawing_.next++]->draw(ctx);
+}
+
+void RenderSystem::drawWorldUnderPart(int part) {
+  // Sorted by overLayer then underPart: those over the layer drawing now come next.
+  const int above = drawing_.layerAbove;
+  drawWorldWhile([above, part](const Renderer& r) { return r.overLayer <= above && r.underPart <= part; });
 }
 
 }  // namespace eng

@@ -15,6 +15,7 @@ namespace eng {
 
 class Camera;
 class Renderer;
+struct CameraView;
 
 // The game draws on a canvas of a size set at start-up (canvas units); an output
 // of any size shows it letterboxed, as large as fits and centred.
@@ -49,6 +50,10 @@ class RenderSystem : public System {
   // each starts with the clip on the game area and may set its own.
   using Layer = std::function<void(RenderBackend&, const Letterbox&)>;
   int addLayer(int order, Layer layer);
+  // For a layer that draws in parts, called by it while it draws, before its part
+  // of this order: the world's renderers over this layer whose underPart is at most
+  // `part` (Renderer::underPart), not drawn yet. It leaves the clip on the game area.
+  void drawWorldUnderPart(int part);
   void removeLayer(int id);
 
   // The active camera on an object tagged "MainCamera", else the first active
@@ -95,6 +100,15 @@ class RenderSystem : public System {
     Layer layer;
   };
   std::vector<Entry> layers_;
+  // While draw() runs: what drawWorldUnderPart needs.
+  struct Drawing {
+    RenderBackend* target = nullptr;
+    PixelRect area;
+    const CameraView* view = nullptr;
+    size_t next = 0;     // the first of visible_ not drawn yet
+    int layerAbove = 0;  // the order of the layer after the one drawing now
+  } drawing_;
+  void drawWorldWhile(const std::function<bool(const Renderer&)>& more);
   int nextLayer_ = 1;
 };
 

@@ -6,6 +6,7 @@
 // Colours are straight (not premultiplied) alpha, channels 0..1; a vertex colour
 // multiplies the texture's colour.
 #include <cstddef>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/render/backend.h"
@@ -24,6 +25,10 @@ class Renderer : public Component {
   // 0: with the world, under every layer. N > 0: over the layers whose order is
   // below N (a celebration over the UI canvas, say, but under the ad overlay).
   int overLayer = 0;
+  // With overLayer N > 0, inside the layer just below N when that layer draws in
+  // parts (the UI, one root canvas at a time by sortOrder): drawn under its parts of
+  // this order and above, over the lower ones. The default draws after all its parts.
+  int underPart = std::numeric_limits<int>::max();
 
   // The world box the renderer covers now; false when it has nothing to draw.
   virtual bool bounds(WorldBox& out) const = 0;

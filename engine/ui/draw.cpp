@@ -7,14 +7,15 @@
 
 namespace eng::ui {
 
-void drawUi(EventSystem& events, RenderBackend& backend, const Letterbox& letterbox) {
+void drawUi(EventSystem& events, RenderBackend& backend, const Letterbox& letterbox,
+            const std::function<void(int sortOrder)>& beforeCanvas) {
   backend.setClip(letterbox.area());
   Affine2 toPixels = Affine2::translate(letterbox.offset) * Affine2::scale({letterbox.scale, letterbox.scale});
   WalkOptions options;
   options.feedback = true;
   options.pressed = events.feedbackControl();
   Rect clip = UiNode::kNoClip;  // the clip the back end has now, in canvas units
-  walkUi(events.rootCanvases(), options, [&](const UiNode& n) {
+  auto visit = [&](const UiNode& n) {
     if (!(n.clip == clip)) {
       clip = n.clip;
       // The masked part of the game area; the walk has skipped masks that leave nothing.
@@ -28,7 +29,15 @@ void drawUi(EventSystem& events, RenderBackend& backend, const Letterbox& letter
     PaintContext ctx{backend, n.layout, toPixels * n.layout.toCanvas, n.alpha, n.tint, n.grey};
     for (auto* g : n.object->getAll<Graphic>())
       if (g->enabled()) g->draw(ctx);
-  });
+  };
+  for (Canvas* canvas : events.rootCanvases()) {
+    if (beforeCanvas) {
+      beforeCanvas(canvas->sortOrder);
+      backend.setClip(letterbox.area());
+      clip = UiNode::kNoClip;
+    }
+    walkUi({canvas}, options, visit);
+  }
 }
 
 }  // namespace eng::ui

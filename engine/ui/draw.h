@@ -1,5 +1,7 @@
 #pragma once
 // Draws every active root canvas, lowest sortOrder first, each depth first.
+#include <functional>
+
 #include "engine/render/backend.h"
 #include "engine/render/render_system.h"
 
@@ -7,6 +9,9 @@ namespace eng::ui {
 
 class EventSystem;
 
-void drawUi(EventSystem& events, RenderBackend& backend, const Letterbox& letterbox);
+// beforeCanvas, when set, runs before each root canvas with its sortOrder (the world
+// draws what goes between canvases there) and may leave any clip on the back end.
+void drawUi(EventSystem& events, RenderBackend& backend, const Letterbox& letterbox,
+            const std::function<void(int sortOrder)>& beforeCanvas = {});
 
 }  // namespace eng::ui

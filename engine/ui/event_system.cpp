@@ -11,7 +11,11 @@ namespace eng::ui {
 EventSystem::EventSystem(World& world) : world_(world), focus_(world) {
   world.uiWorldPoint = [](const GameObject& o) { return worldPointOf(o); };
   world.system<RenderSystem>().addLayer(kDrawOrder, [&world](RenderBackend& backend, const Letterbox& letterbox) {
-    if (auto* events = world.findSystem<EventSystem>()) drawUi(*events, backend, letterbox);
+    auto* events = world.findSystem<EventSystem>();
+    if (!events) return;
+    // World renderers meant to go between canvases (Renderer::underPart) draw there.
+    drawUi(*events, backend, letterbox,
+           [&world](int sortOrder) { world.system<RenderSystem>().drawWorldUnderPart(sortOrder); });
   });
   world.system<RenderSystem>().addLayer(kFocusDrawOrder, [&world](RenderBackend& backend, const Letterbox& letterbox) {
     if (auto* events = world.findSystem<EventSystem>()) events->focus().draw(backend, letterbox);

@@ -144,6 +144,30 @@ TEST_F(RenderSystemTest, ARendererOverALayerDrawsBetweenItAndTheNextOne) {
   EXPECT_EQ(drawnTints(), (std::vector<Color>{plain, ui, overUi, ads, overUi}));
 }
 
+TEST_F(RenderSystemTest, ARendererUnderAPartDrawsInsideTheLayerThatDrawsInParts) {
+  const Color plain{1, 0, 0}, game{0, 0, 1}, between{0, 1, 0}, banner{1, 1, 0}, after{0, 1, 1}, ads{1, 1, 1};
+  auto& mid = spriteAt({0, 0}, 50, between);
+  mid.overLayer = 101;
+  mid.underPart = 900;
+  spriteAt({1, 0}, 0, after).overLayer = 101;  // no part: after the whole layer
+  spriteAt({0, 1}, 0, plain);
+  system().addLayer(200, [&](eng::RenderBackend& b, const eng::Letterbox&) { b.fillRect({0, 0, 10, 10}, ads); });
+  // A layer of two parts, as the UI draws a game canvas and then the banner's.
+  system().addLayer(100, [&](eng::RenderBackend& b, const eng::Letterbox&) {
+    system().drawWorldUnderPart(0);
+    b.fillRect({0, 0, 10, 10}, game);
+    system().drawWorldUnderPart(900);
+    b.fillRect({0, 0, 10, 10}, banner);
+  });
+  frame();
+  EXPECT_EQ(drawnTints(), (std::vector<Color>{plain, game, between, banner, after, ads}));
+
+  // A layer that never asks still gets it, after all of it.
+  mid.underPart = 1000;
+  frame();
+  EXPECT_EQ(drawnTints(), (std::vector<Color>{plain, game, banner, between, after, ads}));
+}
+
 TEST_F(RenderSystemTest, DrawingStaysInsideTheLetterboxedArea) {
   backend->size = {1920, 1080};
   spriteAt({0, 0}, 0, {1, 0, 0});

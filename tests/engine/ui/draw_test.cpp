@@ -54,6 +54,20 @@ TEST_F(Drawing, ParentsUnderChildrenEarlierSiblingsUnderLaterCanvasesByOrder) {
   EXPECT_EQ(textures(), (std::vector<std::string>{"panel", "second", "first", "firstChild", "after", "overlayImage"}));
 }
 
+TEST_F(Drawing, WhatGoesBetweenCanvasesComesBeforeEachByItsOrder) {
+  auto& banner = ui::canvas(world, "banner", 900);
+  sprite(banner, "bannerImage");
+  sprite(*root, "card");
+  std::vector<std::string> seen;  // textures drawn and the hooks, in order
+  ui::drawUi(events(), backend, Letterbox::fit(testcanvas::kSize, backend.outputSize()), [&](int sortOrder) {
+    seen.push_back("before " + std::to_string(sortOrder) + " after " + std::to_string(backend.calls.size()));
+    backend.setClip({0, 0, 1, 1});  // the hook may leave any clip
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"before 0 after 0", "before 900 after 1"}));
+  EXPECT_EQ(textures(), (std::vector<std::string>{"card", "bannerImage"}));
+  EXPECT_FLOAT_EQ(backend.clip.w, 720) << "each canvas draws with the game area's clip again";
+}
+
 TEST_F(Drawing, CanvasGroupAlphaMultipliesDownTheSubtree) {
   auto& outer = ui::stretch(*root, "outer");
   ui::group(outer, 0.5f);
