@@ -20,6 +20,8 @@ void registerNotEnoughCoinDialog() {
     card(dialog, palette::Dim, 0, false);
     auto& dilog = dialog.add<game::NotEnoughCoinDilog>();
     dilog.closeAfterWatch = values::kNotEnoughCoinCloseAfterWatch;
+    dilog.watchCaption = "WATCH";
+    dilog.loadingCaption = "VIDEO LOADING…";
     Ref<game::NotEnoughCoinDilog> self(&dilog);
 
     // 0: the panel.
@@ -39,23 +41,29 @@ void registerNotEnoughCoinDialog() {
                              if (auto* d = self.get()) d->CloseDialog();
                            }));
     auto& watch = textButton(w, panel, "watchVideoBtn", anchor::Bottom, {124, -40}, {290, 100}, "Sprite/UI/button",
-                             "WATCH", [self] {
+                             dilog.watchCaption, [self] {
                                if (auto* d = self.get()) d->WatchVideoAd();
                              });
+    // Without a video to show it is plainly out of use: grey and faded, its caption saying why.
+    auto* watchButton = watch.get<Button>();
+    watchButton->disabledGrey = 1;
+    watchButton->disabledTint = {0.85f, 0.85f, 0.85f, 0.55f};
     auto* caption = watch.child(0)->get<RectTransform>();
     caption->stretch(70, 4, 10, 16);  // room for the video icon on the left
     auto& video = node(w, watch, "VideoIcon", anchor::Left, {22, -8}, {56, 56});
     video.get<RectTransform>()->pivot = {0, 0.5f};
     picture(video, "Sprite/Slicing/video");
 
-    // The prize the video pays.
-    auto& prize = node(w, panel, "Prize", anchor::Top, {0, 262}, {300, 110});
-    auto& coin = node(w, prize, "Coin", anchor::Left, {20, 0}, {100, 100});
+    // The prize the video pays, and how.
+    auto& prize = node(w, panel, "Prize", anchor::Top, {0, 262}, {540, 110});
+    auto& coin = node(w, prize, "Coin", anchor::Left, {0, 0}, {84, 84});
     coin.get<RectTransform>()->pivot = {0, 0.5f};
     picture(coin, "Sprite/Coin");
-    auto& amount = node(w, prize, "Amount", anchor::Left, {136, 0}, {160, 100});
+    auto& amount = node(w, prize, "Amount", anchor::Left, {100, 0}, {440, 100});
     amount.get<RectTransform>()->pivot = {0, 0.5f};
-    label(amount, "+50", 64, palette::Gold).align = TextAlign::Left;
+    auto& amountText = label(amount, "WATCH A VIDEO: +50 COINS", 40, palette::Gold);
+    amountText.align = TextAlign::Left;
+    amountText.shrinkToFit = true;
     return &dialog;
   });
 }

@@ -1,6 +1,7 @@
 #include "game/economy/not_enough_coin_dilog.h"
 
 #include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 #include "game/ads/ads_manager.h"
 #include "game/core/purposes.h"
 
@@ -18,7 +19,12 @@ void NotEnoughCoinDilog::onEnable() {
   auto* ads = AdsManager::inst.get();
   if (!ads) return;
   // Decided now, for as long as the dialog stays open: a video that loads meanwhile does not unlock it.
-  if (auto* watch = watchVideoButton(object())) watch->interactable = ads->loadRewardVideo();
+  auto* watch = watchVideoButton(object());
+  if (!watch) return;
+  watch->interactable = ads->loadRewardVideo();
+  auto* captionObject = watch->object().child(0);
+  if (auto* caption = captionObject ? captionObject->get<eng::ui::Text>() : nullptr)
+    caption->text = watch->interactable ? watchCaption : loadingCaption;
 }
 
 void NotEnoughCoinDilog::CloseDialog() { world().destroy(&object()); }

@@ -265,6 +265,7 @@ probe 5/buyButton
   EXPECT_EQ(out[2]["text"], "YOU DO NOT HAVE SUFFICIENT COINS TO BUY THIS CAR");
   EXPECT_EQ(out[3]["text"], "OK");
   EXPECT_FALSE(out[4]["interactable"]) << "no video to offer without an ad network";
+  EXPECT_EQ(out[4]["text"], "VIDEO LOADING…") << "the button says why it cannot be pressed";
   EXPECT_EQ(out[5]["coins"], 0);
   EXPECT_FALSE(out[6]["exists"]);
   EXPECT_TRUE(out[7]["active"]) << "the store stays open";

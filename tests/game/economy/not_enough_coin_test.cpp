@@ -22,22 +22,26 @@ class Dialog : public testing::Test {
   }
   bool dialogOpen() { return !s.named("notEnoughCoinScreen").empty(); }
   bool watchPressable() { return s.h.probe("watchVideoBtn")["interactable"].get<bool>(); }
+  std::string watchCaption() { return s.h.probe("watchVideoBtn")["text"].get<std::string>(); }
 };
 
 TEST_F(Dialog, AVideoThatLoadsWhileItIsOpenDoesNotUnlockItButTheNextOpeningDoes) {
   int loads = video().loads;
   openFromHome();
   EXPECT_FALSE(watchPressable());
+  EXPECT_EQ(watchCaption(), "VIDEO LOADING…");
   EXPECT_EQ(video().loads, loads + 1) << "asking starts a load";
   video().loaded = true;
   s.step(30);
   EXPECT_FALSE(watchPressable()) << "decided when the dialog came up";
+  EXPECT_EQ(watchCaption(), "VIDEO LOADING…");
 
   ASSERT_TRUE(s.h.tap("closeDialogBtn"));
   s.step();
   EXPECT_FALSE(dialogOpen());
   openFromHome();
   EXPECT_TRUE(watchPressable());
+  EXPECT_EQ(watchCaption(), "WATCH");
   EXPECT_EQ(video().loads, loads + 1) << "a loaded video is not asked for again";
 }
 
