@@ -134,6 +134,9 @@ void registerStoreScreen() {
     store.storeItem = Template("", buildStoreCard);
     store.storeItemParent = cards.ref();
     store.balanceText = Ref<Text>(&balance);
+    // A price out of reach is washed out, its figure faded, so the cars within reach stand out.
+    store.priceShortColor = {1, 1, 1, 0.75f};
+    store.buyShortTint = {0.8f, 0.8f, 0.8f, 0.45f};
     eng::Ref<game::StoreManager> self(&store);
     panel.findChild("closeStoreBtn")->get<Button>()->onClick = [self] {
       if (auto* s = self.get()) s->CloseStore();

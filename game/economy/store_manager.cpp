@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/settings.h"
+#include "engine/ui/image.h"
 #include "game/ads/ad_targets.h"
 #include "game/core/cars.h"
 #include "game/core/coin_labels.h"
@@ -121,9 +122,14 @@ bool StoreManager::owns(int car) const {
 }
 
 void StoreManager::CheckStatus() {
+  const int balance = Global::coin();
   for (int i = 0; i < carsOnOffer(); ++i) {
     auto* card = cardOf(storeItemParent, i);
     if (!card) continue;
+    const bool reached = balance >= coinValue[size_t(i)];
+    if (auto* price = card->coinValueText.get()) price->color = reached ? priceColor : priceShortColor;
+    if (auto* art = card->buyButton ? card->buyButton->get<eng::ui::Image>() : nullptr)
+      art->color = reached ? eng::Color{1, 1, 1, 1} : buyShortTint;
     setShown(card->currentUsing, false);
     setShown(card->buyButton, false);
     setShown(card->selectBtn, false);

@@ -23,13 +23,18 @@ class StoreManager : public eng::Component {
   eng::Template storeItem;                    // the card template
   eng::Ref<eng::GameObject> storeItemParent;  // the container of the cards: card i is its child i
   eng::Ref<eng::ui::Text> balanceText;        // the balance shown on the screen, kept up by the coin labels
+  // A buy button's look by whether the balance reaches its price; set by content/store_screen.cpp.
+  eng::Color priceColor{1, 1, 1, 1};       // the price label, reached
+  eng::Color priceShortColor{1, 1, 1, 1};  // the price label, out of reach
+  eng::Color buyShortTint{1, 1, 1, 1};     // the button's art, out of reach (white when reached)
 
   void onCreate() override;
   void onStart() override;
   void onDestroy() override;
 
   // Shows on every card exactly one of: the in-use marker (the chosen car), the
-  // select button (owned) or the buy button with its price.
+  // select button (owned) or the buy button with its price, dimmed when the
+  // balance does not reach it (the coin count-up calls this at every coin).
   void CheckStatus();
   // Buys car clickedNo, deciding on the balance and the owned cars as the
   // store holds them now; opens the not-enough-coins dialog over the store when

@@ -179,6 +179,34 @@ TEST(Store, ACoinVideoPaidWhileTheStoreIsOpenRefreshesItAtEveryCountedCoin) {
   EXPECT_EQ(game::Global::coin(), 60);
 }
 
+TEST(Store, APriceOutOfReachIsDimmedUntilTheCountedCoinsReachIt) {
+  StoreScene s;
+  const int price = 100;  // car 1's
+  game::Global::setCoin(price - 40);
+  auto& store = s.openStore();
+  ASSERT_EQ(store.coinValue[1], price);
+  ASSERT_FALSE(store.priceShortColor == store.priceColor) << "the two looks differ";
+  auto dimmed = [&](int car) {
+    const bool text = s.card(car).coinValueText->color == store.priceShortColor;
+    const bool art = s.card(car).buyButton->get<eng::ui::Image>()->color == store.buyShortTint;
+    EXPECT_EQ(text, art) << "card " << car << ": the price and its button agree";
+    return text;
+  };
+  EXPECT_TRUE(dimmed(1));
+  EXPECT_TRUE(dimmed(5));
+
+  s.sdk->video->loaded = true;
+  ASSERT_TRUE(game::AdsManager::inst->showRewardVideo("ForCoin"));
+  s.sdk->events().post([&] { s.sdk->video->onAdRewarded.raise({"coins", 10}); });
+  for (int frame = 0; frame < 80 && game::Global::coin() < price + 10; ++frame) {
+    s.step();
+    EXPECT_EQ(dimmed(1), game::Global::coin() < price) << "at " << game::Global::coin() << " coins";
+  }
+  EXPECT_EQ(game::Global::coin(), price + 10);
+  EXPECT_FALSE(dimmed(1));
+  EXPECT_TRUE(dimmed(2));
+}
+
 // A stored choice outside the cars on offer names no sprite and no trail
 // colours: everywhere it reads as car 0.
 class OutOfRangeChoice : public testing::TestWithParam<int> {};
