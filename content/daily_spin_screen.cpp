@@ -18,6 +18,7 @@ using namespace kit;
 namespace {
 constexpr float kWheelSize = 540;
 constexpr float kLabelRadius = 168;  // canvas units from the wheel's centre
+constexpr float kHubSize = 150;
 
 // The coins of sector i, upright, where the sector lies on the wheel at rest.
 void sectorLabel(World& w, GameObject& wheel, size_t i, int coins) {
@@ -37,12 +38,15 @@ void registerDailySpin() {
     wheelManager.defaultPrize = values::kWheelDefaultPrize;
     wheelManager.spinSeconds = values::kWheelSpinSeconds;
     wheelManager.extraTurns = values::kWheelExtraTurns;
+    wheelManager.prizePopScale = values::kWheelPrizePopScale;
+    wheelManager.prizePopSeconds = values::kWheelPrizePopSeconds;
     Ref<game::FortuneWheelManager> self(&wheelManager);
     auto spin = [self] {
       if (auto* m = self.get()) m->TurnWheel();
     };
 
-    auto& panel = node(w, panelRoot, "Panel", anchor::Top, {0, 150}, {660, 1000});
+    auto& panel = node(w, panelRoot, "Panel", anchor::Top, {0, 150},
+                       {660, 930});  // the spin button right under the wheel
     card(panel, palette::Card, 48);
     auto& ribbon = node(w, panel, "Ribbon", anchor::Top, {0, -34}, {600, 128});
     picture(ribbon, "Sprite/UI/ribbon", false);
@@ -61,21 +65,33 @@ void registerDailySpin() {
     // The pointer and the hub stay still over the turning wheel.
     auto& pointer = node(w, panel, "Pointer", anchor::Top, {0, 150}, {72, 96});
     picture(pointer, "Sprite/Wheel/pointer");
-    auto& hub = node(w, panel, "Hub", anchor::Top, {0, 180 + kWheelSize / 2 - 64}, {128, 128});
+    auto& hub = node(w, panel, "Hub", anchor::Top, {0, 180 + kWheelSize / 2 - kHubSize / 2}, {kHubSize, kHubSize});
     picture(hub, "Sprite/Wheel/center");
     // The hub is the second spin button; its caption goes with the button once the wheel turns.
     auto& hubButton = fill(w, hub, "TurnButton2");
     hubButton.add<Image>(Color(1, 1, 1, 0));
     hubButton.add<Button>(spin);
-    label(fill(w, hubButton, "Caption", 22), "SPIN", 28);
+    label(fill(w, hubButton, "Caption", 12), "SPIN", 40).shrinkToFit = true;
     wheelManager.TurnButton2 = hubButton.ref();
 
-    // Behind the spin button, so it reads once the button has gone with the spin.
-    label(node(w, panel, "ComeBack", anchor::Bottom, {0, -80}, {380, 80}), "Next free spin tomorrow!", 34, palette::Ink,
-          false);
+    // Where the spin button was, once the day's spin is used.
+    auto& comeBack = node(w, panel, "comeBackNote", anchor::Bottom, {0, -50}, {600, 120});
+    label(comeBack, "Next free spin tomorrow!", 38, palette::Ink, false);
+    wheelManager.comeBackNote = comeBack.ref();
     auto& turn = mainControl(
-        textButton(w, panel, "TurnButton1", anchor::Bottom, {0, -50}, {400, 140}, "Sprite/UI/button", "SPIN", spin));
+        textButton(w, panel, "TurnButton1", anchor::Bottom, {0, -40}, {400, 130}, "Sprite/UI/button", "SPIN", spin));
     wheelManager.TurnButton1 = turn.ref();
+    // The prize's own moment: the coins won, over the wheel while they count up.
+    auto& badge = node(w, panel, "prizeBadge", anchor::Top, {0, 180 + kWheelSize / 2}, {380, 180});
+    badge.get<RectTransform>()->pivot = {0.5f, 0.5f};
+    auto& plate = card(badge, palette::Ink, 40);
+    plate.outlineColor = palette::Gold;
+    plate.outlineWidth = 6;
+    auto& won = node(w, badge, "Won", anchor::Top, {0, 14}, {340, 100});
+    wheelManager.prizeText = Ref<Text>(&label(won, "", 84, palette::Gold));
+    label(node(w, badge, "Coins", anchor::Bottom, {0, -14}, {340, 50}), "COINS", 36);
+    wheelManager.prizeBadge = badge.ref();
+
     auto& back = iconButton(w, panel, "backButton", anchor::TopRight, {16, -16}, 88, palette::Red, "close", [self] {
       if (auto* m = self.get()) m->CloseDailySpin();
     });

@@ -25,6 +25,9 @@ inline constexpr int kWheelDefaultPrize = 60;
 // A spin lasts this many seconds and makes five full turns before it stops.
 inline constexpr float kWheelSpinSeconds = 4;
 inline constexpr float kWheelExtraTurns = 1800;  // degrees
+// The coins won pop up over the wheel: from this scale to full size, over seconds of game time.
+inline constexpr float kWheelPrizePopScale = 0.3f;
+inline constexpr double kWheelPrizePopSeconds = 0.5;
 
 // Seconds of game time from starting the coin video to the dialog closing.
 inline constexpr double kNotEnoughCoinCloseAfterWatch = 0.6;

@@ -59,6 +59,8 @@ void FortuneWheelManager::TurnWheel() {
 }
 
 void FortuneWheelManager::onStart() {
+  setShown(comeBackNote, false);
+  setShown(prizeBadge, false);
   if (eng::Settings::get().getString(keys::OpenDate, keys::defaults::OpenDate) == eng::date::today()) showUsed();
 }
 
@@ -66,6 +68,7 @@ void FortuneWheelManager::showUsed() {
   setShown(TurnButton1, false);
   setShown(TurnButton2, false);
   setShown(backButton, true);
+  setShown(comeBackNote, true);
   if (auto* ui = UIManager::inst.get()) ui->CheckDailySpin();
   CoinLabels::refresh();  // the balance with the prize the other copy won
 }
@@ -105,6 +108,14 @@ void FortuneWheelManager::RewardCoins(int awardCoins) {
   if (prize < granted_) OwedCoins::forfeit(granted_ - prize);
   granted_ = prize;
   paid_ = true;
+  // Only now is the day used: closing during the spin gives it back.
+  setShown(comeBackNote, true);
+  if (auto* text = prizeText.get()) (text->text = '+') += std::to_string(prize);
+  if (auto* badge = prizeBadge.get()) {
+    badge->setActive(true);
+    badge->setLocalScale(prizePopScale);
+    world().tweens.scale(*badge, {1, 1, 1}, prizePopSeconds);
+  }
   auto* ui = UIManager::inst.get();
   if (ui) ui->CheckDailySpin();
   startRoutine(CoinUpdater(prize));

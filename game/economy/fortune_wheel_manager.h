@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/ui/text.h"
 #include "game/ui/closable_screen.h"
 
 namespace game {
@@ -30,6 +31,11 @@ class FortuneWheelManager : public ClosableScreen {
   eng::Ref<eng::GameObject> TurnButton1, TurnButton2;  // the spin buttons
   eng::Ref<eng::GameObject> backButton;                // closes the panel
   eng::Ref<eng::GameObject> Circle;                    // the wheel that turns
+  eng::Ref<eng::GameObject> comeBackNote;              // says the next spin is tomorrow: shown once the day is used
+  eng::Ref<eng::GameObject> prizeBadge;                // the coins won, popping up over the wheel as it stops
+  eng::Ref<eng::ui::Text> prizeText;                   // on the badge: "+" and the coins won
+  float prizePopScale = 1;                             // the badge's scale as it appears, growing to 1; set by content
+  double prizePopSeconds = 0;                          // how long it grows, game time; set by content
   // The coins of each rest angle, and what any other angle pays; set by content/daily_spin.cpp.
   std::vector<WheelPrize> prizes;
   int defaultPrize = 0;
@@ -37,7 +43,8 @@ class FortuneWheelManager : public ClosableScreen {
   float spinSeconds = 0;
   float extraTurns = 0;
 
-  // A day spun meanwhile by another copy shows the wheel as used at once.
+  // A day spun meanwhile by another copy shows the wheel as used at once;
+  // otherwise the come-back note and the prize badge wait for this spin's prize.
   void onStart() override;
   void onUpdate() override;
 

@@ -130,7 +130,18 @@ TEST_F(Wheel, TurnsClockwiseFiveTurnsPlusTheStopAndRestsOnAStopAfterFourSeconds)
 
 TEST_F(Wheel, TheCountUpAddsOneCoinAFrameWithTheCounterPulsingThenShowsBack) {
   auto& wheel = spinTo(360);
-  while (wheel._isStarted) s.step();
+  EXPECT_FALSE(game::isShown(wheel.comeBackNote)) << "the day is not used while the wheel can still be left";
+  EXPECT_FALSE(game::isShown(wheel.prizeBadge));
+  while (wheel._isStarted) {
+    s.step();
+    if (wheel._isStarted) {
+      ASSERT_FALSE(game::isShown(wheel.comeBackNote));
+    }
+  }
+  // The prize's own moment: what was won, over the wheel, while it counts up.
+  EXPECT_TRUE(game::isShown(wheel.comeBackNote));
+  EXPECT_TRUE(game::isShown(wheel.prizeBadge));
+  EXPECT_EQ(s.h.probe("prizeBadge/Won")["text"], "+200");
   EXPECT_EQ(game::Global::coin(), 1) << "the first coin comes in the frame the wheel stops";
   for (int coins = 2; coins <= 200; ++coins) {
     EXPECT_FLOAT_EQ(counterScale(), 1.4f);
@@ -143,6 +154,8 @@ TEST_F(Wheel, TheCountUpAddsOneCoinAFrameWithTheCounterPulsingThenShowsBack) {
   EXPECT_EQ(game::Global::coin(), 200);
   EXPECT_FLOAT_EQ(counterScale(), 1.0f);
   EXPECT_TRUE(game::isShown(wheel.backButton));
+  EXPECT_TRUE(game::isShown(wheel.prizeBadge)) << "the prize stays in view once counted";
+  EXPECT_FLOAT_EQ(wheel.prizeBadge->localScale().x, 1);
   EXPECT_FALSE(game::isShown(wheel.TurnButton1)) << "one panel gives one spin";
   EXPECT_FALSE(game::isShown(wheel.TurnButton2));
 
@@ -236,6 +249,8 @@ TEST_F(Wheel, ADayTakenMeanwhileShowsTheWheelUsedAndPaysNothing) {
     EXPECT_FALSE(game::isShown(wheel.TurnButton1));
     EXPECT_FALSE(game::isShown(wheel.TurnButton2));
     EXPECT_TRUE(game::isShown(wheel.backButton));
+    EXPECT_TRUE(game::isShown(wheel.comeBackNote)) << "the day is used";
+    EXPECT_FALSE(game::isShown(wheel.prizeBadge)) << "this panel won nothing";
     EXPECT_EQ(game::Global::coin(), 0);
     EXPECT_EQ(game::OwedCoins::owed(), 0);
     ASSERT_TRUE(s.h.tap("backButton"));
