@@ -59,11 +59,17 @@ void buildPlayScreen(World& w, GameObject& canvas, game::LevelMnager& lm) {
   lm.progressSlider = Ref<Slider>(&slider);
   slider.object().setActive(false);  // comes up with play, between the two level numbers
 
-  auto& score = node(w, screen, "lScoreText", anchor::Top, {0, 236}, {420, 130});
-  lm.lScoreText = Ref<Text>(&label(score, "0", 112));
-  auto& best = node(w, score, "NewBest", anchor::Bottom, {0, 22}, {220, 48});
-  card(best, palette::Red, 24, false);
-  label(fill(w, best, "Caption", 4), "NEW BEST!", 28);
+  // The score in the top corner opposite the coins, in a pill of the same kind,
+  // with its record badge beside it: the road ahead stays in view.
+  auto& score = node(w, screen, "lScoreText", anchor::TopRight, {-24, 28}, {200, 72});
+  card(score, Color(0.08f, 0.09f, 0.13f, 0.55f), 36, false).raycastTarget = false;
+  auto& scoreText = label(score, "0", 44);
+  scoreText.shrinkToFit = true;
+  lm.lScoreText = Ref<Text>(&scoreText);
+  auto& best = node(w, score, "NewBest", anchor::Left, {-10, 0}, {180, 46});
+  best.get<RectTransform>()->pivot = {1, 0.5f};
+  card(best, palette::Red, 23, false);
+  label(fill(w, best, "Caption", 4), "NEW BEST!", 24);
   best.setActive(false);
   score.setActive(false);
 
