@@ -239,8 +239,9 @@ void buildArtCards(GameObject& canvas, float& y) {
              {"Sprite/Coin", "Sprite/Stone/0", "Sprite/Stone/1", "Sprite/Stone/2", "Sprite/Block/0", "Sprite/Block/1"},
              16, 64);
   pictureRow(road, "Texture",
-             {"Sprite/Road", "Sprite/Grass", "Sprite/RoadEdge", "Sprite/Level/finish", "Sprite/Level/flag"}, 88, 58, 40,
-             kInnerW - 80);
+             {"Sprite/Road", "Sprite/Grass", "Sprite/RoadEdge", "Sprite/Level/finish", "Sprite/Level/flag",
+              "Sprite/Level/pennant"},
+             88, 58, 40, kInnerW - 80);
   y += 158 + 18;
 
   auto& cars = section(canvas, "CarsCard", "CAR BADGES", {kMargin, y}, {kInnerW, 110});

@@ -31,7 +31,9 @@ namespace {
 // Draw orders: road under its markings under the kerbs, then obstacles and coins; the car is 12.
 constexpr int kAsphaltOrder = 2, kMarkingOrder = 3, kKerbOrder = 4, kGlowOrder = 5, kPropOrder = 6;
 constexpr int kFlagOrder = 13;
-constexpr float kCoinSpacing = 1.6f;  // along the road between coin points
+constexpr size_t kFillerTemplate = 1;          // the straight laid between the planned road and the finish
+constexpr float kLineAfterPlannedRoad = 0.2f;  // units past the last planned piece's exit
+constexpr float kCoinSpacing = 1.6f;           // along the road between coin points
 constexpr float kDashLength = 0.7f, kDashGap = 0.8f, kDashWidth = 0.09f;
 
 SpriteRef sprite(const char* path) { return Resources::get().sprite(path); }
@@ -212,10 +214,11 @@ GameObject* segment(World& w, int number) {
   return &root;
 }
 
-SpriteRenderer& flag(World& w, GameObject& parent, const char* name, Vec3 at, float size, bool flip) {
+SpriteRenderer& flag(World& w, GameObject& parent, const char* name, Vec3 at, float size, bool flip,
+                     const char* art = "Sprite/Level/flag") {
   auto& o = w.create(name, &parent);
   o.setLocalPosition(at);
-  auto& r = o.add<SpriteRenderer>(sprite("Sprite/Level/flag"), kFlagOrder);
+  auto& r = o.add<SpriteRenderer>(sprite(art), kFlagOrder);
   r.size = Vec2{size, size};
   r.flipX = flip;
   return r;
@@ -224,7 +227,10 @@ SpriteRenderer& flag(World& w, GameObject& parent, const char* name, Vec3 at, fl
 GameObject* finish(World& w) {
   auto& root = roadPiece(w, "Finish", level::finishShape(), 0, false);
   root.add<game::RoadJointHandler>();
-  constexpr float kLineAt = 3;
+  // The line sits where the planned road ends, back on the straight filler laid
+  // just before this piece: the progress bar counts the planned pieces only, so
+  // it fills as the car reaches the line.
+  const float kLineAt = kLineAfterPlannedRoad - level::shapeLength(level::segmentShapes()[kFillerTemplate]);
   const float inner = v::kRoadWidth - 2 * v::kKerbWidth;
   auto& line = w.create("FinishLine", &root);
   line.setLocalPosition({0, kLineAt, 0});
@@ -261,7 +267,8 @@ GameObject* exitDetector(World& w) {
   return &o;
 }
 
-// Where the car has left a piece behind, a light strip and two flags pop up.
+// Where the car has left a piece behind, a light strip and two pennants pop up:
+// plain ones, so that only the finish wears the checkered flags.
 GameObject* roadEnd(World& w) {
   auto& o = w.create("RoadEnd");
   o.setLocalScale({0.1f, 0.1f, 1});
@@ -270,8 +277,8 @@ GameObject* roadEnd(World& w) {
   g.size = Vec2{v::kRoadWidth - 2 * v::kKerbWidth, 0.14f};
   g.color = v::kSeamGlow;
   const float side = v::kRoadWidth * 0.5f + 0.35f;
-  flag(w, o, "FlagL", {-side, 0.3f, 0}, 0.75f, false);
-  flag(w, o, "FlagR", {side, 0.3f, 0}, 0.75f, true);
+  flag(w, o, "FlagL", {-side, 0.3f, 0}, 0.75f, false, "Sprite/Level/pennant");
+  flag(w, o, "FlagR", {side, 0.3f, 0}, 0.75f, true, "Sprite/Level/pennant");
   return &o;
 }
 

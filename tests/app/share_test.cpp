@@ -27,7 +27,7 @@ constexpr const char* kToGameOver =
     "wait 7.5\ntap homePlayBtn\ntap playBtn\nautopilot on\nwait 5\nautopilot off\n"
     "hold left\nwait 3\nrelease\nwait 1.5\n";
 // Level 1 played through by the built-in player (seed 5), stopped on its level-complete panel.
-constexpr const char* kToLevelComplete = "wait 8\ntap levelModeBtn\nframes 2\nautopilot on\nwait 28.5\nautopilot off\n";
+constexpr const char* kToLevelComplete = "wait 8\ntap levelModeBtn\nframes 2\nautopilot on\nwait 24.1\nautopilot off\n";
 
 std::string storeLink() {
   return std::string(content::values::kStoreHost) + "/store/apps/details?id=" + content::values::kAppId;
