@@ -171,6 +171,7 @@ TEST_F(RenderSystemTest, ARendererUnderAPartDrawsInsideTheLayerThatDrawsInParts)
 TEST_F(RenderSystemTest, DrawingStaysInsideTheLetterboxedArea) {
   backend->size = {1920, 1080};
   spriteAt({0, 0}, 0, {1, 0, 0});
+  camera->backgroundColor = Color::hex(0x6DBE5C);
   frame();
   EXPECT_EQ(backend->clear, camera->backgroundColor) << "the bars take the scene's colour";
   for (auto& c : backend->calls) {
@@ -186,10 +187,11 @@ TEST_F(RenderSystemTest, WithoutACameraOnlyTheLayersDraw) {
   spriteAt({0, 0}, 0, {1, 0, 0});
   int layers = 0;
   system().addLayer(100, [&](eng::RenderBackend&, const eng::Letterbox&) { ++layers; });
+  system().letterboxColor = Color::hex(0x123456);
   frame();
   EXPECT_TRUE(backend->calls.empty());
-  EXPECT_EQ(backend->clear, system().letterboxColor) << "the bars";
   EXPECT_EQ(layers, 1);
+  EXPECT_EQ(backend->clear, system().letterboxColor) << "the bars, with no scene colour to take";
   EXPECT_TRUE(backend->ended);
 }
 
