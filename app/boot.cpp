@@ -88,7 +88,7 @@ std::unique_ptr<Session> Session::boot(const Options& options, BootConfig config
   auto& render = world.addSystem<eng::RenderSystem>(content::values::kCanvasSize);
   render.setBackend(config.render ? config.render : std::make_shared<eng::NullRenderBackend>());
   render.drawEachFrame = config.render != nullptr;  // headless frames draw only for a screenshot
-  eng::setFramePictureWriter(saveShot);             // the game's own pictures are drawn as `shot` draws
+  eng::setFramePictureWriter(saveCanvasPicture);    // the game's own pictures: the canvas at its size
   world.system<eng::ui::EventSystem>();
   world.system<eng::AudioSystem>().setBackend(config.audio ? config.audio : std::make_shared<eng::NullAudioBackend>());
   world.system<eng::ads::AdsEventPump>();

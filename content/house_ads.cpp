@@ -176,11 +176,13 @@ class HouseAdPresenter : public ads::AdPresenter {
   static GameObject& buildBanner(World& w, std::function<void()> clickThrough) {
     // The standard 320 x 50 banner, at two canvas units per point.
     auto& root = overlayCanvas(w, "BannerAd", kAdBannerOrder);
+    root.get<Canvas>()->inPictures = false;  // a shared picture shows the game, not the ad
+    // The creative's own colour runs the strip's width, so it adds no bars beside it.
+    const Color creative = Color::hex(0x3384F2);
     auto& strip = node(w, root, "bannerView", anchor::Bottom, {0, 0}, {values::kCanvasSize.x, 100});
-    strip.add<Image>(kBackdrop);
+    strip.add<Image>(creative);
     auto& body = node(w, strip, "Creative", anchor::Center, {0, 0}, {640, 100});
-    auto& bg = card(body, Color::hex(0x3384F2), 0, false);
-    (void)bg;
+    card(body, creative, 0, false);
     auto& follow = body.add<Button>([clickThrough] {
       openStorePage();
       if (clickThrough) clickThrough();

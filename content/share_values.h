@@ -7,8 +7,8 @@ namespace content::share_values {
 inline constexpr char kEndlessText[] = "I scored {score} on Skivo! Can you drive farther? {link}";
 inline constexpr char kLevelText[] = "Level cleared in Skivo with {score} points! Your turn: {link}";
 inline constexpr char kPictureName[] = "Skivo";
-inline constexpr char kSavedText[] = "Saved to {path}";
-inline constexpr char kFailedText[] = "Picture not saved: {reason}. The text is copied.";
+inline constexpr char kSavedText[] = "Picture saved to {path}. Your clipboard now holds the message.";
+inline constexpr char kFailedText[] = "Picture not saved: {reason}. Your clipboard now holds the message.";
 // Where the device hands the picture on (a browser): its share sheet, or a download.
 inline constexpr char kSheetText[] = "Shared";
 inline constexpr char kDownloadedText[] = "Text copied, picture downloaded";

@@ -1,5 +1,7 @@
 #include "engine/render/frame_picture.h"
 
+#include "engine/render/render_system.h"
+
 namespace eng {
 namespace {
 
@@ -17,7 +19,11 @@ bool saveFramePicture(World& world, const std::string& file, std::string* error)
     if (error) *error = "pictures are not drawn in this run";
     return false;
   }
-  return writer()(world, file, error);
+  auto* render = world.findSystem<RenderSystem>();
+  if (render) render->drawingPicture = true;
+  const bool saved = writer()(world, file, error);
+  if (render) render->drawingPicture = false;
+  return saved;
 }
 
 }  // namespace eng

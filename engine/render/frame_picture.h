@@ -14,8 +14,9 @@ using FramePictureWriter = std::function<bool(World&, const std::string& file, s
 // Replaces the writer; an empty one leaves pictures unsupported.
 void setFramePictureWriter(FramePictureWriter writer);
 
-// Draws the world's current state into file. False, with *error set, when
-// there is no writer or it cannot draw or write.
+// Draws the world's current state into file, with the render system's
+// drawingPicture set meanwhile. False, with *error set, when there is no
+// writer or it cannot draw or write.
 bool saveFramePicture(World& world, const std::string& file, std::string* error);
 
 }  // namespace eng

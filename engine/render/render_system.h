@@ -60,6 +60,10 @@ class RenderSystem : public System {
   // camera (both in creation order); null when there is none.
   Camera* mainCamera() const;
 
+  // Set while a picture of the frame is drawn (saveFramePicture), for layers
+  // that leave parts out of pictures.
+  bool drawingPicture = false;
+
   // Headless runs keep the world ready to draw (trails follow their objects) but
   // draw only when a screenshot asks for it.
   bool drawEachFrame = true;

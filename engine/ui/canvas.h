@@ -13,6 +13,7 @@ class Canvas : public Component {
  public:
   explicit Canvas(int order = 0) : sortOrder(order) {}
   int sortOrder = 0;
+  bool inPictures = true;  // false: left out of pictures of the frame (saveFramePicture), as an ad banner is
 
   void onCreate() override;
   // True when no ancestor carries a canvas.

@@ -8,7 +8,7 @@
 namespace eng::ui {
 
 void drawUi(EventSystem& events, RenderBackend& backend, const Letterbox& letterbox,
-            const std::function<void(int sortOrder)>& beforeCanvas) {
+            const std::function<void(int sortOrder)>& beforeCanvas, bool forPicture) {
   backend.setClip(letterbox.area());
   Affine2 toPixels = Affine2::translate(letterbox.offset) * Affine2::scale({letterbox.scale, letterbox.scale});
   WalkOptions options;
@@ -31,6 +31,7 @@ void drawUi(EventSystem& events, RenderBackend& backend, const Letterbox& letter
       if (g->enabled()) g->draw(ctx);
   };
   for (Canvas* canvas : events.rootCanvases()) {
+    if (forPicture && !canvas->inPictures) continue;
     if (beforeCanvas) {
       beforeCanvas(canvas->sortOrder);
       backend.setClip(letterbox.area());

@@ -14,8 +14,10 @@ EventSystem::EventSystem(World& world) : world_(world), focus_(world) {
     auto* events = world.findSystem<EventSystem>();
     if (!events) return;
     // World renderers meant to go between canvases (Renderer::underPart) draw there.
-    drawUi(*events, backend, letterbox,
-           [&world](int sortOrder) { world.system<RenderSystem>().drawWorldUnderPart(sortOrder); });
+    auto& render = world.system<RenderSystem>();
+    drawUi(
+        *events, backend, letterbox, [&render](int sortOrder) { render.drawWorldUnderPart(sortOrder); },
+        render.drawingPicture);
   });
   world.system<RenderSystem>().addLayer(kFocusDrawOrder, [&world](RenderBackend& backend, const Letterbox& letterbox) {
     if (auto* events = world.findSystem<EventSystem>()) events->focus().draw(backend, letterbox);

@@ -29,6 +29,12 @@ constexpr const char* kToGameOver =
 // Level 1 played through by the built-in player (seed 5), stopped on its level-complete panel.
 constexpr const char* kToLevelComplete = "wait 8\ntap levelModeBtn\nframes 2\nautopilot on\nwait 24.1\nautopilot off\n";
 
+// What the notice says after a picture was saved there: both where it went and
+// that the message took the clipboard's place.
+std::string savedNotice(const std::string& where) {
+  return "Picture saved to " + where + ". Your clipboard now holds the message.";
+}
+
 std::string storeLink() {
   return std::string(content::values::kStoreHost) + "/store/apps/details?id=" + content::values::kAppId;
 }
@@ -48,10 +54,10 @@ class Share : public testing::Test {
   // The game, headless, with HOME in the test's folder (unless home is false)
   // and the user-dirs file read from config when one is given.
   Played play(const std::string& script, const std::string& seed = "1", bool withHome = true,
-              const fs::path& config = {}) {
+              const fs::path& config = {}, const std::string& ads = "none") {
     test::ChildRun child;
     child.args = {SKIVO_BIN, "--headless", "--data-dir", (dir_ / "data").string(),
-                  "--seed",  seed,         "--ads",      "none",
+                  "--seed",  seed,         "--ads",      ads,
                   "--today", "24/12/2026", "--offline",  "--script",
                   "-"};
     child.stdinText = script;
@@ -122,7 +128,7 @@ TEST_F(Share, TheGameOverCardsShareCopiesTheTextSavesThePictureAndSaysWhereForTw
   expectThePictureIsTheScreen(picture, shot, 220, 860);
 
   EXPECT_EQ(p.lines[2]["active"], true) << "the notice is up";
-  EXPECT_EQ(p.lines[3]["text"], "Saved to ~/Pictures/" + picture.filename().string());
+  EXPECT_EQ(p.lines[3]["text"], savedNotice("~/Pictures/" + picture.filename().string()));
   EXPECT_EQ(p.lines[4]["active"], true) << "for two seconds";
   EXPECT_EQ(p.lines[5]["active"], false) << "and then gone";
   EXPECT_EQ(p.lines[6]["active"], true) << "the card stays";
@@ -147,7 +153,30 @@ TEST_F(Share, TheLevelCompletePanelsShareSavesThePanelOverTheRoadIntoTheUserDirs
   const fs::path picture = shares[0]["picture"].get<std::string>();
   EXPECT_EQ(picture.parent_path(), home() / "Bilder");
   expectThePictureIsTheScreen(picture, shot, 400, 850);  // the card under the confetti of the finish
-  EXPECT_EQ(p.lines[3]["text"], "Saved to ~/Bilder/" + picture.filename().string());
+  EXPECT_EQ(p.lines[3]["text"], savedNotice("~/Bilder/" + picture.filename().string()));
+}
+
+// With the banner up under the card, the picture is the game's canvas without it.
+TEST_F(Share, ThePictureLeavesTheBannerOut) {
+  const fs::path shot = dir_ / "screen.png";
+  // The launch ad closed first; the banner comes 10 s after the splash.
+  const std::string toGameOver =
+      "wait 8\ntap adCloseBtn\nwait 0.5\ntap homePlayBtn\ntap playBtn\nautopilot on\nwait 5\nautopilot off\n"
+      "hold left\nwait 3\nrelease\nwait 1.5\n";
+  auto p = play(toGameOver + "wait 4\nprobe bannerView\nshot " + shot.string() + "\ntap shareBtn\ndump\n", "1", true,
+                {}, "fill=1,latency=1,reward=5");
+  ASSERT_EQ(p.code, 0) << p.err;
+  ASSERT_EQ(p.lines.size(), 2u);
+  ASSERT_EQ(p.lines[0]["active"], true) << "the banner is up when the share is made";
+  const fs::path picture = p.lines[1]["shares"][0]["picture"].get<std::string>();
+  test::ShotImage pic(picture), before(shot);
+  ASSERT_TRUE(pic.ok() && before.ok());
+  EXPECT_EQ(pic.width(), 720) << "the canvas at its own size";
+  EXPECT_EQ(pic.height(), 1280);
+  const Area banner{0, 1180, 720, 100};
+  EXPECT_GT(differing(pic, before, banner) * 2, banner.pixels()) << "the banner is on the picture";
+  const Area card{60, 300, 600, 400};
+  EXPECT_LT(differing(pic, before, card) * 100, card.pixels()) << "the card on the picture is not the screen's";
 }
 
 TEST_F(Share, TwoSharesInOneSecondGiveTwoPicturesAndNeitherShowsTheNotice) {
@@ -158,7 +187,7 @@ TEST_F(Share, TwoSharesInOneSecondGiveTwoPicturesAndNeitherShowsTheNotice) {
   const fs::path first = shares[0]["picture"].get<std::string>(), second = shares[1]["picture"].get<std::string>();
   EXPECT_NE(first, second);
   EXPECT_EQ(shares[0]["text"], shares[1]["text"]);
-  EXPECT_EQ(p.lines[1]["text"], "Saved to ~/Pictures/" + second.filename().string()) << "the second notice";
+  EXPECT_EQ(p.lines[1]["text"], savedNotice("~/Pictures/" + second.filename().string())) << "the second notice";
   // The second was drawn while the first notice was up: it is kept off that picture too.
   test::ShotImage a(first), b(second);
   ASSERT_TRUE(a.ok() && b.ok());
@@ -204,6 +233,7 @@ TEST_P(ShareFailure, SaysThePictureWasNotSavedAndStillCopiesTheText) {
   const std::string notice = p.lines[2]["text"];
   EXPECT_EQ(notice.rfind("Picture not saved: ", 0), 0u) << notice;
   EXPECT_NE(notice.find(f.says), std::string::npos) << notice;
+  EXPECT_NE(notice.find("Your clipboard now holds the message."), std::string::npos) << notice;
   EXPECT_NE(p.err.find("share: the picture was not saved"), std::string::npos) << p.err;
   if (f.kind == Failure::FullDisk) {
     EXPECT_TRUE(fs::is_empty(disk / "Pictures")) << "no empty file is left behind";
