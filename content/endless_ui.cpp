@@ -1,5 +1,6 @@
 // The endless scene's canvas: home screen, run panel, game-over panel, settings,
 // exit dialog and input blocker, all wired to UIManager.
+#include "content/canvas_size.h"
 #include "content/endless_scene.h"
 #include "content/share_notice.h"
 #include "content/share_values.h"
@@ -109,9 +110,25 @@ void buildRunPanel(World& w, GameObject& canvas, game::UIManager& ui) {
   panel.setActive(false);
 }
 
+// The straight the car waits on, carried on up the screen above where the
+// world's start straight ends, so that the car badge does not sit on a stub of
+// road. It goes with the home screen; the run lays the real road.
+void homeRoadAhead(World& w, GameObject& home) {
+  const float unit = values::kCanvasSize.y / (2 * values::kCameraHalfHeight);  // canvas units per world unit
+  const float straightEnds = values::kRoadStart + values::kStartStraightOverlap - values::kEndlessCameraLead;
+  const float height = values::kCanvasSize.y * 0.5f - straightEnds * unit + 2;  // 2: over the seam
+  auto& road = node(w, home, "RoadAhead", anchor::Top, {0, 0}, {values::kRoadWidth * unit, height});
+  card(road, values::kAsphalt, 0, false).raycastTarget = false;
+  for (Vec2 side : {anchor::TopLeft, anchor::TopRight}) {
+    auto& kerb = node(w, road, "Kerb", side, {0, 0}, {values::kBorderWidth * unit, height});
+    card(kerb, values::kKerb, 0, false).raycastTarget = false;
+  }
+}
+
 void buildHomeScreen(World& w, GameObject& canvas, game::UIManager& ui) {
   auto& home = fill(w, canvas, "HomeScreen");
   ui.HomeScreen = home.ref();
+  homeRoadAhead(w, home);
   auto& main = fill(w, home, "goMainObj");
   ui.goMainObj = main.ref();
 
