@@ -139,6 +139,7 @@ void buildHomeScreen(World& w, GameObject& canvas, game::UIManager& ui) {
   auto& settings = iconButton(w, main, "settingsBtn", anchor::TopRight, {-24, 24}, 84, palette::Purple, "settings",
                               [&ui] { game::setShown(ui.settingScreen, true); });
   settings.get<RectTransform>()->pivot = {1, 0};
+  settings.get<Button>()->tooltip = "Settings";
 
   auto& logo = node(w, main, "Logo", anchor::Top, {0, 100}, {560, 210});
   picture(logo, "Sprite/UI/logo");
@@ -171,15 +172,16 @@ void buildHomeScreen(World& w, GameObject& canvas, game::UIManager& ui) {
     const char* name;
     const char* icon;
     const char* caption;
+    const char* tooltip;  // what it does, for the mouse resting on it
     Color color;
     std::function<void()> fn;
   };
   std::vector<Entry> row = {
-      {"storeBtn", "store", "STORE", palette::Orange, [&ui] { ui.StoreActive(); }},
-      {"dailySpinBtn", "dailySpin", "SPIN", palette::Red, [&ui] { ui.DailySpinActive(); }},
-      {"earnCoinsBtn", "earnCoins", "COINS", palette::Green, [&ui] { ui.EarnEasyCoins(); }},
-      {"moreGamesBtn", "moreGames", "GAMES", palette::Blue, [&ui] { ui.MoreGameScreenOn(); }},
-      {"rateBtn", "rate", "RATE", palette::Purple, [&ui] { ui.RateUs(); }},
+      {"storeBtn", "store", "STORE", "Buy and choose cars", palette::Orange, [&ui] { ui.StoreActive(); }},
+      {"dailySpinBtn", "dailySpin", "SPIN", "Today's free spin", palette::Red, [&ui] { ui.DailySpinActive(); }},
+      {"earnCoinsBtn", "earnCoins", "COINS", "Watch a video for coins", palette::Green, [&ui] { ui.EarnEasyCoins(); }},
+      {"moreGamesBtn", "moreGames", "GAMES", "More games to play", palette::Blue, [&ui] { ui.MoreGameScreenOn(); }},
+      {"rateBtn", "rate", "RATE", "Rate Skivo in the store", palette::Purple, [&ui] { ui.RateUs(); }},
   };
   auto& icons = node(w, main, "IconRow", anchor::Bottom, {0, -214}, {680, 104});
   auto& iconRow = icons.add<RowLayout>();
@@ -187,6 +189,7 @@ void buildHomeScreen(World& w, GameObject& canvas, game::UIManager& ui) {
   for (const Entry& e : row) {
     auto& b = iconButton(w, icons, e.name, anchor::Center, {0, 0}, 104, e.color, e.icon, e.fn);
     label(node(w, b, "Caption", anchor::Bottom, {0, 36}, {128, 30}), e.caption, 22).shrinkToFit = true;
+    b.get<Button>()->tooltip = e.tooltip;
     if (std::string(e.name) == "dailySpinBtn") ui.dailySpinBtn = b.ref();
   }
   iconRow.arrange();  // placed before the first frame's presses

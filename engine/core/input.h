@@ -36,6 +36,9 @@ constexpr Key keyFor(PadButton button) {
 struct Input {
   bool pointerHeld = false, pointerPressed = false, pointerReleased = false;
   Vec2 pointer{};
+  // The pointer is a mouse resting over the window (a touch never hovers): the
+  // control under it shows that it can be pressed. Set by the platform.
+  bool pointerHovers = false;
   Vec2 wheel{};  // scrolled this frame, in notches: +y away from the player (toward the list's top)
   int screenWidth = 720, screenHeight = 1280;
   // The window's state: whether it has the keyboard focus, and whether it is

@@ -133,6 +133,7 @@ bool InputTranslator::handle(const SDL_Event& e, Input& input) {
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || finger_) return false;
       input.pointerMove(fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      input.pointerHovers = true;
       return true;
     case SDL_MOUSEWHEEL: {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
@@ -147,6 +148,7 @@ bool InputTranslator::handle(const SDL_Event& e, Input& input) {
       Vec2 at{e.tfinger.x * output_.x, e.tfinger.y * output_.y};
       if (e.type == SDL_FINGERDOWN) {
         if (finger_) return false;  // a second finger is not the pointer
+        input.pointerHovers = false;
         finger_ = e.tfinger.fingerId;
         input.pointerDown(at);
       } else if (finger_ && *finger_ == e.tfinger.fingerId) {

@@ -14,6 +14,7 @@ void drawUi(EventSystem& events, RenderBackend& backend, const Letterbox& letter
   WalkOptions options;
   options.feedback = true;
   options.pressed = events.feedbackControl();
+  options.hovered = events.hovered();
   Rect clip = UiNode::kNoClip;  // the clip the back end has now, in canvas units
   auto visit = [&](const UiNode& n) {
     if (!(n.clip == clip)) {

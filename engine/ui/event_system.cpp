@@ -4,6 +4,7 @@
 
 #include "engine/ui/draw.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/tooltip.h"
 #include "engine/ui/world_point.h"
 
 namespace eng::ui {
@@ -22,6 +23,12 @@ EventSystem::EventSystem(World& world) : world_(world), focus_(world) {
   world.system<RenderSystem>().addLayer(kFocusDrawOrder, [&world](RenderBackend& backend, const Letterbox& letterbox) {
     if (auto* events = world.findSystem<EventSystem>()) events->focus().draw(backend, letterbox);
   });
+  world.system<RenderSystem>().addLayer(kTooltipDrawOrder,
+                                        [&world](RenderBackend& backend, const Letterbox& letterbox) {
+                                          auto* events = world.findSystem<EventSystem>();
+                                          if (const Selectable* control = events ? events->hovered() : nullptr)
+                                            drawTooltip(*control, backend, letterbox);
+                                        });
 }
 
 GameObject* EventSystem::selected() const {
@@ -147,6 +154,11 @@ void EventSystem::uiEvents() {
       pressActive_ = pressOnUi_ = pressedOver_ = false;
       pressed_.reset();
     }
+  }
+  hovered_.reset();
+  if (in.pointerHovers && !in.pointerHeld && !pressActive_) {
+    const Hit hit = hitAt(in.pointer);
+    if (hit.control && hit.controlResponds) hovered_ = Ref<Selectable>(hit.control);
   }
   focus_.frame();
 }

@@ -37,7 +37,8 @@ class EventSystem : public System {
   explicit EventSystem(World& world);
 
   static constexpr int kDrawOrder = 100;
-  static constexpr int kFocusDrawOrder = 150;  // over every canvas, under the ad overlay
+  static constexpr int kFocusDrawOrder = 150;    // over every canvas, under the ad overlay
+  static constexpr int kTooltipDrawOrder = 160;  // over the focus ring
 
   // The keyboard and gamepad focus; it reads the keys after the pointer's presses.
   FocusNavigator& focus() { return focus_; }
@@ -53,6 +54,10 @@ class EventSystem : public System {
   void cancelPress();
   // The control to draw pressed: held, with the pointer over it now.
   const Selectable* feedbackControl() const { return pressedOver_ ? pressed_.get() : nullptr; }
+  // The control the mouse rests over with no press held, if it responds: it
+  // draws a little larger, and its tooltip shows beside it (a layer at order
+  // kTooltipDrawOrder). Decided in each frame's UI events.
+  const Selectable* hovered() const { return hovered_.get(); }
 
   // What a press at a point would land on: the topmost raycast target there
   // and the control above it (walking up from the target), if any.
@@ -90,6 +95,7 @@ class EventSystem : public System {
   bool pressActive_ = false;  // the pointer is down on a press we track
   bool pressOnUi_ = false;    // that press began on a raycast target
   bool pressedOver_ = false;  // the pointer is over the pressed control now
+  Ref<Selectable> hovered_;
   FocusNavigator focus_;
 };
 

@@ -3,6 +3,7 @@
 // the press that began on it (or on any of its descendants without a control of
 // their own), the drag while held and the release.
 #include <functional>
+#include <string>
 
 #include "engine/core/object.h"
 #include "engine/ui/geometry.h"
@@ -27,6 +28,9 @@ class Selectable : public Component {
   // Feedback, multiplied into the colours of the control's whole subtree.
   Color pressedTint{0.8f, 0.8f, 0.8f, 1};  // while held with the pointer over it
   float pressedScale = 0.95f;              // about its centre, while held over it
+  float hoverScale = 1.05f;                // about its centre, while the mouse rests over it
+  // Said beside it while the mouse rests over it (a button with only an icon); empty: nothing.
+  std::string tooltip;
   // While locked (not interactable, or under a group that is not): colours
   // drained toward grey by disabledGrey, then multiplied by disabledTint.
   Color disabledTint{0.9f, 0.9f, 0.9f, 0.85f};

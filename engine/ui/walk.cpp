@@ -32,9 +32,10 @@ struct Walker {
         if (!(control->interactable && control->isActiveAndEnabled() && node.interactable)) {
           node.tint = times(node.tint, control->disabledTint);
           node.grey = std::max(node.grey, control->disabledGrey);
-        } else if (control == options.pressed) {
-          node.tint = times(node.tint, control->pressedTint);
-          float s = control->pressedScale;
+        } else if (control == options.pressed || control == options.hovered) {
+          const bool pressed = control == options.pressed;
+          if (pressed) node.tint = times(node.tint, control->pressedTint);
+          float s = pressed ? control->pressedScale : control->hoverScale;
           if (s != 1)
             node.layout.toCanvas = node.layout.toCanvas * Affine2::about(node.layout.rect.center(), 0, {s, s});
         }

@@ -28,6 +28,7 @@ struct UiNode {
 struct WalkOptions {
   bool feedback = false;                // apply pressed/disabled looks of controls
   const Selectable* pressed = nullptr;  // the control held down with the pointer over it
+  const Selectable* hovered = nullptr;  // the control the mouse rests over, no press held
   bool scrolledAway = false;            // also visit the children of lists whose slots are out of the window
 };
 

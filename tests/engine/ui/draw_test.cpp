@@ -3,6 +3,7 @@
 
 #include "engine/ui/draw.h"
 #include "engine/ui/shapes.h"
+#include "engine/ui/tooltip.h"
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -281,6 +282,63 @@ TEST_F(Drawing, CanvasIsDrawnAsARenderLayer) {
   frame();
   ASSERT_FALSE(rec->calls.empty());
   EXPECT_EQ(rec->calls.back().texture->path, "shown");
+}
+
+// A mouse resting over a control: only a mouse, only with no press held, only
+// a control that takes presses; it draws a little larger.
+TEST_F(Drawing, AMouseRestingOverAControlThatTakesPressesHoversIt) {
+  int clicks = 0;
+  auto& b = counter(*root, "b", {360, 640}, {200, 100}, clicks);
+  auto width = [&] {
+    draw();
+    float lo = 1e9f, hi = -1e9f;
+    for (auto& c : backend.calls)
+      for (auto& v : c.vertices) lo = std::min(lo, v.pos.x), hi = std::max(hi, v.pos.x);
+    return hi - lo;
+  };
+  const float plain = width();
+  moveTo({360, 640});
+  EXPECT_EQ(events().hovered(), nullptr) << "a touch left there does not hover";
+  world.input.pointerHovers = true;
+  moveTo({360, 640});
+  EXPECT_EQ(events().hovered(), &b);
+  EXPECT_NEAR(width(), plain * b.hoverScale, 0.5f);
+  world.input.pointerDown({360, 640});
+  frame();
+  EXPECT_EQ(events().hovered(), nullptr) << "held down, it shows pressed instead";
+  release({360, 640});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(events().hovered(), &b);
+  b.interactable = false;
+  frame();
+  EXPECT_EQ(events().hovered(), nullptr) << "a locked control does not answer the mouse";
+  b.interactable = true;
+  moveTo({40, 40});
+  EXPECT_EQ(events().hovered(), nullptr);
+}
+
+TEST_F(Drawing, ATooltipSitsAboveItsControlOrBelowNearTheTop) {
+  int clicks = 0;
+  auto& low = counter(*root, "low", {360, 1100}, {100, 100}, clicks);
+  auto& high = counter(*root, "high", {360, 40}, {80, 80}, clicks);
+  const Letterbox lb = Letterbox::fit(testcanvas::kSize, backend.outputSize());
+  ui::drawTooltip(low, backend, lb);
+  EXPECT_TRUE(backend.calls.empty()) << "no tooltip, nothing drawn";
+  for (auto* control : {&low, &high}) {
+    control->tooltip = "Buy and choose cars";
+    backend.calls.clear();
+    ui::drawTooltip(*control, backend, lb);
+    auto text = std::find_if(backend.calls.begin(), backend.calls.end(), [](auto& c) { return c.isText; });
+    ASSERT_NE(text, backend.calls.end());
+    EXPECT_EQ(text->text, "Buy and choose cars");
+    const ui::Rect r = ui::canvasRect(control->object());
+    if (control == &low) {
+      EXPECT_LE(text->box.y + text->box.h, r.y) << "above the control";
+    } else {
+      EXPECT_GE(text->box.y, r.y + r.h) << "below a control at the top";
+    }
+    EXPECT_GE(text->box.x, 0);
+  }
 }
 
 }  // namespace
