@@ -1,7 +1,7 @@
 #include "engine/ui/query.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/name_path.h"
 #include "engine/ui/event_system.h"
@@ -68,7 +68,11 @@ void mix(uint64_t& h, uint64_t v) {
   h *= 0xBF58476D1CE4E5B9ull;
   h ^= h >> 31;
 }
-void mix(uint64_t& h, float v) { mix(h, static_cast<uint64_t>(std::bit_cast<uint32_t>(v))); }
+void mix(uint64_t& h, float v) {
+  uint32_t bits = 0;  // std::bit_cast is not in every standard library the game builds with
+  std::memcpy(&bits, &v, sizeof bits);
+  mix(h, static_cast<uint64_t>(bits));
+}
 void mix(uint64_t& h, const Rect& r) {
   for (float v : {r.x, r.y, r.w, r.h}) mix(h, v);
 }
@@ -94,7 +98,7 @@ uint64_t reachStamp(World& world) {
   mix(h, static_cast<uint64_t>(world.input.screenWidth));
   mix(h, static_cast<uint64_t>(world.input.screenHeight));
   walkUi(events->rootCanvases(), {}, [&](const UiNode& n) {
-    mix(h, reinterpret_cast<uintptr_t>(n.object));
+    mix(h, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(n.object)));  // 32 bits in a web build
     mix(h, n.layout.rect);
     const Affine2& m = n.layout.toCanvas;
     for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) mix(h, v);
