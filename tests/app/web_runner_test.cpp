@@ -47,7 +47,7 @@ const std::vector<WebCase> kCases = {
      "wait 2.5\ntap adCloseBtn\nwait 6\ntap earnCoinsBtn\ntap closeDialogBtn\nwait 1.5\ntap earnCoinsBtn\n"
      "tap watchVideoBtn\nwait 2\ndump\nwait 5.5\ndump\ntap storeBtn\nframes 1\ndump\n"},
     // The runner's errors, thrown and caught inside the game: the same line and exit code.
-    {"a bad script line", {"--seed", "1"}, "frames 2\ndump\nkey tap shift\n", false, 1},
+    {"a bad script line", {"--seed", "1"}, "frames 2\ndump\nkey tap capslock\n", false, 1},
     {"a bad script file", {"--seed", "1"}, "wait 1\nwait one\n", true, 1},
 };
 
