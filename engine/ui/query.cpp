@@ -110,7 +110,7 @@ uint64_t reachStamp(World& world) {
     if (auto* control = n.object->get<Selectable>())
       mix(h, reinterpret_cast<uintptr_t>(control) ^ static_cast<uint64_t>(control->interactable) << 1 ^
                  static_cast<uint64_t>(control->isActiveAndEnabled()) << 2 ^
-                 static_cast<uint64_t>(control->focusFirst) << 3);
+                 static_cast<uint64_t>(control->focusFirst) << 3 ^ static_cast<uint64_t>(control->takesFocus) << 4);
   });
   return h;
 }

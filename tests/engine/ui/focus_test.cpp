@@ -68,5 +68,19 @@ TEST_F(TwoButtons, TheFocusFollowsControlsThatMoveComeAndGo) {
   EXPECT_EQ(focus().focused(), left) << "a control that stops responding loses the focus";
 }
 
+TEST_F(TwoButtons, AControlThatStopsTakingTheFocusLosesItAtOnce) {
+  key(Key::Right);
+  ASSERT_EQ(focus().focused(), right);
+  // Nothing else on screen changes: the flag alone must be noticed.
+  right->takesFocus = false;
+  frame();
+  EXPECT_EQ(focus().focused(), left);
+  key(Key::Tab);
+  EXPECT_EQ(focus().focused(), left) << "Tab finds nothing else to go to";
+  right->takesFocus = true;
+  key(Key::Tab);
+  EXPECT_EQ(focus().focused(), right) << "taking the focus again, it is reachable at once";
+}
+
 }  // namespace
 }  // namespace uitest
