@@ -6,8 +6,6 @@
 // whose benchmark was skipped (no X server, no window manager) says why.
 //
 //   bench_figures            all of them (about four minutes)
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +18,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/spawn_quiet.h"
 
 namespace {
 
@@ -34,18 +32,9 @@ json runBench(const std::string& program, const std::string& filter) {
   const fs::path out = fs::temp_directory_path() / ("skivo-figures-" + std::to_string(::getpid()) + ".json");
   std::vector<std::string> args = {(here() / program).string(), "--benchmark_filter=" + filter,
                                    "--benchmark_out_format=json", "--benchmark_out=" + out.string()};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
+  const pid_t pid = bench::spawnQuiet(args);
   int status = 0;
-  const bool ran = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0 &&
-                   waitpid(pid, &status, 0) == pid && WIFEXITED(status);
-  posix_spawn_file_actions_destroy(&fa);
+  const bool ran = pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status);
   json report;
   if (ran && fs::exists(out)) {
     FILE* f = std::fopen(out.c_str(), "r");

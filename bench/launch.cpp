@@ -46,7 +46,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "bench/spawn_quiet.h"
 
 namespace {
 
@@ -71,21 +71,7 @@ std::string findOnPath(const std::string& name) {
   return {};
 }
 
-// Starts a program with its output thrown away; 0 when it cannot start.
-pid_t spawnQuiet(const std::vector<std::string>& args, char** envp = environ) {
-  std::vector<std::string> copy = args;
-  std::vector<char*> argv;
-  for (auto& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp);
-  posix_spawn_file_actions_destroy(&fa);
-  return rc == 0 ? pid : 0;
-}
+using bench::spawnQuiet;
 
 // Runs a tool to its end with DISPLAY set: its standard output, or nullopt when it failed.
 std::optional<std::string> runTool(const std::vector<std::string>& args, const std::string& display) {

@@ -40,16 +40,6 @@ std::string replyOf(int count, size_t textBytes) {
 class OpenPanel {
  public:
   OpenPanel(int count, size_t textBytes) {
-    dir_ = std::filesystem::temp_directory_path() / ("skivo-bench-promo-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    app::Options o;
-    o.headless = true;
-    o.seed = 7;
-    o.dataDir = dir_;
-    o.ads.enabled = false;
-    o.offline = true;  // a failed icon is not fetched again
-    std::string error;
-    session_ = app::Session::boot(o, {}, &error);
     step(60 * 8);  // past the splash
     eng::Settings::get().setString(game::keys::JsonDataString, replyOf(count, textBytes));
     eng::Settings::get().setString(game::keys::OpenDate, eng::date::today());
@@ -69,16 +59,9 @@ class OpenPanel {
     auto* content = panel ? panel->content.get() : nullptr;
     return content ? content->childCount() : 0;
   }
-  ~OpenPanel() {
-    session_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
 
-  eng::World& world() { return session_->world(); }
-  void step(int frames) {
-    for (int i = 0; i < frames; ++i) world().frame(eng::World::kHeadlessStep);
-  }
+  eng::World& world() { return game_.world(); }
+  void step(int frames) { game_.step(frames); }
   // Scrolls a little further down each frame, back to the top at the end.
   void scrollOn() {
     auto* panel = game::MoreGames::inst.get();
@@ -92,8 +75,8 @@ class OpenPanel {
   double longestOpeningMs() const { return std::max(openingCpu_, longestOpeningFrame_) * 1e3; }
 
  private:
-  std::filesystem::path dir_;
-  std::unique_ptr<app::Session> session_;
+  // Offline, so that a failed icon is not fetched again.
+  bench::PlayedGame<bench::NoPilot> game_{"skivo-bench-promo-", {}, bench::Network::Offline};
   double openingCpu_ = 0, longestOpeningFrame_ = 0;
 };
 

@@ -23,13 +23,21 @@ inline double cpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// How a benchmark's game is started: online or not.
+enum class Network { Online, Offline };
+
+// A player who does nothing: the game runs on by itself.
+struct NoPilot {
+  void frame(eng::World&, eng::Input&) {}
+};
+
 // A headless session on seed 7 with no ads, its data in a folder named `folder`
 // and this process's id under the temporary folder, removed afterwards. Before
 // every frame the `Pilot` plays.
 template <class Pilot>
 class PlayedGame {
  public:
-  explicit PlayedGame(const std::string& folder, app::BootConfig boot = {}) {
+  explicit PlayedGame(const std::string& folder, app::BootConfig boot = {}, Network network = Network::Online) {
     dir_ = std::filesystem::temp_directory_path() / (folder + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
     app::Options o;
@@ -37,6 +45,7 @@ class PlayedGame {
     o.seed = 7;
     o.dataDir = dir_;
     o.ads.enabled = false;
+    o.offline = network == Network::Offline;
     std::string error;
     session_ = app::Session::boot(o, std::move(boot), &error);
   }
