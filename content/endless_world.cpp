@@ -5,6 +5,7 @@
 #include "content/car_parts.h"
 #include "content/car_trails.h"
 #include "content/obstacle_placement.h"
+#include "content/run_values.h"
 #include "content/values.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
@@ -60,6 +61,7 @@ GameObject& buildCar(World& w) {
   auto& pm = car.add<game::PlayerManager>();
   pm.turnSpeed = v::kCarTurnSpeed;
   pm.speed = v::kCarSpeed;
+  pm.gameOverPanelDelay = run_values::kGameOverPanelDelay;
   pm.playerExplosion = Resources::get().templ("Prefab/CarBlast");
   pm.countDownText = Resources::get().templ("Prefab/CountDownText");
   pm.carTrailColor = carTrailGradients();
@@ -148,7 +150,8 @@ EndlessWorld buildEndlessWorld(World& w) {
   gm.roadBlock2 = res.templ("Prefab/RoadBlock2");
   gm.placement = obstaclePlacement();
   gm.bgColor = v::kBackgrounds;
-  gm.bgChangeScore = v::kFirstBackgroundChangeScore;
+  gm.bgChangeScore = run_values::kFirstBackgroundChangeScore;
+  gm.bgChangeStep = run_values::kBackgroundChangeStep;
   gm.sizeChangeScore = v::kBlockFirstGrowthScore;
   gm.scale = v::kBlockStartScale;
   gm.scaleStep = v::kBlockGrowthStep;

@@ -6,6 +6,7 @@
 #include "content/level_segments.h"
 #include "content/level_templates.h"
 #include "content/level_values.h"
+#include "content/run_values.h"
 #include "content/share_notice.h"
 #include "content/share_values.h"
 #include "content/ui_kit.h"
@@ -228,8 +229,8 @@ void buildLevelUi(World& w) {
   lm.roadPrefabCount = level_values::kRoadPrefabCount;
   lm.roadClerScore = level::clearScores();
   lm.bgColor = level_values::kBackgrounds;
-  lm.bgChangeScore = level_values::kFirstBackgroundChangeScore;
-  lm.bgChangeStep = level_values::kBackgroundChangeStep;
+  lm.bgChangeScore = run_values::kFirstBackgroundChangeScore;
+  lm.bgChangeStep = run_values::kBackgroundChangeStep;
   lm.lengthBands = level_values::kLengthBands;
   lm.roadsKept = level_values::kRoadsKept;
 

@@ -24,9 +24,8 @@ inline constexpr float kScoreTicksPerSecond = 10;  // the score clock ticks ever
 inline constexpr float kFinishGlide = 4;
 inline constexpr double kFinishGlideTime = 4;
 inline constexpr double kFinishTurnTime = 1;
-// Seconds from a crash to the game-over panel, from the finish to the
-// level-complete panel, and from that panel to the end of the attempt.
-inline constexpr double kGameOverPanelDelay = 0.6;
+// Seconds from the finish to the level-complete panel, and from that panel to
+// the end of the attempt (a crash's panel: content/run_values.h).
 inline constexpr double kCompletePanelDelay = 0.8;
 inline constexpr double kCompleteSettleDelay = 1.0;
 
@@ -59,10 +58,6 @@ inline constexpr int kRoadPrefabCount = 22;
 inline const std::vector<eng::Color> kBackgrounds = {eng::Color::hex(0x6DBE5C), eng::Color::hex(0x4FB3A9),
                                                      eng::Color::hex(0xD9B860), eng::Color::hex(0xCF7F48),
                                                      eng::Color::hex(0x8E7FCC), eng::Color::hex(0x5E9FD8)};
-
-// The background takes its first colour step at this score, then one every kBackgroundChangeStep.
-inline constexpr int kFirstBackgroundChangeScore = 80;
-inline constexpr int kBackgroundChangeStep = 10;
 
 inline const eng::Color kSeamGlow = eng::Color::hex(0x9CFF8A, 0.55f);
 

@@ -4,6 +4,7 @@
 #include "content/car_trails.h"
 #include "content/level_scene.h"
 #include "content/level_values.h"
+#include "content/run_values.h"
 #include "content/values.h"
 #include "game/level/level_player_manager.h"
 
@@ -30,7 +31,7 @@ GameObject& buildLevelWorld(World& w) {
   pm.finishGlide = lv::kFinishGlide;
   pm.finishGlideTime = lv::kFinishGlideTime;
   pm.finishTurnTime = lv::kFinishTurnTime;
-  pm.gameOverPanelDelay = lv::kGameOverPanelDelay;
+  pm.gameOverPanelDelay = run_values::kGameOverPanelDelay;
   pm.completePanelDelay = lv::kCompletePanelDelay;
   pm.completeSettleDelay = lv::kCompleteSettleDelay;
   pm.playerExplosion = Resources::get().templ("Prefab/CarBlast");

@@ -35,8 +35,6 @@ inline constexpr double kCoinCountStep = 0.008;          // seconds between the 
 // threshold, which doubles each time.
 inline constexpr float kBlockStartScale = 0.5f, kBlockGrowthStep = 0.1f;
 inline constexpr int kBlockFirstGrowthScore = 100;
-// The background moves to the next colour of its palette first at this score.
-inline constexpr int kFirstBackgroundChangeScore = 80;
 
 // A collected coin: it flies toward the coin counter closing this share of the
 // distance per second, starts fading after kCoinFadeDelay seconds, losing

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "engine/render/camera.h"
-#include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "game/endless/player_manager.h"
 #include "game/endless/ui_manager.h"
@@ -22,22 +20,9 @@ void GameManager::onCreate() {
 }
 
 void GameManager::ChangeBgColor() {
-  if (runHalted() || bgColor.empty()) return;
+  if (runHalted()) return;
   auto* ui = UIManager::inst.get();
-  auto* cam = world().system<eng::RenderSystem>().mainCamera();
-  if (!cam) return;
-  if (!colorChanged && ui && ui->score >= bgChangeScore) {
-    colorChanged = true;
-    colorNo += 1;
-    if (colorNo >= 6) colorNo = 0;
-    bgChangeScore = ui->score + 10;
-  }
-  const eng::Color target = bgColor[static_cast<size_t>(colorNo) % bgColor.size()];
-  if (eng::colorsMatch(cam->backgroundColor, target)) {
-    colorChanged = false;
-    return;
-  }
-  cam->backgroundColor = eng::lerp(cam->backgroundColor, target, static_cast<float>(eng::Clock::kFixedStep));
+  stepBackground(world(), ui ? ui->score : 0);
 }
 
 eng::GameObject* GameManager::spawnPoint(int index) const {

@@ -6,10 +6,11 @@
 
 #include "engine/core/engine.h"
 #include "game/endless/placement_table.h"
+#include "game/run/background_steps.h"
 
 namespace game {
 
-class GameManager : public eng::Component {
+class GameManager : public eng::Component, public BackgroundSteps {
  public:
   static eng::Ref<GameManager> inst;
 
@@ -20,15 +21,11 @@ class GameManager : public eng::Component {
   eng::Template stoneR;  // at spawn point 1
   eng::Template roadBlock1;
   eng::Template roadBlock2;
-  PlacementTable placement;         // what one call places where; set by content/endless_world.cpp
-  std::vector<eng::Color> bgColor;  // entries 0 to 5 are used
+  PlacementTable placement;  // what one call places where; set by content/endless_world.cpp
   eng::Ref<eng::GameObject> Obstacles;
   eng::Template pointPrefab;  // border collider point
   eng::Ref<eng::GameObject> pointsParent;
-  // The first three start at the values content/endless_world.cpp sets and move as the score rises.
-  int bgChangeScore = 0;  // the score at which the background moves to its next colour
-  int colorNo = 0;
-  bool colorChanged = false;
+  // These two start at the values content/endless_world.cpp sets and move as the score rises.
   int sizeChangeScore = 0;  // the score at which road blocks grow next; doubles each time
   float scale = 0;          // the size new road blocks get
   float scaleStep = 0;      // what they grow by at each threshold; set by content/endless_world.cpp

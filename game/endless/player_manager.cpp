@@ -13,6 +13,7 @@
 #include "game/endless/game_manager.h"
 #include "game/endless/ui_manager.h"
 #include "game/run/coin_handler.h"
+#include "game/run/halted.h"
 #include "game/trail/road_lead.h"
 #include "game/trail/trail_renderer_with_2d_collider.h"
 #include "game/ui/audio_and_vibrate_manager.h"
@@ -35,11 +36,7 @@ void PlayerManager::onCreate() {
   lead.halted = runHalted;
 }
 
-bool runHalted() {
-  auto* car = PlayerManager::inst.get();
-  auto* ui = UIManager::inst.get();
-  return (car && car->isGameOver) || (ui && ui->isPause);
-}
+bool runHalted() { return halted(PlayerManager::inst.get(), UIManager::inst.get()); }
 
 void PlayerManager::onStart() {
   isGameOver = true;
@@ -108,7 +105,7 @@ void PlayerManager::collect(eng::GameObject& coin) {
 }
 
 eng::Routine PlayerManager::GameOver() {
-  co_await eng::wait(0.6);
+  co_await eng::wait(gameOverPanelDelay);
   if (auto* ui = UIManager::inst.get()) {
     if (auto* p = ui->endlessGamePanel.get()) p->setActive(false);
     if (auto* p = ui->gameOverPanel.get()) p->setActive(true);
@@ -157,8 +154,11 @@ eng::Routine PlayerManager::ContinueCountdown() {
     if (ui)
       if (auto* pause = ui->pauseBtnImg.get()) pause->object().setActive(true);
     isGameOver = false;
-    if (ui) ui->isPause = false;
-    invoke("RegenerteBlock", 0.6, [this] { RegenerteBlock(); });
+    if (ui) {
+      ui->isPause = false;
+      // The next row comes as long after this countdown as after a pause's.
+      invoke("RegenerteBlock", ui->obstacleDelayAfterPause, [this] { RegenerteBlock(); });
+    }
     playMusic(true);
   };
   return countDown(world(), start, driveOn);

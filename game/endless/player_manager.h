@@ -14,9 +14,10 @@ class PlayerManager : public eng::Component {
  public:
   static eng::Ref<PlayerManager> inst;
 
-  // Both set by content/endless_world.cpp.
-  float turnSpeed = 0;  // degrees per second of frame time
-  float speed = 0;      // forward step factor, per frame times the fixed step
+  // Set by content/endless_world.cpp.
+  float turnSpeed = 0;            // degrees per second of frame time
+  float speed = 0;                // forward step factor, per frame times the fixed step
+  double gameOverPanelDelay = 0;  // seconds from a crash to the game-over panel
   bool isGameOver = true;
   eng::Template playerExplosion;
   eng::Ref<eng::Animator> vibrateAnim;
@@ -46,7 +47,7 @@ class PlayerManager : public eng::Component {
   eng::Routine ContinueCountdown();
 };
 
-// The run stands still: the car has crashed or the game is paused.
+// The run stands still (game/run/halted.h): the car has crashed or the game is paused.
 bool runHalted();
 
 }  // namespace game

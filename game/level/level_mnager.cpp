@@ -4,8 +4,6 @@
 
 #include "engine/platform/settings.h"
 #include "engine/render/animator.h"
-#include "engine/render/camera.h"
-#include "engine/render/render_system.h"
 #include "game/ads/ad_targets.h"
 #include "game/ads/ads.h"
 #include "game/core/coin_labels.h"
@@ -207,21 +205,7 @@ void LevelMnager::onUpdate() {
 }
 
 void LevelMnager::ChangeBgColor() {
-  if (levelHalted() || bgColor.empty()) return;
-  auto* cam = world().system<eng::RenderSystem>().mainCamera();
-  if (!cam) return;
-  if (!colorChanged && score >= bgChangeScore) {
-    colorChanged = true;
-    colorNo += 1;
-    if (colorNo > 5) colorNo = 0;
-    bgChangeScore = saturatingAdd(score, bgChangeStep);
-  }
-  const eng::Color target = bgColor[static_cast<size_t>(colorNo) % bgColor.size()];
-  if (eng::colorsMatch(cam->backgroundColor, target)) {
-    colorChanged = false;
-    return;
-  }
-  cam->backgroundColor = eng::lerp(cam->backgroundColor, target, static_cast<float>(eng::Clock::kFixedStep));
+  if (!levelHalted()) stepBackground(world(), score);
 }
 
 void LevelMnager::backKey() {

@@ -11,6 +11,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/level/level_progress.h"
+#include "game/run/background_steps.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ struct LevelLengthBand {
   int extraSegments;
 };
 
-class LevelMnager : public eng::Component {
+class LevelMnager : public eng::Component, public BackgroundSteps {
  public:
   static eng::Ref<LevelMnager> inst;
 
@@ -69,12 +70,7 @@ class LevelMnager : public eng::Component {
   int sliderMaxValue = 0;
   int collectedCoin = 0;
   std::vector<int> randomBlockIndex;  // planned template numbers in road order
-  std::vector<eng::Color> bgColor;    // entries 0 to 5 are used
   bool isPause = false;
-  int bgChangeScore = 0;  // set by the layout: the score of the first colour step
-  int bgChangeStep = 0;   // set by the layout: score ticks from one colour step to the next
-  int colorNo = 0;
-  bool colorChanged = false;
   int scoreForProgress = 0;
   int spawnCount = 0;
   bool levelCompleteDetact = false;

@@ -11,6 +11,7 @@
 #include "game/core/tags.h"
 #include "game/level/level_mnager.h"
 #include "game/run/coin_handler.h"
+#include "game/run/halted.h"
 #include "game/ui/audio_and_vibrate_manager.h"
 
 namespace game {
@@ -23,11 +24,7 @@ constexpr char kDriving[] = "CarVibrateStart";
 AudioAndVibrateManager* audio() { return AudioAndVibrateManager::inst.get(); }
 }  // namespace
 
-bool levelHalted() {
-  auto* car = LevelPlayerManager::inst.get();
-  auto* level = LevelMnager::inst.get();
-  return (car && car->isGameOver) || (level && level->isPause);
-}
+bool levelHalted() { return halted(LevelPlayerManager::inst.get(), LevelMnager::inst.get()); }
 
 void LevelPlayerManager::onCreate() { inst = eng::Ref<LevelPlayerManager>(this); }
 

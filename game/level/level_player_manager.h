@@ -61,7 +61,8 @@ class LevelPlayerManager : public eng::Component {
   eng::Routine LevelCompleteRoutine();
 };
 
-// The level attempt stands still: the car has crashed or finished, or play is paused.
+// The level attempt stands still (game/run/halted.h): the car has crashed or
+// finished, or play is paused.
 bool levelHalted();
 
 }  // namespace game

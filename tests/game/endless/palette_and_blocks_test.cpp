@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 #include "endless_run.h"
@@ -104,6 +105,16 @@ TEST_F(Palette, AfterTheSixthColourTheFirstComesAgain) {
   run.step();
   EXPECT_EQ(gm().colorNo, 0);
   EXPECT_EQ(gm().bgChangeScore, 140);
+}
+
+TEST_F(Palette, AStepAtTheTopOfTheScoreRangeLeavesTheNextOneThere) {
+  gm().colorNo = 2;
+  gm().colorChanged = false;
+  gm().bgChangeScore = INT_MAX - 4;
+  run.ui().score = INT_MAX - 4;
+  run.step();
+  EXPECT_EQ(gm().colorNo, 3);
+  EXPECT_EQ(gm().bgChangeScore, INT_MAX) << "ten more points than the top are the top";
 }
 
 // Arrival is "the squared channel differences sum below 1e-10", not equality:
