@@ -34,12 +34,14 @@ std::vector<Sighting> visibleObstacles(const eng::Camera& cam) {
     if (!o->activeInHierarchy() || !inView(cam, o->position())) continue;
     float half = 0.35f;
     if (auto* sr = o->get<eng::SpriteRenderer>()) half = sr->drawSize().x * 0.5f * std::fabs(o->lossyScale().x);
-    out.push_back({o->position(), half});
+    out.push_back({o, o->position(), half});
   }
   return out;
 }
 
 }  // namespace
+
+EndlessAutopilot::EndlessAutopilot() : passing_(kPassing) {}
 
 int EndlessAutopilot::steer(eng::World& w) {
   auto* car = game::PlayerManager::inst.get();
@@ -76,7 +78,7 @@ int EndlessAutopilot::steer(eng::World& w) {
   float carSide = eng::dot(carPos - line[nearest], across);
 
   // Where across the road to be, given the nearest obstacle ahead in view.
-  float want = lineAround(visibleObstacles(*cam), kPassing, carPos, along, across, carSide, halfRoad, halfRoad);
+  float want = passing_.lineAround(visibleObstacles(*cam), {carPos, along, across, carSide, halfRoad, halfRoad});
   return turnToward(along, carUp, carSide, want);
 }
 

@@ -6,18 +6,21 @@
 // view, the visible controls.
 #include "app/autopilot.h"
 #include "app/autopilot_hands.h"
+#include "app/obstacle_passing.h"
 
 namespace app {
 
 class EndlessAutopilot : public Autopilot {
  public:
+  EndlessAutopilot();
   void frame(eng::World& world, eng::Input& input) override;
   void stop(eng::Input& input) override;
 
   // The steering decision for one frame: -1 right, 0 straight, +1 left.
-  static int steer(eng::World& world);
+  int steer(eng::World& world);
 
  private:
+  ObstaclePassing passing_;
   AutopilotHands hands_;
 };
 

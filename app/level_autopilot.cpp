@@ -67,6 +67,8 @@ std::vector<LevelAutopilot::Obstacle> obstaclesOf(const eng::GameObject& root) {
 
 }  // namespace
 
+LevelAutopilot::LevelAutopilot() : passing_(kPassing) {}
+
 // The drawn pieces of road, oldest first. Laid pieces stay where they are, so
 // the rows are read again only when the set of pieces changes.
 const std::vector<LevelAutopilot::Row>& LevelAutopilot::visibleRoad(eng::World& w) {
@@ -133,8 +135,8 @@ int LevelAutopilot::steer(eng::World& w) {
   for (auto& piece : pieces_)
     for (auto& ob : piece.obstacles)
       if (auto* o = ob.object.get(); o && o->activeInHierarchy() && inView(*cam, o->position()))
-        inSight.push_back({o->position(), ob.halfWidth});
-  float want = lineAround(inSight, kPassing, carPos, along, across, carSide, leftRoom, rightRoom);
+        inSight.push_back({o, o->position(), ob.halfWidth});
+  float want = passing_.lineAround(inSight, {carPos, along, across, carSide, leftRoom, rightRoom});
   return turnToward(along, carUp, carSide, want);
 }
 

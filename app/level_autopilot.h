@@ -11,12 +11,14 @@
 
 #include "app/autopilot.h"
 #include "app/autopilot_hands.h"
+#include "app/obstacle_passing.h"
 #include "engine/core/ref.h"
 
 namespace app {
 
 class LevelAutopilot : public Autopilot {
  public:
+  LevelAutopilot();
   void frame(eng::World& world, eng::Input& input) override;
   void stop(eng::Input& input) override;
 
@@ -48,6 +50,8 @@ class LevelAutopilot : public Autopilot {
   const std::vector<Row>& visibleRoad(eng::World& world);
   std::vector<Piece> pieces_;  // one per root object, in creation order
   std::vector<Row> rows_;
+
+  ObstaclePassing passing_;
 
   // Holds the key for `direction`, letting go now and then on a long press.
   void holdKeys(eng::Input& input, int direction);
