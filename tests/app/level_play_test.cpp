@@ -15,6 +15,15 @@ namespace {
 
 using nlohmann::json;
 
+// Whether this build runs under AddressSanitizer (and so the game it starts).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 class LevelPlay : public test::HeadlessGameTest {
  protected:
   LevelPlay() : HeadlessGameTest(SKIVO_BIN, "skivo-level-") {}
@@ -121,6 +130,34 @@ TEST_F(LevelPlay, ACrashedLevelShowsTheGameOverPanelAndRetryReplaysItFromZero) {
   EXPECT_EQ(retried["progress"], 0);
   EXPECT_TRUE(retried["car"]["isGameOver"]) << "waiting for play";
   EXPECT_EQ(lines[5]["active"], true);
+}
+
+// Level 48 of this seed, reached after some 388,000 frames of play, has a stone
+// on the very line the car holds: the player must pass it on one side rather
+// than swap sides each frame and drive into it.
+TEST_F(LevelPlay, TheAutopilotPassesAStoneOnTheLineItHoldsInLevelFortyEight) {
+  if (kSanitized) GTEST_SKIP() << "400,000 frames take minutes under the sanitizers; the release build plays them";
+  constexpr int kSamples = 170;  // every 100 frames from just before level 48 until past its end
+  std::ostringstream script;
+  script << kToLevels << "autopilot on\nframes 388000\n";
+  for (int i = 0; i < kSamples; ++i) script << "frames 100\ndump\n";
+  auto lines = play(script.str());
+  ASSERT_EQ(lines.size(), size_t(kSamples));
+  ASSERT_EQ(lines.front()["level"], 48) << "the built-in player is in level 48 by then";
+  int lastScore = 0;
+  bool finished = false;
+  for (const json& d : lines) {
+    if (d["level"] != 48) {
+      EXPECT_EQ(d["level"], 49) << "at frame " << d["frame"];
+      EXPECT_GT(d["score"].get<int>(), lines.front()["score"].get<int>()) << "level 49 carries the score on";
+      finished = true;
+      break;
+    }
+    ASSERT_GE(d["score"].get<int>(), lastScore)
+        << "the car crashed in level 48 by frame " << d["frame"] << " at " << d["car"].dump();
+    lastScore = d["score"];
+  }
+  EXPECT_TRUE(finished) << "level 48 was not finished by frame " << lines.back()["frame"];
 }
 
 }  // namespace
