@@ -10,36 +10,15 @@
 
 #include "engine/platform/memory_settings_store.h"
 #include "engine/platform/settings_store.h"
+#include "support/each_settings_store.h"
 #include "support/patient_store.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct FileStore {
-  test::TempDir dir;
-  std::unique_ptr<eng::SettingsStore> store = eng::SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
-};
-struct MemoryStore {
-  std::unique_ptr<eng::SettingsStore> store = std::make_unique<eng::MemorySettingsStore>();
-};
-
 template <class Maker>
-class SettingsStoreSemantics : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_NE(maker_.store, nullptr); }
-  eng::SettingsStore& store() { return *maker_.store; }
-  Maker maker_;
-};
-
-using Stores = ::testing::Types<FileStore, MemoryStore>;
-class StoreNames {
- public:
-  template <class T>
-  static std::string GetName(int) {
-    return std::is_same_v<T, FileStore> ? "File" : "Memory";
-  }
-};
-TYPED_TEST_SUITE(SettingsStoreSemantics, Stores, StoreNames);
+class SettingsStoreSemantics : public test::EachSettingsStore<Maker> {};
+TYPED_TEST_SUITE(SettingsStoreSemantics, test::SettingsStores, test::SettingsStoreNames);
 
 TYPED_TEST(SettingsStoreSemantics, AbsentKeysReadTheirDefault) {
   auto& s = this->store();

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/memory_settings_store.h"
 #include "engine/platform/settings_store.h"
+#include "support/each_settings_store.h"
 #include "support/patient_store.h"
 #include "support/temp_dir.h"
 
@@ -21,31 +21,9 @@ namespace {
 using eng::SettingsTransaction;
 using eng::StepOutcome;
 
-struct FileStore {
-  test::TempDir dir;
-  std::unique_ptr<eng::SettingsStore> store = eng::SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
-};
-struct MemoryStore {
-  std::unique_ptr<eng::SettingsStore> store = std::make_unique<eng::MemorySettingsStore>();
-};
-
 template <class Maker>
-class SettingsSteps : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_NE(maker_.store, nullptr); }
-  eng::SettingsStore& store() { return *maker_.store; }
-  Maker maker_;
-};
-
-using Stores = ::testing::Types<FileStore, MemoryStore>;
-class StoreNames {
- public:
-  template <class T>
-  static std::string GetName(int) {
-    return std::is_same_v<T, FileStore> ? "File" : "Memory";
-  }
-};
-TYPED_TEST_SUITE(SettingsSteps, Stores, StoreNames);
+class SettingsSteps : public test::EachSettingsStore<Maker> {};
+TYPED_TEST_SUITE(SettingsSteps, test::SettingsStores, test::SettingsStoreNames);
 
 // Pays price out of "Coin" for "Owned" when the balance covers it.
 StepOutcome buy(eng::SettingsStore& s, int price) {
