@@ -2,7 +2,6 @@
 // six car cards, the balance in the top corner and a close button. The code
 // finds the card container at root child 0 / 1 / 0 / 0 and a card's parts by
 // their child positions, so the order of the children below is fixed.
-#include <charconv>
 #include <string>
 
 #include "content/car_trails.h"
@@ -27,25 +26,6 @@ constexpr float kCardGap = 16;
 constexpr int kColumns = 2;
 constexpr Vec2 kCardButton{236, 78};
 const Color kCardFace = Color::hex(0xF3F5FA);
-
-// Writes each card's car name on it. The store makes the cards and names them
-// after their car numbers on its first run; this looks every frame before
-// drawing (as the grid that places them does), so a card is never drawn nameless.
-class CardNames : public Component {
- public:
-  void onUpdate() override {
-    for (auto* card : object().children()) {
-      auto* label = card->findChild("CarName");
-      auto* text = label ? label->get<Text>() : nullptr;
-      if (!text || !text->text.empty()) continue;
-      size_t car = 0;
-      const std::string& n = card->name;
-      auto [end, err] = std::from_chars(n.data(), n.data() + n.size(), car);
-      if (err == std::errc() && end == n.data() + n.size() && car < values::kCarNames.size())
-        text->text = values::kCarNames[car];
-    }
-  }
-};
 
 // A left-aligned label on a button's face.
 Text& buttonCaption(World& w, GameObject& button, const std::string& name, Vec2 position, Vec2 size,
@@ -92,7 +72,7 @@ GameObject* buildStoreCard(World& w) {
 
   // 4: the car's name, clear of the focus ring around the button under it.
   auto& name = node(w, box, "CarName", anchor::Top, {0, 138}, {260, 30});
-  label(name, "", 26, palette::Ink, false);  // written by the container's CardNames
+  label(name, "", 26, palette::Ink, false);  // written by the store as it makes the card
 
   box.add<game::StoreItemHandler>();
   return &box;
@@ -119,7 +99,6 @@ void registerStoreScreen() {
     grid.cellSize = kCardSize;
     grid.spacing = {kCardGap, kCardGap};
     grid.columns = kColumns;
-    cards.add<CardNames>();
 
     iconButton(w, panel, "closeStoreBtn", anchor::TopRight, {16, -16}, 88, palette::Red, "close", {})
         .get<RectTransform>()
@@ -130,6 +109,7 @@ void registerStoreScreen() {
     auto& store = screen.add<game::StoreManager>();
     store.itemCount = values::kCarCount;
     store.coinValue = values::kCarPrices;
+    store.carNames.assign(values::kCarNames.begin(), values::kCarNames.end());
     store.carTrailColor = carTrailGradients();
     store.storeItem = Template("", buildStoreCard);
     store.storeItemParent = cards.ref();

@@ -22,6 +22,7 @@ void StoreItemHandler::GetReferance() {
   currentUsing = refTo(card.child(1));
   buyButton = refTo(card.child(2));
   selectBtn = refTo(card.child(3));
+  carNameText = refOn<eng::ui::Text>(card.child(4));
   auto* priceBox = card.child(2) ? card.child(2)->child(1) : nullptr;
   coinValueText = refOn<eng::ui::Text>(priceBox ? priceBox->child(0) : nullptr);
 

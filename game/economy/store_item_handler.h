@@ -1,6 +1,7 @@
 #pragma once
 // One card of the car store: the car's picture, its price on the buy button,
-// the select button and the in-use marker, found by the card's child positions.
+// the select button, the in-use marker and the car's name, found by the card's
+// child positions.
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -15,6 +16,7 @@ class StoreItemHandler : public eng::Component {
   eng::Ref<eng::GameObject> currentUsing;  // child 1: the in-use marker
   eng::Ref<eng::GameObject> buyButton;     // child 2
   eng::Ref<eng::GameObject> selectBtn;     // child 3
+  eng::Ref<eng::ui::Text> carNameText;     // child 4
 
   // Binds the fields to the card's children and wires its two buttons.
   void GetReferance();

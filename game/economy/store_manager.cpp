@@ -112,6 +112,7 @@ void StoreManager::SetUpStoreScreen() {
     item->GetReferance();
     if (auto* img = item->carImage.get()) img->sprite = res.sprite(carThumbnailPath(i));
     if (auto* price = item->coinValueText.get()) price->text = std::to_string(coinValue[size_t(i)]);
+    if (auto* name = item->carNameText.get(); name && size_t(i) < carNames.size()) name->text = carNames[size_t(i)];
     item->myNumber = i;
   }
   CheckStatus();

@@ -17,6 +17,7 @@ class StoreManager : public eng::Component {
   std::vector<eng::Gradient> carTrailColor;   // one trail gradient per car; set by content/store_screen.cpp
   int itemCount = 6;                          // cars on offer, and cards (at most kMostCars)
   std::vector<int> coinValue;                 // price in coins per car; set by content/store_screen.cpp
+  std::vector<std::string> carNames;          // what each car's card calls it; set there too
   int currentSelectedCar = 0;                 // the chosen car
   std::vector<std::string> userFreeCar;       // owned cars as decimal texts, in the order they were acquired
   int clickedNo = 0;                          // the car of the card whose button was pressed last
