@@ -1,11 +1,7 @@
 #pragma once
-// The built-in player behind the runner's `autopilot on`. It is given the world
-// and the input before each frame and plays by writing pointer and key state,
-// as a person would. The game's player registers a factory; until one is
-// registered `autopilot on` is refused.
-#include <functional>
-#include <memory>
-
+// A player behind the runner's `autopilot on`. It is given the world and the
+// input before each frame and plays by writing pointer and key state, as a
+// person would. The game's own is GameAutopilot (app/level_autopilot.h).
 #include "engine/core/input.h"
 #include "engine/core/world.h"
 
@@ -19,12 +15,5 @@ class Autopilot {
   // Called when the autopilot is switched off: let go of whatever it holds.
   virtual void stop(eng::Input& /*input*/) {}
 };
-
-using AutopilotFactory = std::function<std::unique_ptr<Autopilot>()>;
-
-// Installs (or, with an empty factory, removes) the player; returns the one it replaces.
-AutopilotFactory setAutopilotFactory(AutopilotFactory factory);
-// A new player, or null when none is registered.
-std::unique_ptr<Autopilot> makeAutopilot();
 
 }  // namespace app

@@ -4,7 +4,6 @@
 #include <random>
 
 #include "app/data_dir.h"
-#include "app/game_hooks.h"
 #include "app/screenshot.h"
 #include "content/canvas_size.h"
 #include "content/house_ads.h"
@@ -32,10 +31,7 @@ namespace app {
 
 void registerContentOnce() {
   static std::once_flag once;
-  std::call_once(once, [] {
-    content::registerContent();
-    registerGameHooks();
-  });
+  std::call_once(once, [] { content::registerContent(); });
 }
 
 std::unique_ptr<Session> Session::boot(const Options& options, BootConfig config, std::string* error) {

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/dump.h"
+#include "app/level_autopilot.h"
 #include "app/object_path.h"
 #include "app/pointer_spot.h"
 #include "app/screenshot.h"
@@ -19,7 +20,9 @@ std::string toLine(const nlohmann::json& j) {
 }  // namespace
 
 ScriptRunner::ScriptRunner(std::istream& script, eng::World& world, std::ostream& out, eng::HeadlessDevice* device)
-    : script_(script), world_(world), out_(out), device_(device) {}
+    : script_(script), world_(world), out_(out), device_(device), makeAutopilot_([] {
+        return std::make_unique<GameAutopilot>();
+      }) {}
 
 ScriptRunner::~ScriptRunner() = default;
 
@@ -222,7 +225,7 @@ bool ScriptRunner::run(const script::Autopilot& a, int line) {
     return true;
   }
   if (autopilot_) return true;
-  autopilot_ = makeAutopilot();
+  if (makeAutopilot_) autopilot_ = makeAutopilot_();
   if (!autopilot_) {
     fail(line, "autopilot unavailable");
     return false;

@@ -43,6 +43,11 @@ class ScriptRunner {
   using PadSink = std::function<void(eng::PadButton, bool down)>;
   void setPadSink(PadSink sink) { padSink_ = std::move(sink); }
 
+  // The player `autopilot on` starts: the game's built-in one unless another
+  // is handed in; with none, `autopilot on` is refused.
+  using AutopilotMaker = std::function<std::unique_ptr<Autopilot>()>;
+  void setAutopilotMaker(AutopilotMaker make) { makeAutopilot_ = std::move(make); }
+
   // Where the runner stands: NeedFrame while commands remain.
   Status status() const { return status_; }
   const std::string& error() const { return error_; }
@@ -97,6 +102,7 @@ class ScriptRunner {
   int line_ = 0;            // the line of the command whose frames run now
   std::deque<Step> steps_;  // frames still owed by the last command
   std::unique_ptr<Autopilot> autopilot_;
+  AutopilotMaker makeAutopilot_;
   PadSink padSink_;
   // Keys and gamepad buttons the script holds down (`key down`, `pad down`):
   // a held one cannot be tapped.

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "app/autopilot.h"
-#include "app/dump.h"
+#include "app/script_runner.h"
 #include "case_names.h"
 #include "engine/core/date.h"
 #include "engine/platform/settings.h"
 #include "engine/ui/query.h"
 #include "engine/ui/ui.h"
+#include "game/core/scenes.h"
 #include "support/harness.h"
 #include "test_scene.h"
 
@@ -106,9 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RunnerScriptError, testing::ValuesIn(kScriptErro
 
 TEST_F(Runner, AutopilotOnWithoutAPlayerIsAnError) {
   test::Harness h(scene());
-  auto saved = app::setAutopilotFactory(nullptr);
-  auto r = h.run("frames 1\nautopilot on\nprobe after");
-  app::setAutopilotFactory(std::move(saved));
+  auto r = h.run("frames 1\nautopilot on\nprobe after",
+                 [](app::ScriptRunner& runner) { runner.setAutopilotMaker(nullptr); });
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, "line 2: autopilot unavailable");
   EXPECT_TRUE(r.out.empty());
@@ -259,19 +259,23 @@ TEST_F(Runner, DumpIsOneLineWithEveryMember) {
   EXPECT_TRUE(d["car"].is_null());
 }
 
-TEST_F(Runner, DumpContributorsAddTheirMembers) {
-  test::Harness h(scene());
-  auto& contributors = app::dumpContributors();
-  const size_t before = contributors.size();
-  app::addDumpContributor([](json& d, eng::World& w) {
-    d["score"] = 42;
-    d["car"] = {{"x", 1.5}, {"frameSeen", w.clock.frame}};
-  });
-  json d = h.dump();
-  contributors.resize(before);
-  EXPECT_EQ(d["score"], 42);
-  EXPECT_EQ(d["car"]["x"], 1.5);
-  EXPECT_EQ(d["car"]["frameSeen"], 0);
+// The game's members: the endless home's car waiting to start; the level scene
+// adds its level number and progress bar.
+TEST_F(Runner, DumpHasTheGameMembersOfTheSceneOnShow) {
+  for (int scene : {game::scenes::kEndless, game::scenes::kLevel}) {
+    SCOPED_TRACE(testing::Message() << "scene " << scene);
+    test::Harness::Config c;
+    c.scene = scene;
+    test::Harness h(c);
+    json d = h.dump();
+    EXPECT_EQ(d["score"], 0);
+    EXPECT_EQ(d["isPause"], false);
+    ASSERT_TRUE(d["car"].is_object()) << d.dump();
+    EXPECT_EQ(d["car"]["isGameOver"], true);
+    EXPECT_EQ(d["car"]["speed"], 3.0);
+    EXPECT_EQ(d.contains("level"), scene == game::scenes::kLevel);
+    EXPECT_EQ(d.contains("progressMax"), scene == game::scenes::kLevel);
+  }
 }
 
 TEST_F(Runner, NetworkAndTodaySwitchTheDevice) {
@@ -320,9 +324,10 @@ class FakePilot : public app::Autopilot {
 TEST_F(Runner, TheAutopilotPlaysBeforeEachFrameWhileOn) {
   test::Harness h(scene());
   int frames = 0, stops = 0;
-  auto saved = app::setAutopilotFactory([&] { return std::make_unique<FakePilot>(&frames, &stops); });
-  auto r = h.run("frames 2\nautopilot on\nframes 5\nautopilot on\nframes 1\nautopilot off\nframes 3");
-  app::setAutopilotFactory(std::move(saved));
+  auto r = h.run("frames 2\nautopilot on\nframes 5\nautopilot on\nframes 1\nautopilot off\nframes 3",
+                 [&](app::ScriptRunner& runner) {
+                   runner.setAutopilotMaker([&] { return std::make_unique<FakePilot>(&frames, &stops); });
+                 });
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(frames, 6);
   EXPECT_EQ(stops, 1);

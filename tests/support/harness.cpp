@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include "app/script.h"
-#include "app/script_runner.h"
 
 namespace test {
 
@@ -50,7 +49,7 @@ Harness::~Harness() {
   }
 }
 
-Harness::RunResult Harness::run(const std::string& text) {
+Harness::RunResult Harness::run(const std::string& text, const std::function<void(app::ScriptRunner&)>& setUp) {
   RunResult result;
   auto parsed = app::script::parse(text);
   if (auto* e = std::get_if<app::script::ParseError>(&parsed)) {
@@ -60,6 +59,7 @@ Harness::RunResult Harness::run(const std::string& text) {
   std::ostringstream out;
   std::istringstream script(text);
   app::ScriptRunner runner(script, world(), out, session_->headlessDevice());
+  if (setUp) setUp(runner);
   result.ok = runner.runHeadless() != app::ScriptRunner::Status::Failed;
   result.out = out.str();
   result.error = runner.error();

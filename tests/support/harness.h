@@ -11,6 +11,7 @@
 // The runtime's state is process-wide, so one Harness lives at a time.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 
 #include "app/boot.h"
 #include "app/options.h"
+#include "app/script_runner.h"
 #include "engine/core/world.h"
 #include "engine/platform/device.h"
 #include "temp_dir.h"
@@ -58,8 +60,9 @@ class Harness {
   const std::filesystem::path& dataDir() const { return dataDir_; }
   eng::HeadlessDevice& device() { return *session_->headlessDevice(); }
 
-  // Runs script text with the runner; a parse or command error is reported in the result.
-  RunResult run(const std::string& script);
+  // Runs script text with the runner; a parse or command error is reported in
+  // the result. setUp, when given, sees the runner before it starts.
+  RunResult run(const std::string& script, const std::function<void(app::ScriptRunner&)>& setUp = nullptr);
 
   void frames(uint64_t n);
   void seconds(double s);
