@@ -62,8 +62,7 @@ std::unique_ptr<Session> Session::boot(const Options& options, BootConfig config
 
   eng::Device& device = config.device ? eng::Device::install(std::move(config.device))
                                       : eng::Device::install<eng::HeadlessDevice>();
-  s->headlessDevice_ = dynamic_cast<eng::HeadlessDevice*>(&device);
-  if (s->headlessDevice_) s->headlessDevice_->setNetworkReachable(!options.offline);
+  device.setNetworkReachable(!options.offline);
 
   registerContentOnce();
   content::setPromoServiceUrl(options.promoUrl);

@@ -42,15 +42,11 @@ class Session {
   const Options& options() const { return options_; }
   // The data directory in use; nullopt when settings are kept in memory only.
   const std::optional<std::filesystem::path>& dataDir() const { return dataDir_; }
-  // The device installed at boot when it records what it was asked (the
-  // headless one, or the window's, which derives from it), else null.
-  eng::HeadlessDevice* headlessDevice() const { return headlessDevice_; }
 
  private:
   Session() = default;
   Options options_;
   std::optional<std::filesystem::path> dataDir_;
-  eng::HeadlessDevice* headlessDevice_ = nullptr;
   std::unique_ptr<eng::World> world_;
 };
 

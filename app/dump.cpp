@@ -58,13 +58,12 @@ json dumpState(eng::World& world) {
   for (const auto& [tag, count] : world.tagCounts()) tags[tag] = count;
   d["tags"] = std::move(tags);
   d["objects"] = world.liveCount();
+  const eng::Device& device = eng::Device::get();
   json urls = json::array();
+  for (const auto& u : device.openedUrls()) urls.push_back(u);
   json shares = json::array();
-  if (auto* device = dynamic_cast<eng::HeadlessDevice*>(&eng::Device::get())) {
-    for (const auto& u : device->openedUrls()) urls.push_back(u);
-    for (const auto& s : device->shares())
-      shares.push_back({{"text", s.text}, {"picture", s.picture.empty() ? json() : json(s.picture)}});
-  }
+  for (const auto& s : device.shares())
+    shares.push_back({{"text", s.text}, {"picture", s.picture.empty() ? json() : json(s.picture)}});
   d["urls"] = std::move(urls);
   d["shares"] = std::move(shares);
   return d;

@@ -60,7 +60,7 @@ int runHeadless(const Options& options, std::istream* script, std::ostream& out,
     eng::log::info("runner: no --script given; the game booted and there is nothing to run");
     return kExitOk;
   }
-  ScriptRunner runner(*script, session->world(), out, session->headlessDevice());
+  ScriptRunner runner(*script, session->world(), out);
   if (runner.runHeadless() == ScriptRunner::Status::Failed) {
     err << runner.error() << '\n';
     return kExitFailure;

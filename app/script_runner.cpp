@@ -17,12 +17,12 @@ std::string toLine(const nlohmann::json& j) {
   // Names come from game content; never let an odd byte end the run.
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
+
+std::unique_ptr<Autopilot> builtInPlayer() { return std::make_unique<GameAutopilot>(); }
 }  // namespace
 
-ScriptRunner::ScriptRunner(std::istream& script, eng::World& world, std::ostream& out, eng::HeadlessDevice* device)
-    : script_(script), world_(world), out_(out), device_(device), makeAutopilot_([] {
-        return std::make_unique<GameAutopilot>();
-      }) {}
+ScriptRunner::ScriptRunner(std::istream& script, eng::World& world, std::ostream& out)
+    : script_(script), world_(world), out_(out), makeAutopilot_(builtInPlayer) {}
 
 ScriptRunner::~ScriptRunner() = default;
 
@@ -234,11 +234,10 @@ bool ScriptRunner::run(const script::Autopilot& a, int line) {
 }
 
 bool ScriptRunner::run(const script::Network& n, int line) {
-  if (!device_) {
+  if (!eng::Device::get().setNetworkReachable(n.on)) {
     fail(line, "network: the device of this run cannot be switched");
     return false;
   }
-  device_->setNetworkReachable(n.on);
   return true;
 }
 

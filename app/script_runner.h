@@ -24,9 +24,9 @@ class ScriptRunner {
   enum class Status { NeedFrame, Finished, Failed };
 
   // out receives command output (dump, probe, controls), one line each. The
-  // device, when given, answers `network` and reports opened URLs.
+  // installed device answers `network` and reports opened URLs and shares.
   // script is read as the run needs its next command, and must outlive the runner.
-  ScriptRunner(std::istream& script, eng::World& world, std::ostream& out, eng::HeadlessDevice* device);
+  ScriptRunner(std::istream& script, eng::World& world, std::ostream& out);
   ~ScriptRunner();
 
   // Call before each frame. NeedFrame: run one frame, then call again.
@@ -98,7 +98,6 @@ class ScriptRunner {
   script::Reader script_;
   eng::World& world_;
   std::ostream& out_;
-  eng::HeadlessDevice* device_;
   int line_ = 0;            // the line of the command whose frames run now
   std::deque<Step> steps_;  // frames still owed by the last command
   std::unique_ptr<Autopilot> autopilot_;

@@ -103,7 +103,7 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const Options& options, std::is
   };
 #endif
   if (script) {
-    g->runner_ = std::make_unique<ScriptRunner>(*script, world, out, g->session_->headlessDevice());
+    g->runner_ = std::make_unique<ScriptRunner>(*script, world, out);
     // The script's gamepad is plugged into SDL before the first frame (the game
     // opens it when SDL reports it), so its presses take the real way in.
     g->pad_ = std::make_unique<eng::sdl::VirtualPad>();

@@ -49,6 +49,18 @@ bool Device::share(const std::string& text, const std::string& picture) {
   return copied;
 }
 
+const std::vector<std::string>& Device::openedUrls() const {
+  static const std::vector<std::string> none;
+  return none;
+}
+
+const std::vector<Device::Share>& Device::shares() const {
+  static const std::vector<Share> none;
+  return none;
+}
+
+bool Device::setNetworkReachable(bool) { return false; }
+
 Device& Device::get() {
   std::lock_guard lock(gMutex);
   if (!gDevice) gDevice = std::make_unique<HeadlessDevice>();

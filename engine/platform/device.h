@@ -36,6 +36,18 @@ class Device {
   // Ends the app after the current frame.
   virtual void quit() = 0;
 
+  // What a scripted run reports and switches. A device that keeps a record of
+  // the addresses it opened and the shares it made gives them here (one that
+  // keeps none: empty); one whose reachability can be set from outside (the
+  // runner's `network`, `--offline`) takes it and says true, any other false.
+  struct Share {
+    std::string text;
+    std::string picture;  // empty: no picture
+  };
+  virtual const std::vector<std::string>& openedUrls() const;
+  virtual const std::vector<Share>& shares() const;
+  virtual bool setNetworkReachable(bool on);
+
   // Whether openUrl would hand this address on.
   static bool isOpenableUrl(std::string_view url);
 
@@ -67,14 +79,13 @@ class HeadlessDevice : public Device {
   // Asks the current World to stop after this frame.
   void quit() override;
 
-  void setNetworkReachable(bool on) { reachable_.store(on); }
+  bool setNetworkReachable(bool on) override {
+    reachable_.store(on);
+    return true;
+  }
   int vibrations() const { return vibrations_; }
-  const std::vector<std::string>& openedUrls() const { return urls_; }
-  struct Share {
-    std::string text;
-    std::string picture;  // empty: no picture
-  };
-  const std::vector<Share>& shares() const { return shares_; }
+  const std::vector<std::string>& openedUrls() const override { return urls_; }
+  const std::vector<Share>& shares() const override { return shares_; }
   // The text the last share put on the clipboard.
   const std::string& clipboard() const { return clipboard_; }
   bool quitRequested() const { return quitRequested_; }

@@ -6,6 +6,7 @@
 #include "app/script_runner.h"
 #include "case_names.h"
 #include "engine/core/date.h"
+#include "engine/platform/device.h"
 #include "engine/platform/settings.h"
 #include "engine/ui/query.h"
 #include "engine/ui/ui.h"
@@ -286,6 +287,32 @@ TEST_F(Runner, NetworkAndTodaySwitchTheDevice) {
   ASSERT_TRUE(h.run("network on\ntoday 24/12/2030").ok);
   EXPECT_TRUE(eng::Device::get().networkReachable());
   EXPECT_EQ(eng::date::today(), "24/12/2030");
+}
+
+// A front end whose reachability is its own: it keeps no record either.
+class FixedDevice : public eng::Device {
+ public:
+  void vibrate() override {}
+  bool networkReachable() const override { return true; }
+  void quit() override {}
+
+ protected:
+  bool launchUrl(const std::string&) override { return true; }
+  bool copyToClipboard(const std::string&) override { return true; }
+};
+
+TEST_F(Runner, NetworkOnADeviceThatCannotBeSwitchedIsAnError) {
+  test::Harness h(scene());
+  eng::Device::install(std::make_unique<FixedDevice>());
+  ASSERT_TRUE(eng::Device::get().openUrl("https://example.test/page"));
+  auto r = h.run("dump\nnetwork off\ndump");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "line 2: network: the device of this run cannot be switched");
+  ASSERT_EQ(r.lines().size(), 1u);
+  const json d = json::parse(r.lines()[0]);
+  EXPECT_EQ(d["urls"], json::array()) << "a device that keeps no record reports none";
+  EXPECT_EQ(d["shares"], json::array());
+  EXPECT_TRUE(eng::Device::get().networkReachable());
 }
 
 TEST_F(Runner, OfflineStartsUnreachable) {

@@ -36,6 +36,9 @@ Harness::Harness(Config config) {
   options.promoUrl = config.promoUrl.value_or("http://127.0.0.1:1/rAdo/AdService/getGameAd.php");
   app::BootConfig boot;
   boot.scene = config.scene;
+  auto device = std::make_unique<eng::HeadlessDevice>();
+  device_ = device.get();
+  boot.device = std::move(device);
   std::string why;
   session_ = app::Session::boot(options, std::move(boot), &why);
   if (!session_) throw std::runtime_error("the harness could not boot: " + why);
@@ -58,7 +61,7 @@ Harness::RunResult Harness::run(const std::string& text, const std::function<voi
   }
   std::ostringstream out;
   std::istringstream script(text);
-  app::ScriptRunner runner(script, world(), out, session_->headlessDevice());
+  app::ScriptRunner runner(script, world(), out);
   if (setUp) setUp(runner);
   result.ok = runner.runHeadless() != app::ScriptRunner::Status::Failed;
   result.out = out.str();

@@ -58,7 +58,7 @@ class Harness {
   eng::World& world() { return session_->world(); }
   app::Session& session() { return *session_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
-  eng::HeadlessDevice& device() { return *session_->headlessDevice(); }
+  eng::HeadlessDevice& device() { return *device_; }
 
   // Runs script text with the runner; a parse or command error is reported in
   // the result. setUp, when given, sees the runner before it starts.
@@ -80,6 +80,7 @@ class Harness {
 
   std::filesystem::path dataDir_;
   bool ownsDataDir_ = false;
+  eng::HeadlessDevice* device_ = nullptr;  // installed at boot, owned by the session
   std::unique_ptr<app::Session> session_;
 };
 
