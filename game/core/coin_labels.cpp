@@ -12,8 +12,7 @@ namespace {
 
 struct Entry {
   int scene;
-  eng::Ref<eng::Component> label;
-  CoinLabels::TextSetter setText;
+  eng::Ref<eng::ui::Text> label;
 };
 
 std::vector<Entry>& entries() {
@@ -28,17 +27,17 @@ void forgetDead() {
 
 }  // namespace
 
-void CoinLabels::add(int sceneIndex, eng::Ref<eng::Component> label, TextSetter setText) {
+void CoinLabels::add(int sceneIndex, const eng::Ref<eng::ui::Text>& label) {
   forgetDead();
-  if (!label || !setText) return;
+  if (!label) return;
   auto& all = entries();
-  for (auto& e : all) {
-    if (e.scene == sceneIndex && e.label == label) {
-      e.setText = std::move(setText);
-      return;
-    }
-  }
-  all.push_back({sceneIndex, std::move(label), std::move(setText)});
+  for (const auto& e : all)
+    if (e.scene == sceneIndex && e.label == label) return;
+  all.push_back({sceneIndex, label});
+}
+
+void CoinLabels::add(int sceneIndex, eng::ui::Text* label) {
+  if (label) add(sceneIndex, eng::Ref<eng::ui::Text>(label));
 }
 
 void CoinLabels::refresh() {
@@ -48,9 +47,9 @@ void CoinLabels::refresh() {
   int scene = world->activeSceneIndex();
   const std::string coins = std::to_string(eng::Settings::get().getInt(keys::Coin, keys::defaults::Coin));
   for (auto& e : entries()) {
-    eng::Component* c = e.label.get();
-    if (e.scene != scene || !c || &c->world() != world) continue;
-    e.setText(*c, coins);
+    eng::ui::Text* label = e.label.get();
+    if (e.scene != scene || !label || &label->world() != world) continue;
+    label->text = coins;
   }
 }
 

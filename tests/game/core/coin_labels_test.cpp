@@ -93,7 +93,7 @@ TEST_F(CoinLabelRefresh, LabelsOfTheOtherSceneAreLeftAlone) {
 TEST_F(CoinLabelRefresh, AbsentLabelsAreSkipped) {
   world.loadSceneNow(0);
   world.destroy(world.find("coinText"));
-  CoinLabels::add<Label>(0, nullptr);
+  CoinLabels::add(0, nullptr);
   Global::setCoin(5);
   EXPECT_EQ(text("goCoinText"), "5");
   EXPECT_EQ(text("homeCoinText"), "5");
