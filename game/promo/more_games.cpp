@@ -11,6 +11,7 @@
 #include "game/ads/ads.h"
 #include "game/core/keys.h"
 #include "game/core/saved_data.h"
+#include "game/core/shown.h"
 #include "game/promo/game_detail_handler.h"
 #include "game/promo/promo_reply.h"
 
@@ -20,11 +21,6 @@ eng::Ref<MoreGames> MoreGames::inst;
 
 namespace {
 constexpr size_t kMaxLoggedBody = 2000;  // bytes of a reply body written to the log
-
-void setShown(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (auto* g = o.get()) g->setActive(on);
-}
-bool isShown(const eng::Ref<eng::GameObject>& o) { return o && o->activeSelf(); }
 }  // namespace
 
 void MoreGames::onCreate() { inst = eng::Ref<MoreGames>(this); }
@@ -159,8 +155,9 @@ void MoreGames::showNothingToList() {
 void MoreGames::onUpdate() {
   if (building_) buildEntries();
   fetchIconsNearby();
-  // Turned by a rate per second, so it multiplies the frame's time step.
-  if (auto* spinner = loaderImage.get(); spinner && isShown(loaderImage))
+  // Turned by a rate per second, so it multiplies the frame's time step; this
+  // runs only while the panel is up, so the spinner's own switch is enough.
+  if (auto* spinner = loaderImage.get(); spinner && spinner->activeSelf())
     spinner->rotateZ(static_cast<float>(spinnerTurn * world().clock.deltaTime));
 }
 
