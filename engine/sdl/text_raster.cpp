@@ -66,6 +66,8 @@ TextRaster::TextRaster(std::string boldFile, std::string regularFile)
   if (regularFile_.empty()) regularFile_ = regularBeside(boldFile_);
   if (boldFile_.empty()) boldFile_ = regularFile_;
   if (regularFile_.empty()) regularFile_ = boldFile_;
+  boldBytes_ = std::make_unique<MappedFile>(boldFile_);
+  regularBytes_ = regularFile_ == boldFile_ ? nullptr : std::make_unique<MappedFile>(regularFile_);
   if (!ttf_.ok()) log::warn("text: SDL_ttf could not start (", TTF_GetError(), "); no text is drawn");
 }
 
@@ -76,7 +78,12 @@ TTF_Font* TextRaster::font(int sizePx, bool bold, int outlinePx) {
   FontKey key{std::clamp(sizePx, 1, kMaxFontPx), bold, outlinePx};
   if (auto* f = fonts_.find(key)) return f->get();
   const std::string& file = bold ? boldFile_ : regularFile_;
-  FontPtr f(TTF_OpenFont(file.c_str(), key.size));
+  const MappedFile* bytes = bold || !regularBytes_ ? boldBytes_.get() : regularBytes_.get();
+  // From the mapped bytes where they are there: read from the file, every glyph
+  // would cost a seek and a read.
+  FontPtr f(bytes && !bytes->empty()
+                ? TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, key.size)
+                : TTF_OpenFont(file.c_str(), key.size));
   if (!f) {
     if (!loggedFontFailure_) log::warn("text: cannot open font ", file, ": ", TTF_GetError());
     loggedFontFailure_ = true;

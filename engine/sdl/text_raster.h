@@ -12,6 +12,7 @@
 
 #include "engine/raster/lru_cache.h"
 #include "engine/render/backend.h"
+#include "engine/sdl/mapped_file.h"
 #include "engine/sdl/sdl_context.h"
 
 namespace eng::sdl {
@@ -83,7 +84,8 @@ class TextRaster {
 
   TtfLibrary ttf_;
   std::string boldFile_, regularFile_;
-  raster::LruCache<FontKey, FontPtr> fonts_{24};  // cost 1 per font: at most 24 open
+  std::unique_ptr<MappedFile> boldBytes_, regularBytes_;  // regular: null when it is the bold file
+  raster::LruCache<FontKey, FontPtr> fonts_{24};          // cost 1 per font: at most 24 open
   bool loggedFontFailure_ = false;
   std::string lastFailedText_;
 };
