@@ -1,23 +1,17 @@
 #include "engine/platform/http_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
 
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
+#include "engine/platform/curl_library.h"
 
 namespace eng {
 namespace {
 
 CURLM* multiOf(void* m) { return static_cast<CURLM*>(m); }
-
-void globalInitOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // The address without its query, for log lines (a query may be long or odd),
 // escaped: an address from a reply may hold anything.
@@ -58,19 +52,25 @@ struct HttpClient::Transfer {
   }
 };
 
-HttpClient::HttpClient(World&) {
-  globalInitOnce();
-  multi_ = curl_multi_init();
-  if (!multi_) log::error("http: cannot start the transfer engine; every request will fail");
+HttpClient::HttpClient(World&) {}
+
+bool HttpClient::ready() {
+  if (multi_ || triedToStart_) return multi_ != nullptr;
+  triedToStart_ = true;
+  curl_ = curl::library();
+  multi_ = curl_ ? curl_->multi_init() : nullptr;
+  if (curl_ && !multi_) log::error("http: cannot start the transfer engine; every request will fail");
+  return multi_ != nullptr;
 }
 
 HttpClient::~HttpClient() {
   for (auto& t : transfers_) {
-    if (multi_) curl_multi_remove_handle(multiOf(multi_), t->easy);
-    curl_easy_cleanup(t->easy);
+    if (!t->easy) continue;  // never started
+    curl_->multi_remove_handle(multiOf(multi_), t->easy);
+    curl_->easy_cleanup(t->easy);
   }
   transfers_.clear();
-  if (multi_) curl_multi_cleanup(multiOf(multi_));
+  if (multi_) curl_->multi_cleanup(multiOf(multi_));
 }
 
 std::shared_ptr<HttpRequest> HttpClient::start(const std::string& url, const std::string* formBody,
@@ -81,37 +81,37 @@ std::shared_ptr<HttpRequest> HttpClient::start(const std::string& url, const std
   auto t = std::make_unique<Transfer>();
   t->request = request;
   t->options = options;
-  t->easy = multi_ ? curl_easy_init() : nullptr;
+  t->easy = ready() ? curl_->easy_init() : nullptr;
   if (!t->easy) {
     // Reported at the next poll, like any other failure, so callers see one path.
-    request->error_ = "cannot start a transfer (out of memory)";
+    request->error_ = curl_ ? "cannot start a transfer (out of memory)" : "cannot start a transfer (no libcurl)";
     transfers_.push_back(std::move(t));
     return request;
   }
   CURL* e = t->easy;
-  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeoutSeconds * 1000));
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "skivo/" SKIVO_VERSION);
+  curl_->easy_setopt(e, CURLOPT_URL, url.c_str());
+  curl_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_->easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
+  curl_->easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeoutSeconds * 1000));
+  curl_->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_->easy_setopt(e, CURLOPT_USERAGENT, "skivo/" SKIVO_VERSION);
   // A length announced in advance stops an oversized reply before any of it arrives.
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::write);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+  curl_->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+  curl_->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::write);
+  curl_->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl_->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
   if (formBody) {
     t->formBody = *formBody;
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->formBody.c_str());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->formBody.size()));
+    curl_->easy_setopt(e, CURLOPT_POST, 1L);
+    curl_->easy_setopt(e, CURLOPT_POSTFIELDS, t->formBody.c_str());
+    curl_->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->formBody.size()));
   }
-  if (curl_multi_add_handle(multiOf(multi_), e) != CURLM_OK) {
-    curl_easy_cleanup(e);
+  if (curl_->multi_add_handle(multiOf(multi_), e) != CURLM_OK) {
+    curl_->easy_cleanup(e);
     t->easy = nullptr;
     request->error_ = "cannot start a transfer";
   }
@@ -125,12 +125,12 @@ void HttpClient::finish(Transfer& t, int code) {
     r.error_ = shortUrl(r.url_) + ": " + r.error_;  // it never started; the reason is set already
   } else if (code == CURLE_OK) {
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status_ = status;
   } else {
     std::string why;
     long redirects = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_COUNT, &redirects);
+    curl_->easy_getinfo(t.easy, CURLINFO_REDIRECT_COUNT, &redirects);
     switch (code) {
       case CURLE_OPERATION_TIMEDOUT:
         why = "no complete reply within " + secondsText(t.options.timeoutSeconds);
@@ -162,7 +162,7 @@ void HttpClient::finish(Transfer& t, int code) {
         why = "the server closed the connection without a reply";
         break;
       default:
-        why = curl_easy_strerror(static_cast<CURLcode>(code));
+        why = curl_->easy_strerror(static_cast<CURLcode>(code));
         break;
     }
     std::string detail = t.errorBuffer;
@@ -171,8 +171,8 @@ void HttpClient::finish(Transfer& t, int code) {
     r.body_.clear();
   }
   if (t.easy) {
-    curl_multi_remove_handle(multiOf(multi_), t.easy);
-    curl_easy_cleanup(t.easy);
+    curl_->multi_remove_handle(multiOf(multi_), t.easy);
+    curl_->easy_cleanup(t.easy);
     t.easy = nullptr;
   }
   r.done_ = true;
@@ -185,24 +185,24 @@ void HttpClient::platformEvents() {
   std::erase_if(transfers_, [&](std::unique_ptr<Transfer>& t) {
     if (t->request.use_count() > 1 || t->request->onDone_) return false;
     if (t->easy) {
-      curl_multi_remove_handle(multiOf(multi_), t->easy);
-      curl_easy_cleanup(t->easy);
+      curl_->multi_remove_handle(multiOf(multi_), t->easy);
+      curl_->easy_cleanup(t->easy);
     }
     return true;
   });
   if (multi_) {
     int running = 0;
-    curl_multi_perform(multiOf(multi_), &running);
+    curl_->multi_perform(multiOf(multi_), &running);
     if (running > 0 && waitPerPoll > 0) {
-      curl_multi_poll(multiOf(multi_), nullptr, 0, static_cast<int>(waitPerPoll * 1000), nullptr);
-      curl_multi_perform(multiOf(multi_), &running);
+      curl_->multi_poll(multiOf(multi_), nullptr, 0, static_cast<int>(waitPerPoll * 1000), nullptr);
+      curl_->multi_perform(multiOf(multi_), &running);
     }
   }
   // Taken out of the list before any completion runs: a completion may start new requests.
   std::vector<std::pair<std::unique_ptr<Transfer>, int>> ended;
   if (multi_) {
     int queued = 0;
-    while (CURLMsg* m = curl_multi_info_read(multiOf(multi_), &queued)) {
+    while (CURLMsg* m = curl_->multi_info_read(multiOf(multi_), &queued)) {
       if (m->msg != CURLMSG_DONE) continue;
       for (auto& t : transfers_)
         if (t && t->easy == m->easy_handle) {

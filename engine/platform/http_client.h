@@ -24,6 +24,10 @@
 
 namespace eng {
 
+namespace curl {
+struct Library;
+}
+
 struct HttpOptions {
   double timeoutSeconds = 10;      // the whole transfer, connecting and redirects included
   size_t maxBodyBytes = 1u << 20;  // a longer reply body fails the transfer
@@ -97,6 +101,12 @@ class HttpClient : public System {
                                      Completion onDone);
   void finish(Transfer& t, int curlCode);
 
+  // Loads libcurl and starts the transfer engine on the first request (not at
+  // launch); false, for good, when either cannot be done.
+  bool ready();
+
+  const curl::Library* curl_ = nullptr;  // set by ready()
+  bool triedToStart_ = false;
   void* multi_ = nullptr;  // CURLM*
   std::vector<std::unique_ptr<Transfer>> transfers_;
 };
