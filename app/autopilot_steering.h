@@ -17,10 +17,11 @@ inline float wrap180(float deg) {
 }
 
 // Is a world point inside the camera's view (with a small margin)?
-inline bool inView(const eng::Camera& cam, eng::Vec3 p) {
-  eng::Vec3 vp = cam.worldToViewport(p);
+inline bool inView(const eng::CameraView& view, eng::Vec3 p) {
+  eng::Vec3 vp = view.toViewport(p);
   return vp.x > -0.05f && vp.x < 1.05f && vp.y > -0.05f && vp.y < 1.05f;
 }
+inline bool inView(const eng::Camera& cam, eng::Vec3 p) { return inView(cam.viewportView(), p); }
 
 // Half of what the car covers across the road, turned as it is against `across`.
 inline float carHalfAcross(const eng::Vec3& carUp, const eng::Vec3& across) {

@@ -24,7 +24,7 @@ constexpr float kLookAhead = 0.9f;  // how far along the road it reads the road'
 // as a bit more than half its width.
 constexpr Passing kPassing{-0.7f, 6.0f, 0.3f, 0.22f};
 
-std::vector<Sighting> visibleObstacles(const eng::Camera& cam) {
+std::vector<Sighting> visibleObstacles(const eng::CameraView& cam) {
   std::vector<Sighting> out;
   auto* gm = game::GameManager::inst.get();
   auto* placed = gm ? gm->Obstacles.get() : nullptr;
@@ -46,8 +46,9 @@ EndlessAutopilot::EndlessAutopilot() : passing_(kPassing) {}
 int EndlessAutopilot::steer(eng::World& w) {
   auto* car = game::PlayerManager::inst.get();
   auto* road = game::TrailRendererWith2DCollider::inst.get();
-  auto* cam = w.system<eng::RenderSystem>().mainCamera();
-  if (!car || !road || !cam || car->isGameOver || road->centerPositions.size() < 2) return 0;
+  auto* camera = w.system<eng::RenderSystem>().mainCamera();
+  if (!car || !road || !camera || car->isGameOver || road->centerPositions.size() < 2) return 0;
+  const eng::CameraView cam = camera->viewportView();  // worked out once for every point below
 
   // The drawn road's centre line, oldest to newest, as far as it can be seen
   // (its memory kept from frame to frame).
@@ -63,7 +64,7 @@ int EndlessAutopilot::steer(eng::World& w) {
   // The road's direction a little ahead of the car, where it is about to be.
   size_t aim = nearest;
   float walked = 0;
-  while (aim + 1 < line.size() && walked < kLookAhead && inView(*cam, line[aim + 1])) {
+  while (aim + 1 < line.size() && walked < kLookAhead && inView(cam, line[aim + 1])) {
     walked += eng::distance(line[aim], line[aim + 1]);
     ++aim;
   }
@@ -78,7 +79,7 @@ int EndlessAutopilot::steer(eng::World& w) {
   float carSide = eng::dot(carPos - line[nearest], across);
 
   // Where across the road to be, given the nearest obstacle ahead in view.
-  float want = passing_.lineAround(visibleObstacles(*cam), {carPos, along, across, carSide, halfRoad, halfRoad});
+  float want = passing_.lineAround(visibleObstacles(cam), {carPos, along, across, carSide, halfRoad, halfRoad});
   return turnToward(along, carUp, carSide, want);
 }
 

@@ -50,11 +50,7 @@ Letterbox shapeOnly(const World& world) {
 
 }  // namespace
 
-Vec3 Camera::worldToViewport(Vec3 world) const {
-  const CameraView v = view(shapeOnly(this->world()));
-  const Vec3 l = v.toCamera(world);
-  return {0.5f + l.x / (2 * v.halfWidth), 0.5f + l.y / (2 * v.halfHeight), l.z};
-}
+CameraView Camera::viewportView() const { return view(shapeOnly(world())); }
 
 Vec3 Camera::viewportToWorld(Vec3 vp) const {
   const CameraView v = view(shapeOnly(world()));

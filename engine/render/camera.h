@@ -25,7 +25,9 @@ class Camera : public Component {
   // Width over height of the view: the canvas's.
   float aspect() const;
 
-  Vec3 worldToViewport(Vec3 world) const;
+  Vec3 worldToViewport(Vec3 world) const { return viewportView().toViewport(world); }
+  // The view worldToViewport maps through, worked out once for many points.
+  CameraView viewportView() const;
   Vec3 viewportToWorld(Vec3 viewport) const;
   // Through the letterbox of the world's render back end.
   Vec3 worldToScreen(Vec3 world) const { return worldToScreen(world, currentLetterbox()); }

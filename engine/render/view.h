@@ -60,6 +60,11 @@ struct CameraView {
     return {dot(d, right), dot(d, up), dot(d, forward)};
   }
   Vec3 fromCamera(Vec3 local) const { return eye + right * local.x + up * local.y + forward * local.z; }
+  // Viewport: x and y 0..1 over the view, z the depth (see Camera).
+  Vec3 toViewport(Vec3 world) const {
+    const Vec3 l = toCamera(world);
+    return {0.5f + l.x / (2 * halfWidth), 0.5f + l.y / (2 * halfHeight), l.z};
+  }
   Vec2 toScreen(Vec3 world) const {
     Vec3 l = toCamera(world);
     return {screenCentre.x + l.x * pixelsPerUnit, screenCentre.y - l.y * pixelsPerUnit};
