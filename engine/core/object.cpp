@@ -150,16 +150,12 @@ void GameObject::setActive(bool on) {
 
 void GameObject::attach(std::shared_ptr<Component> c) {
   c->object_ = this;
+  if (c->wantsTrigger_ && !c->destroyed_) ++hearers_;
   components_.push_back(c);
   world_->attached(c.get());
 }
 
 void GameObject::removeComponent(Component* c) { world_->destroy(c); }
-
-bool GameObject::hearsTriggers() const {
-  return std::any_of(components_.begin(), components_.end(),
-                     [](const auto& c) { return c->wantsTrigger_ && !c->destroyed_; });
-}
 
 void GameObject::markDestroyed() {
   destroyed_ = true;

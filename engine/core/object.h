@@ -200,7 +200,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void removeComponent(Component* c);
   // Whether a component of this object has a trigger-contact hook (enabled or
   // not): colliders of objects that nothing hears never pair with each other.
-  bool hearsTriggers() const;
+  bool hearsTriggers() const { return hearers_ > 0; }
 
   // Set by the UI module for objects placed on a canvas.
   bool isUi = false;
@@ -226,6 +226,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool destroyed_ = false;
   bool persistent_ = false;
   bool pendingHooks_ = false;  // built in a template or scene whose hooks have not run yet
+  int hearers_ = 0;            // components with a trigger-contact hook, not destroyed
 };
 
 }  // namespace eng

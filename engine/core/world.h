@@ -178,6 +178,7 @@ class World {
   void callDisable(Component& c);
   void callEndHooks(Component& c);  // "disabled" and "destroyed", as owed
   void retire(Component* c);
+  void markDestroyed(Component& c);  // sets its flag and its object's count of trigger hearers
 
   std::vector<std::shared_ptr<GameObject>> objects_;  // every object, creation order
   std::vector<Component*> components_;                // creation order

@@ -184,9 +184,15 @@ void World::destroy(GameObject* o) {
   pendingFree_.push_back(o);
 }
 
+void World::markDestroyed(Component& c) {
+  if (c.destroyed_) return;
+  c.destroyed_ = true;
+  if (c.wantsTrigger_) --c.object_->hearers_;
+}
+
 void World::destroy(Component* c) {
   if (!c || c->destroyed_) return;
-  c->destroyed_ = true;
+  markDestroyed(*c);
   retire(c);
   componentsDirty_ = true;
   // The component goes at the end of the frame, with its hooks.
@@ -244,7 +250,7 @@ void World::freeDestroyed() {
         auto comps = x->components_;
         for (auto& c : comps) {
           callEndHooks(*c);
-          c->destroyed_ = true;
+          markDestroyed(*c);
           retire(c.get());
         }
       });
