@@ -147,7 +147,7 @@ void PlayerManager::Continue() {
 eng::Routine PlayerManager::ContinueCountdown() {
   auto start = [this]() -> eng::GameObject* {
     auto* ui = UIManager::inst.get();
-    return ui ? world().instantiate(countDownText, &ui->object()) : nullptr;
+    return ui ? ui->addCountdownCounter(countDownText) : nullptr;
   };
   auto driveOn = [this] {
     auto* ui = UIManager::inst.get();

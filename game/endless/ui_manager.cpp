@@ -133,13 +133,20 @@ void UIManager::pauseInBackground() {
   PauseGame();
 }
 
+eng::GameObject* UIManager::addCountdownCounter(const eng::Template& counter) {
+  eng::GameObject* made = world().instantiate(counter, &object());
+  if (auto* exit = exitScreen.get(); made && exit && exit->parent() == made->parent())
+    made->setSiblingIndex(exit->siblingIndex());
+  return made;
+}
+
 eng::Routine UIManager::PlayGame() {
   auto start = [this]() -> eng::GameObject* {
     auto& w = world();
     if (auto* p = pauseBtnImg.get()) p->object().setActive(false);
     setShown(pausedOverlay, false);
     w.clock.timeScale = 1;
-    eng::GameObject* counter = w.instantiate(eng::Resources::get().templ("Prefab/CountDownText"), &object());
+    eng::GameObject* counter = addCountdownCounter(eng::Resources::get().templ("Prefab/CountDownText"));
     if (auto* p = pauseBtnImg.get()) p->sprite = eng::Resources::get().sprite("Sprite/Slicing/pause");
     resumeCounter_ = eng::Ref<eng::GameObject>(counter);
     return counter;

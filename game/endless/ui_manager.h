@@ -88,6 +88,10 @@ class UIManager : public eng::Component {
   // P or the Pause key: what the pause button does, while it is there to press
   // (not during the 3-2-1, nor under the exit dialog).
   void pauseKey();
+  // A 3-2-1 counter made from `counter` under this controller's object, drawn
+  // beneath the exit dialog so that the question asked during the count stays
+  // readable. Null when the template makes nothing.
+  eng::GameObject* addCountdownCounter(const eng::Template& counter);
 
   // Menu half.
   void CheckDailySpin();
