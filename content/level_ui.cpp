@@ -199,11 +199,11 @@ void buildResultPanels(World& w, GameObject& canvas, game::LevelMnager& lm) {
 }
 
 void buildExitDialog(World& w, GameObject& canvas, game::LevelMnager& lm) {
-  auto& box = modalCard(w, canvas, "lExitScreen", {560, 420}, "");
+  auto& box = modalCard(w, canvas, "lExitScreen", {560, 420}, "EXIT");
   auto& screen = *box.parent();
   lm.lExitScreen = screen.ref();
-  label(node(w, box, "Question", anchor::Top, {0, 110}, {500, 90}), "Leave the level?", 50, palette::Ink, false);
-  label(node(w, box, "Note", anchor::Top, {0, 180}, {500, 60}), "This attempt will be lost.", 30, Color::hex(0x6B7080),
+  label(node(w, box, "Question", anchor::Top, {0, 118}, {500, 80}), "Leave the level?", 50, palette::Ink, false);
+  label(node(w, box, "Note", anchor::Top, {0, 198}, {500, 50}), "This attempt will be lost.", 30, Color::hex(0x6B7080),
         false);
   mainControl(textButton(w, box, "exitNoBtn", anchor::Bottom, {-128, -50}, {220, 100}, "Sprite/UI/button", "NO",
                          [&lm] { lm.ExitNO(); }));

@@ -160,4 +160,18 @@ TEST_F(LevelPlay, TheAutopilotPassesAStoneOnTheLineItHoldsInLevelFortyEight) {
   EXPECT_TRUE(finished) << "level 48 was not finished by frame " << lines.back()["frame"];
 }
 
+// The back key's question looks the same in both scenes: the card under its
+// EXIT ribbon, not a bare card with an empty band at its top.
+TEST_F(LevelPlay, TheExitQuestionCarriesTheRibbonOfTheHomeScreensOne) {
+  auto out = play(
+      "wait 8\nkey tap escape\nframes 1\nprobe exitScreen/Title\ntap exitNoBtn\nframes 1\n"
+      "tap levelModeBtn\nframes 2\nkey tap escape\nframes 1\nprobe lExitScreen/Title\n"
+      "probe lExitScreen/Question\n");
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0]["text"], "EXIT");
+  EXPECT_TRUE(out[1]["active"]) << "the level scene's exit card has a ribbon title";
+  EXPECT_EQ(out[1]["text"], out[0]["text"]);
+  EXPECT_EQ(out[2]["text"], "Leave the level?");
+}
+
 }  // namespace
