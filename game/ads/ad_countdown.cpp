@@ -1,6 +1,8 @@
 #include "game/ads/ad_countdown.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/ui/rect_transform.h"
 
@@ -13,8 +15,10 @@ constexpr double kWeave = 48;
 
 std::string AdCountdown::caption(double secondsLeft) {
   if (secondsLeft <= 0) return "Reward earned!";
-  // Whole seconds, rounded up: "Reward in 1" until the very end.
-  return "Reward in " + std::to_string(static_cast<int>(std::ceil(secondsLeft - 1e-9)));
+  // Whole seconds, rounded up: "Reward in 1" until the very end. A reward further
+  // off than an int can count (an --ads setting may ask for one) shows the largest count.
+  const double whole = std::min(std::ceil(secondsLeft - 1e-9), double(std::numeric_limits<int>::max()));
+  return "Reward in " + std::to_string(static_cast<int>(whole));
 }
 
 void AdCountdown::onUpdate() {
