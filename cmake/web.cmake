@@ -110,10 +110,15 @@ function(skivo_web_game target)
   add_custom_target(${target}_data DEPENDS ${data} ${loader})
   add_dependencies(${target} ${target}_data)
   set(host_files ${PROJECT_SOURCE_DIR}/web/node_host_files.js)
+  # SDL2's sound for the browser calls emscripten's functions named in
+  # web/sdl_js_functions.txt from its own JavaScript; the link keeps them only
+  # when asked (a file, as a "$" does not survive the build tool's quoting).
+  set(sdl_js_functions ${PROJECT_SOURCE_DIR}/web/sdl_js_functions.txt)
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${SKIVO_WEB_DIR}
-    LINK_DEPENDS "${SKIVO_NODE_WASM};${host_files};${loader}")
+    LINK_DEPENDS "${SKIVO_NODE_WASM};${host_files};${loader};${sdl_js_functions}")
   target_link_options(${target} PRIVATE
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${sdl_js_functions}
     -sALLOW_MEMORY_GROWTH=1
     -sFORCE_FILESYSTEM=1
     -sEXIT_RUNTIME=1

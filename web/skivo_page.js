@@ -5,7 +5,8 @@
 "use strict";
 
 (function () {
-  const DATA_DIR = "/skivo";             // the game's data folder, kept in IndexedDB
+  // The game's data folder, kept in IndexedDB; apart from its packed files (/skivo).
+  const DATA_DIR = "/progress";
   const SCRIPT_FILE = "/skivo-script.txt";
   const LOCK = "skivo-progress";         // held by the one tab that plays on the progress
   const loading = document.getElementById("loading");
