@@ -29,7 +29,7 @@ const profile = freshProfile();
 try {
   const browser = await openBrowser(profile, {width: 720, height: 1280, scale: 1});
   const page = await browser.newPage();
-  const w = watch(page);
+  const w = await watch(page);
   // Page open to first frame, measured in the page itself: a first visit (the
   // browser compiles the game from nothing) and a second one (its kept copy).
   const firstFrame = [];

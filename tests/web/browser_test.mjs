@@ -2,7 +2,7 @@
 // Chromium: touch steering, the page's storage, sound after a gesture, the
 // canvas at a phone's and a desktop's size, a hidden tab, a second tab and
 // a visit without the network.
-import {test, before, after} from "node:test";
+import {test, before, after, afterEach} from "node:test";
 import assert from "node:assert/strict";
 import {serve, freshProfile, removeProfile, openBrowser, watch, scriptUrl, runScript, dumps, patienceMs}
   from "./harness.mjs";
@@ -14,6 +14,17 @@ function profile() {
   profiles.push(p);
   return p;
 }
+// The browsers of the running test, closed after it however it ends: a
+// browser left open would keep the run from ending.
+const opened = [];
+async function launch(options = {}, dir = profile()) {
+  const browser = await openBrowser(dir, options);
+  opened.push(browser);
+  return browser;
+}
+afterEach(async () => {
+  for (const browser of opened.splice(0)) await browser.close().catch(() => {});
+});
 before(async () => { server = await serve(); });
 after(async () => {
   await server.close();
@@ -23,9 +34,9 @@ after(async () => {
 // A finger held on one half of the screen steers into that side's border.
 for (const [half, x, sign] of [["left", 0.25, 1], ["right", 0.75, -1]]) {
   test(`a touch held on the ${half} half steers into the ${half} border`, async () => {
-    const browser = await openBrowser(profile(), {width: 390, height: 844, scale: 3, touch: true});
+    const browser = await launch({width: 390, height: 844, scale: 3, touch: true});
     const page = await browser.newPage();
-    const w = watch(page);
+    const w = await watch(page);
     await page.goto(scriptUrl(server.url, "steer.txt", {seed: 1, ads: "none"}));
     await w.waitLines(1);
     const cdp = await browser.newCDPSession(page);
@@ -48,14 +59,14 @@ for (const [half, x, sign] of [["left", 0.25, 1], ["right", 0.75, -1]]) {
 // closed and opened again on the same profile.
 test("progress survives a reload and a closed and reopened browser", async () => {
   const dir = profile();
-  let browser = await openBrowser(dir);
+  let browser = await launch({}, dir);
   const earned = await runScript(browser, server.url, "earn.txt", {seed: 3});
   assert.equal(earned.code, 0);
   assert.equal(dumps(earned.lines)[0].coins, 50);
   const reloaded = await runScript(browser, server.url, "coins.txt", {ads: "none"});
   assert.equal(dumps(reloaded.lines)[0].coins, 50, "after a reload");
   await browser.close();
-  browser = await openBrowser(dir);
+  browser = await launch({}, dir);
   const reopened = await runScript(browser, server.url, "coins.txt", {ads: "none"});
   assert.equal(dumps(reopened.lines)[0].coins, 50, "after the browser was closed");
   await browser.close();
@@ -63,9 +74,9 @@ test("progress survives a reload and a closed and reopened browser", async () =>
 
 // Under the browser's own autoplay rule the sound waits for the first gesture.
 test("sound starts at the first click", async () => {
-  const browser = await openBrowser(profile());
+  const browser = await launch();
   const page = await browser.newPage();
-  const w = watch(page);
+  const w = await watch(page);
   await page.goto(scriptUrl(server.url, "look.txt", {seed: 1, ads: "none"}));
   await w.waitLines(1);
   const state = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
@@ -79,9 +90,9 @@ test("sound starts at the first click", async () => {
 // portrait shape inside bars of one colour.
 for (const [width, height] of [[390, 844], [1280, 800]]) {
   test(`the canvas at ${width} x ${height} keeps the letterbox at pixel ratio 3`, async () => {
-    const browser = await openBrowser(profile(), {width, height, scale: 3});
+    const browser = await launch({width, height, scale: 3});
     const page = await browser.newPage();
-    const w = watch(page);
+    const w = await watch(page);
     // Our rasteriser, whose frame the page can read back; WebGL sizes the same canvas.
     await page.goto(scriptUrl(server.url, "look.txt", {seed: 1, ads: "none", renderer: "cpu"}));
     await w.waitLines(1);
@@ -108,9 +119,9 @@ for (const [width, height] of [[390, 844], [1280, 800]]) {
 
 // A hidden tab pauses the run, as a minimised window does.
 test("a hidden tab pauses the run", async () => {
-  const browser = await openBrowser(profile());
+  const browser = await launch();
   const page = await browser.newPage();
-  const w = watch(page);
+  const w = await watch(page);
   await page.goto(scriptUrl(server.url, "pause.txt", {seed: 1, ads: "none"}));
   await w.waitLines(1);
   assert.equal(dumps(w.lines)[0].isPause, false);
@@ -130,14 +141,14 @@ test("a hidden tab pauses the run", async () => {
 // A second tab of the game waits while the first has the progress, then
 // starts with the first one's coins.
 test("a second tab does not lose the first one's coins", async () => {
-  const browser = await openBrowser(profile());
+  const browser = await launch();
   const first = await browser.newPage();
-  const w1 = watch(first);
+  const w1 = await watch(first);
   await first.goto(scriptUrl(server.url, "earn.txt", {seed: 3}));
   await w1.waitLines(1);
   assert.equal(dumps(w1.lines)[0].coins, 50);
   const second = await browser.newPage();
-  const w2 = watch(second);
+  const w2 = await watch(second);
   await second.goto(scriptUrl(server.url, "coins.txt", {ads: "none"}));
   await second.waitForFunction(() => document.getElementById("status").textContent.includes("another tab"));
   assert.equal(w2.lines.length, 0, "the second tab waits");
@@ -158,7 +169,7 @@ for (const [way, press] of [
   }],
 ]) {
   test(`${way} is the back key`, async () => {
-    const browser = await openBrowser(profile());
+    const browser = await launch();
     const page = await browser.newPage();
     // A standard pad as the browser reports one, plugged in before the game starts.
     await page.addInitScript(() => {
@@ -172,7 +183,7 @@ for (const [way, press] of [
         dispatchEvent(e);
       });
     });
-    const w = watch(page);
+    const w = await watch(page);
     await page.goto(scriptUrl(server.url, "back.txt", {seed: 1, ads: "none"}));
     await w.waitLines(1);
     await press(page);
@@ -185,10 +196,10 @@ for (const [way, press] of [
 // Without a share sheet (Chromium on Linux) the text is copied, the picture
 // downloaded, and the notice says so.
 test("a share copies the text and downloads the picture where there is no share sheet", async () => {
-  const browser = await openBrowser(profile());
+  const browser = await launch();
   await browser.grantPermissions(["clipboard-read", "clipboard-write"], {origin: server.url});
   const page = await browser.newPage();
-  const w = watch(page);
+  const w = await watch(page);
   const download = page.waitForEvent("download", {timeout: patienceMs});
   await page.goto(scriptUrl(server.url, "share.txt", {seed: 1, ads: "none"}));
   assert.equal(await w.exitCode(), 0);
@@ -202,7 +213,7 @@ test("a share copies the text and downloads the picture where there is no share 
 
 // After one visit the service worker answers with the network off.
 test("the page reloads with the network off after one visit", async () => {
-  const browser = await openBrowser(profile());
+  const browser = await launch();
   const page = await browser.newPage();
   const drawn = () => page.waitForFunction(() => document.getElementById("loading").style.display === "none", null,
                                            {timeout: patienceMs});

@@ -71,30 +71,61 @@ export async function openBrowser(profile, {width = 720, height = 1280, scale = 
 }
 
 // The page's runner lines (console.log "skivo: ...") as they come, and the
-// exit code once the title says "skivo exit N".
-export function watch(page) {
+// exit code once the title says "skivo exit N". A page that ends before the
+// lines a test waits for fails that wait at once, with what it said. Call it
+// before the page is opened. It reads the page only through what the page
+// sends (console lines, a title change reported by an observer), never by
+// running code in it, which the browser would count as a user gesture (and
+// sound would start without one).
+export async function watch(page) {
   const lines = [];
+  const said = [];  // everything the page logged, for a failure's message
   const waiting = [];
+  let ended = null;
+  const wake = () => { for (const w of waiting.splice(0)) w(); };
   page.on("console", function (message) {
+    said.push(`${message.type()}: ${message.text()}`);
     if (message.type() !== "log" || !message.text().startsWith("skivo: ")) return;
     lines.push(message.text().slice(7));
-    for (const w of waiting.splice(0)) w();
+    wake();
   });
   page.on("pageerror", (e) => console.error("page error: " + e.message));
+  await page.exposeBinding("skivoTitleSeen", function (source, title) {
+    if (ended === null && title.startsWith("skivo exit ")) ended = Number(title.slice("skivo exit ".length));
+    wake();
+  });
+  // Only the last title is reported: the answer to each report runs code in
+  // the page.
+  await page.addInitScript(() => {
+    let told = false;
+    new MutationObserver(() => {
+      if (told || !document.title.startsWith("skivo exit ")) return;
+      told = true;
+      window.skivoTitleSeen(document.title);
+    }).observe(document, {subtree: true, childList: true, characterData: true});
+  });
+  // Waits until done() holds; what() says what was awaited, for the error.
+  async function until(done, what) {
+    const deadline = Date.now() + patienceMs;
+    while (!done()) {
+      if (Date.now() > deadline) throw new Error(`waited for ${what()}:\n` + said.join("\n"));
+      await new Promise((woken) => { waiting.push(woken); setTimeout(woken, 500); });
+    }
+  }
   return {
     lines,
     // Resolves when n runner lines have arrived.
     async waitLines(n) {
-      const deadline = Date.now() + patienceMs;
-      while (lines.length < n) {
-        if (Date.now() > deadline) throw new Error(`waited for ${n} runner lines, have ${lines.length}`);
-        await new Promise((woken) => { waiting.push(woken); setTimeout(woken, 500); });
+      await until(() => lines.length >= n || ended !== null, () => `${n} runner lines, have ${lines.length}`);
+      if (lines.length < n) {
+        throw new Error(`the page ended (skivo exit ${ended}) after ${lines.length} of ${n} runner lines:\n` +
+                        said.join("\n"));
       }
       return lines.slice(0, n);
     },
     async exitCode() {
-      await page.waitForFunction(() => document.title.startsWith("skivo exit "), null, {timeout: patienceMs});
-      return Number((await page.title()).slice("skivo exit ".length));
+      await until(() => ended !== null, () => "the title skivo exit N");
+      return ended;
     },
   };
 }
@@ -108,7 +139,7 @@ export function scriptUrl(base, name, options = {}) {
 // Runs a script in a fresh page of the context; its lines and exit code.
 export async function runScript(context, base, name, options = {}) {
   const page = await context.newPage();
-  const w = watch(page);
+  const w = await watch(page);
   await page.goto(scriptUrl(base, name, options));
   const code = await w.exitCode();
   await page.close();

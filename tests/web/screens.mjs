@@ -14,7 +14,7 @@ try {
     const profile = freshProfile();
     const browser = await openBrowser(profile, size);
     const page = await browser.newPage();
-    const w = watch(page);
+    const w = await watch(page);
     await page.goto(scriptUrl(server.url, "screens.txt", {seed: 1, ads: "none"}));
     await w.waitLines(1);
     await page.screenshot({path: join(out, name)});
