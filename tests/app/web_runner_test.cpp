@@ -8,9 +8,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "case_names.h"
 #include "support/child_process.h"
@@ -19,37 +24,30 @@
 namespace {
 
 struct WebCase {
-  const char* name;
+  std::string name;
   std::vector<std::string> options;  // after --headless and --data-dir
-  const char* script;                // fed on standard input, or written to a file
+  std::string script;                // fed on standard input, or named as a file
   bool fromFile = false;             // --script FILE instead of --script -
   int exitCode = 0;                  // what both runners end with
 };
 
-const std::vector<WebCase> kCases = {
-    {"an endless run with the built-in player",
-     {"--seed", "1"},
-     "wait 8\nautopilot on\nwait 10\ndump\nwait 20\ndump\ncontrols\nwait 30\ndump\n"},
-    {"the store and the daily wheel",
-     {"--seed", "1", "--ads", "none", "--today", "03/04/2025"},
-     "wait 7.5\ntap storeBtn\nframes 1\ndump\ntap 3/buyButton\nframes 1\nprobe closeDialogBtn\ntap closeDialogBtn\n"
-     "tap closeStoreBtn\ntap dailySpinBtn\nframes 1\ntap TurnButton1\nwait 1.5\ndump\nwait 6\ndump\n",
-     true},
-    {"a level with the built-in player",
-     {"--seed", "3"},
-     "wait 8\ntap adCloseBtn\nwait 1\ntap levelModeBtn\nframes 2\nautopilot on\nwait 10\ndump\nwait 17.25\n"
-     "autopilot off\nwait 1.2\ndump\n"},
-    {"the launch ad, shown and closed",
-     {"--seed", "5", "--ads", "fill=1,latency=1,reward=5"},
-     "wait 2.5\ndump\nprobe adCloseBtn\ntap adCloseBtn\nframes 2\ndump\n"},
-    {"a rewarded video watched to its end",
-     {"--seed", "3", "--ads", "fill=1,latency=0.5,reward=5"},
-     "wait 2.5\ntap adCloseBtn\nwait 6\ntap earnCoinsBtn\ntap closeDialogBtn\nwait 1.5\ntap earnCoinsBtn\n"
-     "tap watchVideoBtn\nwait 2\ndump\nwait 5.5\ndump\ntap storeBtn\nframes 1\ndump\n"},
-    // The runner's errors, thrown and caught inside the game: the same line and exit code.
-    {"a bad script line", {"--seed", "1"}, "frames 2\ndump\nkey tap capslock\n", false, 1},
-    {"a bad script file", {"--seed", "1"}, "wait 1\nwait one\n", true, 1},
-};
+// The cases live beside the browser tests, which run the same scripts in the
+// page: tests/web/scripts/parity/cases.json names each script and its options.
+const std::filesystem::path kParityDir = SKIVO_WEB_PARITY_DIR;
+
+std::vector<WebCase> loadCases() {
+  std::ifstream in(kParityDir / "cases.json");
+  std::vector<WebCase> cases;
+  for (const auto& c : nlohmann::json::parse(in)) {
+    const std::filesystem::path file = kParityDir / c.at("script").get<std::string>();
+    std::ifstream script(file);
+    if (!script) throw std::runtime_error("no script " + file.string());
+    cases.push_back({c.at("name"), c.at("options"), std::string(std::istreambuf_iterator<char>(script), {}),
+                     c.value("fromFile", false), c.value("exitCode", 0)});
+  }
+  return cases;
+}
+const std::vector<WebCase> kCases = loadCases();
 
 std::string caseText(const WebCase& c) { return c.name; }
 
