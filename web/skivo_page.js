@@ -167,12 +167,27 @@
     addEventListener(type, function (e) { e.preventDefault(); });
 
   const scripted = params.has("script");
+  const problems = [];  // what the game said went wrong, apart from its log lines
   window.Module = {
     canvas: document.getElementById("canvas"),
     arguments: commandLine(),
     // Each line the game prints reaches the console as it is printed.
     print: function (line) { console.log("skivo: " + line); },
-    printErr: function (line) { console.warn("skivo: " + line); },
+    printErr: function (line) {
+      console.warn("skivo: " + line);
+      if (line !== "" && !line.startsWith("[")) problems.push(line.replace(/^skivo: /, ""));
+    },
+    // The game ended before its frames began (a bad option in the address, a
+    // script with a bad line): the page says why and the title has the code,
+    // as the runner's exit code says it on the command line.
+    onExit: function (code) {
+      if (Module.skivoStore) Module.skivoStore();
+      if (code !== 0) {
+        const why = problems[0] || "it stopped with code " + code;
+        say((code === 2 ? "This address's options are wrong: " : "Skivo cannot start: ") + why);
+      }
+      if (!document.title.startsWith("skivo exit ")) document.title = "skivo exit " + code;
+    },
     setStatus: function (text) {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
       if (m) fill.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + "%";

@@ -211,6 +211,26 @@ test("a share copies the text and downloads the picture where there is no share 
   await browser.close();
 });
 
+// An address with an option the game cannot take says so on the page and
+// ends as the runner ends on such a command line; a script's bad line ends it
+// as a script error.
+for (const [query, code, said] of [
+  ["seed=abc", 2, /^This address's options are wrong: --seed "abc" is not a whole number/],
+  ["script=tests/coins.txt&ads=loud", 2, /^This address's options are wrong: --ads: "loud"/],
+  ["script=tests/parity/bad_line.txt", 1, /^Skivo cannot start: line 4: key: "capslock"/],
+]) {
+  test(`the page opened with ${query} says why and ends with ${code}`, async () => {
+    const browser = await launch();
+    const page = await browser.newPage();
+    const w = await watch(page);
+    await page.goto(`${server.url}index.html?${query}`);
+    assert.equal(await w.exitCode(), code);
+    assert.match(await page.locator("#status").textContent(), said);
+    assert.equal(await page.locator("#loading").isVisible(), true, "the message is on the screen");
+    await browser.close();
+  });
+}
+
 // After one visit the service worker answers with the network off.
 test("the page reloads with the network off after one visit", async () => {
   const browser = await launch();
