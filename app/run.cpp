@@ -13,6 +13,7 @@
 #include "app/script_runner.h"
 #include "app/window.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 
 namespace app {
 namespace {
@@ -40,7 +41,7 @@ std::unique_ptr<std::istream> openScript(const std::string& source, std::istream
   script::Reader check(*file);
   for (auto next = check.next(); !std::holds_alternative<script::Reader::End>(next); next = check.next()) {
     if (auto* e = std::get_if<script::ParseError>(&next)) {
-      err << "line " << e->line << ": " << e->message << '\n';
+      err << "line " << e->line << ": " << eng::utf8::sanitize(e->message) << '\n';
       return nullptr;
     }
   }

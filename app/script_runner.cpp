@@ -10,6 +10,7 @@
 #include "app/ui_access.h"
 #include "engine/core/date.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 
 namespace app {
 namespace {
@@ -27,7 +28,8 @@ ScriptRunner::ScriptRunner(std::istream& script, eng::World& world, std::ostream
 ScriptRunner::~ScriptRunner() = default;
 
 void ScriptRunner::fail(int line, const std::string& message) {
-  error_ = "line " + std::to_string(line) + ": " + message;
+  // The message may quote the script's own bytes: made valid UTF-8, as the JSON output is.
+  error_ = "line " + std::to_string(line) + ": " + eng::utf8::sanitize(message);
   status_ = Status::Failed;
 }
 

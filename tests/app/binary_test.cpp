@@ -83,6 +83,30 @@ TEST_F(Binary, AScriptErrorExitsOneWithTheLine) {
   EXPECT_EQ(nlohmann::json::parse(r.lines()[0])["frame"], 2);
 }
 
+TEST_F(Binary, AScriptErrorIsValidUtf8WhateverBytesTheLineHeld) {
+  // Read from a file (checked before the game boots) and from a pipe (as the
+  // game runs), a line of bytes that are not UTF-8 is named with U+FFFD for
+  // each of them, as the runner's JSON output names such text.
+  const std::string data = (dir_ / "data").string();
+  auto file = writeScript("bytes.txt",
+                          "frames 1\nfr\xff\xfe"
+                          "ames 1\n");
+  Result fromFile = run({"--headless", "--data-dir", data, "--script", file.string()});
+  Result fromPipe = run({"--headless", "--data-dir", data, "--script", "-"},
+                        "frames 1\ntap a\xc3"
+                        "b\n");
+  EXPECT_EQ(fromFile.code, 1);
+  EXPECT_NE(fromFile.err.find("line 2: unknown command \"fr\xEF\xBF\xBD\xEF\xBF\xBD"
+                              "ames\""),
+            std::string::npos)
+      << fromFile.err;
+  EXPECT_EQ(fromPipe.code, 1);
+  EXPECT_NE(fromPipe.err.find("line 2: tap a\xEF\xBF\xBD"
+                              "b: no active control so named"),
+            std::string::npos)
+      << fromPipe.err;
+}
+
 TEST_F(Binary, ATapThatTheSplashTakesInItsFrameIsAnError) {
   // Before the first frame the home screen is laid out but the splash is not up
   // yet; it comes up in the frame of the press, and so takes the press.
