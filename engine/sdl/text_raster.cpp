@@ -44,10 +44,15 @@ void overInto(SDL_Surface* dst, SDL_Surface* src, int x, int y, int alpha) {
       int dx = x + sx;
       if (dx < 0 || dx >= dst->w) continue;
       uint32_t sp = s[sx];
-      int sa = int(sp >> 24) * alpha / 255;
+      int sa = alpha == 255 ? int(sp >> 24) : int(sp >> 24) * alpha / 255;
       if (sa == 0) continue;
       uint32_t dp = d[dx];
       int da = int(dp >> 24);
+      // Over nothing, or opaque: the mix below gives the source's colour exactly.
+      if (da == 0 || sa == 255) {
+        d[dx] = (uint32_t(sa) << 24) | (sp & 0xFFFFFFu);
+        continue;
+      }
       int keep = da * (255 - sa) / 255;  // how much of the destination shows through
       int oa = sa + keep;
       auto mix = [&](int shift) {
