@@ -91,6 +91,9 @@ void World::forEachSystem(void (System::*phase)()) {
 }
 
 void World::runStarts() {
+  // Most frames nothing wakes: the components of panels never shown wait here unlooked at.
+  if (!startsDue_) return;
+  startsDue_ = false;
   size_t n = unstarted_.size();
   bool started = false;
   for (size_t i = 0; i < n; ++i) {

@@ -185,6 +185,9 @@ class World {
   std::vector<Component*> updaters_;                  // those with a per-frame hook, creation order
   std::vector<Component*> guiComponents_;             // those with a GUI-pass hook
   std::vector<Component*> unstarted_;                 // not yet first run
+  // Something may have become ready for its first run since unstarted_ was
+  // last looked through: a component came, was created, woke or was enabled.
+  bool startsDue_ = false;
   std::vector<GameObject*> pendingFree_;
   std::vector<Component*> pendingComponents_;
   std::vector<std::unique_ptr<System>> systems_;

@@ -94,6 +94,7 @@ void World::attached(Component* c) {
   if (c->wantsUpdate_) updaters_.push_back(c);
   if (c->wantsGui_) guiComponents_.push_back(c);
   unstarted_.push_back(c);
+  startsDue_ = true;
   GameObject& o = c->object();
   if (o.pendingHooks_ || o.destroyed_ || !o.activeInHierarchy()) return;
   wake(*c);
@@ -102,6 +103,7 @@ void World::attached(Component* c) {
 // The hooks come in pairs: "enabled" once while the component is on, "disabled"
 // only after an "enabled"; "destroyed" only after "created".
 void World::wake(Component& c) {
+  startsDue_ = true;
   if (!c.created_) {
     c.created_ = true;
     c.onCreate();
@@ -158,6 +160,7 @@ void World::disableTree(GameObject& o) {
 }
 
 void World::componentEnabledChanged(Component& c) {
+  startsDue_ = true;
   if (!c.created_ || c.object().pendingHooks_) return;
   if (c.enabled_)
     callEnable(c);
