@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "app/autopilot_steering.h"
@@ -50,25 +51,21 @@ int EndlessAutopilot::steer(eng::World& w) {
   if (!car || !road || !camera || car->isGameOver || road->centerPositions.size() < 2) return 0;
   const eng::CameraView cam = camera->viewportView();  // worked out once for every point below
 
-  // The drawn road's centre line, oldest to newest, as far as it can be seen
-  // (its memory kept from frame to frame).
-  static thread_local std::vector<Vec3> line;
-  line.assign(road->centerPositions.rbegin(), road->centerPositions.rend());
+  // The drawn road's centre line, oldest to newest, read where it is kept.
+  const auto& line = road->centerPositions;  // newest first: walked from its end
   Vec3 carPos = car->object().position();
-  size_t nearest = 0;
+  auto nearest = line.rbegin();
   float best = 1e9f;
-  for (size_t i = 0; i < line.size(); ++i) {
-    float d = (line[i] - carPos).sqrMagnitude();
-    if (d < best) best = d, nearest = i;
+  for (auto it = line.rbegin(); it != line.rend(); ++it) {
+    float d = (*it - carPos).sqrMagnitude();
+    if (d < best) best = d, nearest = it;
   }
   // The road's direction a little ahead of the car, where it is about to be.
-  size_t aim = nearest;
+  auto aim = nearest;
   float walked = 0;
-  while (aim + 1 < line.size() && walked < kLookAhead && inView(cam, line[aim + 1])) {
-    walked += eng::distance(line[aim], line[aim + 1]);
-    ++aim;
-  }
-  Vec3 along = (aim > nearest ? line[aim] - line[nearest] : car->object().up()).normalized();
+  for (auto next = std::next(aim); next != line.rend() && walked < kLookAhead && inView(cam, *next); ++aim, ++next)
+    walked += eng::distance(*aim, *next);
+  Vec3 along = (aim != nearest ? *aim - *nearest : car->object().up()).normalized();
   Vec3 across{along.y, -along.x, 0};  // to the right of the road
   Vec3 carUp = car->object().up();
   float carHalf = carHalfAcross(carUp, across);
@@ -76,7 +73,7 @@ int EndlessAutopilot::steer(eng::World& w) {
   float kerb = 0;
   if (auto* r = road->trailRendererR.get()) kerb = r->widthStart;
   float halfRoad = std::max(0.05f, road->widthStart * 0.5f - kerb - carHalf - 0.14f);
-  float carSide = eng::dot(carPos - line[nearest], across);
+  float carSide = eng::dot(carPos - *nearest, across);
 
   // Where across the road to be, given the nearest obstacle ahead in view.
   float want = passing_.lineAround(visibleObstacles(cam), {carPos, along, across, carSide, halfRoad, halfRoad});
