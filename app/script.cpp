@@ -81,89 +81,124 @@ uint64_t framesForWait(double seconds) {
   return n <= 0 ? 0 : static_cast<uint64_t>(n);
 }
 
+namespace {
+
+using Parsed = std::variant<std::monostate, Command, ParseError>;
+
+// A script line: its command word and what follows it.
+struct Words {
+  int line;
+  std::string name;               // the command
+  std::string rest;               // everything after it, trimmed
+  std::vector<std::string> args;  // rest split at white space
+  Parsed error(std::string message) const { return ParseError{line, std::move(message)}; }
+  Parsed ok(Action a) const { return Command{line, std::move(a)}; }
+  Parsed noArgs(Action a) const { return args.empty() ? ok(std::move(a)) : error(name + " takes no arguments"); }
+};
+
+Parsed parseWait(const Words& w) {
+  if (w.args.size() != 1) return w.error("wait needs one number of seconds, e.g. wait 1.5");
+  const std::string& a = w.args[0];
+  auto seconds = exactNumber<double>(a);
+  if (!seconds) return w.error("wait: \"" + a + "\" is not a number of seconds");
+  const double s = *seconds;
+  if (s < 0) return w.error("wait: seconds must not be negative");
+  if (s > kMaxWait) return w.error("wait: at most " + std::to_string(static_cast<long long>(kMaxWait)) + " seconds");
+  return w.ok(Wait{s});
+}
+
+Parsed parseFrames(const Words& w) {
+  if (w.args.size() != 1) return w.error("frames needs one whole number, e.g. frames 10");
+  const std::string& a = w.args[0];
+  auto count = exactNumber<uint64_t>(a);
+  if (!count) return w.error("frames: \"" + a + "\" is not a whole number of frames");
+  const uint64_t n = *count;
+  if (n > framesForWait(kMaxWait)) return w.error("frames: at most " + std::to_string(framesForWait(kMaxWait)));
+  return w.ok(Frames{n});
+}
+
+// tap and probe: a control name or a PARENT/CHILD path.
+Parsed parsePath(const Words& w) {
+  const std::string& rest = w.rest;
+  if (rest.empty()) return w.error(w.name + " needs a control name or a PARENT/CHILD path");
+  if (rest.front() == '/' || rest.back() == '/' || rest.find("//") != std::string::npos)
+    return w.error(w.name + ": \"" + rest + "\" has an empty part in its path");
+  if (w.name == "tap") return w.ok(Tap{rest});
+  return w.ok(Probe{rest});
+}
+
+Parsed parseHold(const Words& w) {
+  if (w.args.size() != 1 || (w.args[0] != "left" && w.args[0] != "right")) return w.error("hold needs left or right");
+  return w.ok(Hold{w.args[0] == "left" ? Side::Left : Side::Right});
+}
+
+// key and pad: an action, then a key or a gamepad button.
+Parsed parsePress(const Words& w) {
+  const bool pad = w.name == "pad";
+  if (w.args.size() != 2)
+    return w.error(pad ? "pad needs an action and a button, e.g. pad tap a"
+                       : "key needs an action and a key, e.g. key tap escape");
+  auto action = keyActionNamed(w.args[0]);
+  if (!action) return w.error(w.name + ": \"" + w.args[0] + "\" is not down, up or tap");
+  if (pad) {
+    auto button = padButtonNamed(w.args[1]);
+    if (!button) return w.error("pad: \"" + w.args[1] + "\" is not a, b, dpad-left, dpad-right, dpad-up or dpad-down");
+    return w.ok(PadCommand{*action, *button});
+  }
+  auto key = keyNamed(w.args[1]);
+  if (!key)
+    return w.error("key: \"" + w.args[1] + "\" is not left, right, escape, up, down, enter, space, tab or shift");
+  return w.ok(KeyCommand{*action, *key});
+}
+
+// autopilot and network: on or off.
+Parsed parseSwitch(const Words& w) {
+  auto on = w.args.size() == 1 ? onOff(w.args[0]) : std::nullopt;
+  if (!on) return w.error(w.name + " needs on or off");
+  if (w.name == "autopilot") return w.ok(Autopilot{*on});
+  return w.ok(Network{*on});
+}
+
+Parsed parseToday(const Words& w) {
+  if (w.args.size() != 1 || !eng::date::isValid(w.args[0])) return w.error("today needs a date in the form dd/MM/yyyy");
+  return w.ok(Today{w.args[0]});
+}
+
+Parsed parseShot(const Words& w) {
+  if (w.rest.empty()) return w.error("shot needs a file name, e.g. shot home.png");
+  return w.ok(Shot{w.rest});
+}
+
+const std::pair<const char*, Parsed (*)(const Words&)> kCommands[] = {
+    {"wait", parseWait},
+    {"frames", parseFrames},
+    {"tap", parsePath},
+    {"probe", parsePath},
+    {"hold", parseHold},
+    {"release", [](const Words& w) { return w.noArgs(Release{}); }},
+    {"key", parsePress},
+    {"pad", parsePress},
+    {"autopilot", parseSwitch},
+    {"network", parseSwitch},
+    {"today", parseToday},
+    {"dump", [](const Words& w) { return w.noArgs(Dump{}); }},
+    {"controls", [](const Words& w) { return w.noArgs(Controls{}); }},
+    {"shot", parseShot},
+};
+
+}  // namespace
+
 std::variant<std::monostate, Command, ParseError> parseLine(const std::string& raw, int line) {
   std::string text = raw;
   if (auto hash = text.find('#'); hash != std::string::npos) text.resize(hash);
   text = trim(text);
   if (text.empty()) return std::monostate{};
-
-  auto error = [&](std::string message) { return ParseError{line, std::move(message)}; };
-  auto ok = [&](Action a) { return Command{line, std::move(a)}; };
-
-  size_t space = text.find_first_of(" \t");
-  const std::string name = text.substr(0, space);
-  const std::string rest = space == std::string::npos ? std::string() : trim(text.substr(space));
-  const std::vector<std::string> args = words(rest);
-
-  auto noArgs = [&](Action a) -> std::variant<std::monostate, Command, ParseError> {
-    if (!args.empty()) return error(name + " takes no arguments");
-    return ok(std::move(a));
-  };
-
-  if (name == "wait") {
-    if (args.size() != 1) return error("wait needs one number of seconds, e.g. wait 1.5");
-    const std::string& a = args[0];
-    auto seconds = exactNumber<double>(a);
-    if (!seconds) return error("wait: \"" + a + "\" is not a number of seconds");
-    double s = *seconds;
-    if (s < 0) return error("wait: seconds must not be negative");
-    if (s > kMaxWait) return error("wait: at most " + std::to_string(static_cast<long long>(kMaxWait)) + " seconds");
-    return ok(Wait{s});
-  }
-  if (name == "frames") {
-    if (args.size() != 1) return error("frames needs one whole number, e.g. frames 10");
-    const std::string& a = args[0];
-    auto count = exactNumber<uint64_t>(a);
-    if (!count) return error("frames: \"" + a + "\" is not a whole number of frames");
-    uint64_t n = *count;
-    if (n > framesForWait(kMaxWait)) return error("frames: at most " + std::to_string(framesForWait(kMaxWait)));
-    return ok(Frames{n});
-  }
-  if (name == "tap" || name == "probe") {
-    if (rest.empty()) return error(name + " needs a control name or a PARENT/CHILD path");
-    if (rest.front() == '/' || rest.back() == '/' || rest.find("//") != std::string::npos)
-      return error(name + ": \"" + rest + "\" has an empty part in its path");
-    if (name == "tap") return ok(Tap{rest});
-    return ok(Probe{rest});
-  }
-  if (name == "hold") {
-    if (args.size() != 1 || (args[0] != "left" && args[0] != "right")) return error("hold needs left or right");
-    return ok(Hold{args[0] == "left" ? Side::Left : Side::Right});
-  }
-  if (name == "release") return noArgs(Release{});
-  if (name == "key" || name == "pad") {
-    const bool pad = name == "pad";
-    if (args.size() != 2)
-      return error(pad ? "pad needs an action and a button, e.g. pad tap a"
-                       : "key needs an action and a key, e.g. key tap escape");
-    auto action = keyActionNamed(args[0]);
-    if (!action) return error(name + ": \"" + args[0] + "\" is not down, up or tap");
-    if (pad) {
-      auto button = padButtonNamed(args[1]);
-      if (!button) return error("pad: \"" + args[1] + "\" is not a, b, dpad-left, dpad-right, dpad-up or dpad-down");
-      return ok(PadCommand{*action, *button});
-    }
-    auto key = keyNamed(args[1]);
-    if (!key) return error("key: \"" + args[1] + "\" is not left, right, escape, up, down, enter, space, tab or shift");
-    return ok(KeyCommand{*action, *key});
-  }
-  if (name == "autopilot" || name == "network") {
-    auto on = args.size() == 1 ? onOff(args[0]) : std::nullopt;
-    if (!on) return error(name + " needs on or off");
-    if (name == "autopilot") return ok(Autopilot{*on});
-    return ok(Network{*on});
-  }
-  if (name == "today") {
-    if (args.size() != 1 || !eng::date::isValid(args[0])) return error("today needs a date in the form dd/MM/yyyy");
-    return ok(Today{args[0]});
-  }
-  if (name == "dump") return noArgs(Dump{});
-  if (name == "controls") return noArgs(Controls{});
-  if (name == "shot") {
-    if (rest.empty()) return error("shot needs a file name, e.g. shot home.png");
-    return ok(Shot{rest});
-  }
-  return error("unknown command \"" + name + "\"");
+  const size_t space = text.find_first_of(" \t");
+  Words w{line, text.substr(0, space), space == std::string::npos ? std::string() : trim(text.substr(space)), {}};
+  w.args = words(w.rest);
+  for (const auto& [name, parse] : kCommands)
+    if (w.name == name) return parse(w);
+  return w.error("unknown command \"" + w.name + "\"");
 }
 
 std::variant<Reader::End, Command, ParseError> Reader::next() {
