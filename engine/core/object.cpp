@@ -36,7 +36,6 @@ void Component::cancelInvoke() { world().cancelCalls(this, nullptr); }
 bool Component::isInvoking(const std::string& name) const { return world().hasCall(this, name); }
 RoutineId Component::startRoutine(Routine routine) { return world().startRoutine(this, std::move(routine)); }
 void Component::stopRoutine(RoutineId id) { world().stopRoutine(this, id); }
-void Component::stopAllRoutines() { world().stopRoutines(this); }
 
 // ---- GameObject ----
 
@@ -148,7 +147,7 @@ void GameObject::setActive(bool on) {
   if (was != activeInHierarchy()) world_->activationChanged(*this, was);
 }
 
-void GameObject::attach(std::shared_ptr<Component> c) {
+void GameObject::attach(const std::shared_ptr<Component>& c) {
   c->object_ = this;
   if (c->wantsTrigger_ && !c->destroyed_) ++hearers_;
   components_.push_back(c);

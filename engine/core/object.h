@@ -53,7 +53,6 @@ class Component : public std::enable_shared_from_this<Component> {
   // Step routines: run at once up to their first wait, then resumed by the World.
   RoutineId startRoutine(Routine routine);
   void stopRoutine(RoutineId id);
-  void stopAllRoutines();
 
  private:
   friend class GameObject;
@@ -208,7 +207,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
  private:
   friend class World;
   friend class Component;
-  void attach(std::shared_ptr<Component> c);
+  void attach(const std::shared_ptr<Component>& c);
   void markDestroyed();
 
   void moved() { stamp_ = ++lastStamp_; }

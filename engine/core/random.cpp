@@ -34,8 +34,6 @@ void Random::setRunSeed(std::optional<uint64_t> seed) {
   if (seed) source().seed(*seed);
 }
 
-std::optional<uint64_t> Random::runSeed() { return gRunSeed; }
-
 Random Random::fromClock() {
   if (gRunSeed) return Random(source().next64());
   return Random(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));

@@ -23,7 +23,6 @@ class Random {
   // The engine's source; setRunSeed makes every run with that seed repeat.
   static Random& engine();
   static void setRunSeed(std::optional<uint64_t> seed);
-  static std::optional<uint64_t> runSeed();
 
  private:
   std::mt19937_64 gen_;

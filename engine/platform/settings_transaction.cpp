@@ -11,9 +11,7 @@ SettingsTransaction::Stored SettingsTransaction::lookup(std::string_view key) co
     if (const int* v = std::get_if<int>(&*it->second)) return {Stored::Kind::Int, *v, {}};
     return {Stored::Kind::Text, 0, std::get<std::string>(*it->second)};
   }
-  Stored row = read_(key);
-  if (row.kind == Stored::Kind::Unreadable) readFailed_ = true;
-  return row;
+  return read_(key);
 }
 
 int SettingsTransaction::getInt(std::string_view key, int defaultValue) const {

@@ -53,14 +53,12 @@ class SettingsTransaction {
   void addInt(std::string_view key, std::int64_t delta);
 
   // For the store running the step.
-  bool readFailed() const { return readFailed_; }
   const std::map<std::string, Write, std::less<>>& writes() const { return writes_; }
 
  private:
   Stored lookup(std::string_view key) const;
 
   Reader read_;
-  mutable bool readFailed_ = false;
   std::map<std::string, Write, std::less<>> writes_;
 };
 

@@ -32,7 +32,6 @@ class GameDetailHandler : public eng::Component {
   void onStart() override;
   // The entry is near the list's window: its icon is loaded, the first time only.
   void ComeNear();
-  bool iconAsked() const { return iconAsked_; }
 
   // Loads the icon of entry `no` from the panel's base address followed by
   // iconUrl: cached when m_UseCache, else replacing the cache when m_Replace.
