@@ -18,26 +18,23 @@ json carMembers(const eng::GameObject& car, bool isGameOver, float speed) {
   return {{"x", p.x}, {"y", p.y}, {"angle", car.eulerAngles().z}, {"isGameOver", isGameOver}, {"speed", speed}};
 }
 
-// The level scene: its score and pause, the level car, the level number and the progress bar.
+// A run's score and pause, from what holds them, and its car; 0, false and null
+// where they are not there.
+template <class ScoreHolder, class Car>
+void runMembers(json& j, const ScoreHolder* holder, const Car* car) {
+  j["score"] = holder ? holder->score : 0;
+  j["isPause"] = holder ? holder->isPause : false;
+  j["car"] = car ? carMembers(car->object(), car->isGameOver, car->speed) : json();
+}
+
+// The level scene: its run, the level number and the progress bar.
 void levelMembers(json& j) {
   auto* lm = game::LevelMnager::inst.get();
-  j["score"] = lm ? lm->score : 0;
-  j["isPause"] = lm ? lm->isPause : false;
-  auto* car = game::LevelPlayerManager::inst.get();
-  j["car"] = car ? carMembers(car->object(), car->isGameOver, car->speed) : json();
+  runMembers(j, lm, game::LevelPlayerManager::inst.get());
   auto* bar = lm ? lm->progressSlider.get() : nullptr;
   j["level"] = lm ? json(lm->currentLevel) : json();
   j["progress"] = bar ? json(bar->value()) : json();
   j["progressMax"] = bar ? json(bar->maxValue()) : json();
-}
-
-// Any other scene: the endless run's score, pause and car, where there are some.
-void runMembers(json& j) {
-  auto* ui = game::UIManager::inst.get();
-  j["score"] = ui ? ui->score : 0;
-  j["isPause"] = ui ? ui->isPause : false;
-  auto* car = game::PlayerManager::inst.get();
-  j["car"] = car ? carMembers(car->object(), car->isGameOver, car->speed) : json();
 }
 
 }  // namespace
@@ -53,7 +50,7 @@ json dumpState(eng::World& world) {
   if (world.activeSceneIndex() == game::scenes::kLevel)
     levelMembers(d);
   else
-    runMembers(d);
+    runMembers(d, game::UIManager::inst.get(), game::PlayerManager::inst.get());  // the endless run
   json tags = json::object();
   for (const auto& [tag, count] : world.tagCounts()) tags[tag] = count;
   d["tags"] = std::move(tags);
