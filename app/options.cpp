@@ -57,86 +57,99 @@ std::optional<AdsConfig> parseAdsConfig(std::string_view text, std::string* erro
   return cfg;
 }
 
+namespace {
+
+// An option that takes a value: sets its field from the value, or says what is wrong with it.
+using ValueSetter = std::optional<std::string> (*)(Options& o, const std::string& value);
+
+const std::pair<const char*, ValueSetter> kValueOptions[] = {
+    {"--data-dir",
+     [](Options& o, const std::string& v) -> std::optional<std::string> {
+       if (v.empty()) return "--data-dir needs a directory";
+       o.dataDir = std::filesystem::path(v);
+       return std::nullopt;
+     }},
+    {"--seed",
+     [](Options& o, const std::string& v) -> std::optional<std::string> {
+       auto seed = exactNumber<uint64_t>(v);
+       if (!seed) return "--seed \"" + v + "\" is not a whole number from 0 to 18446744073709551615";
+       o.seed = *seed;
+       return std::nullopt;
+     }},
+    {"--today",
+     [](Options& o, const std::string& v) -> std::optional<std::string> {
+       if (!eng::date::isValid(v)) return "--today \"" + v + "\" is not a date in the form dd/MM/yyyy";
+       o.today = v;
+       return std::nullopt;
+     }},
+    {"--ads",
+     [](Options& o, const std::string& v) -> std::optional<std::string> {
+       std::string why;
+       auto ads = parseAdsConfig(v, &why);
+       if (!ads) return "--ads: " + why;
+       o.ads = *ads;
+       return std::nullopt;
+     }},
+    {"--promo-url",
+     [](Options& o, const std::string& v) -> std::optional<std::string> {
+       std::string why;
+       if (!isValidPromoUrl(v, &why)) return "--promo-url: " + why;
+       o.promoUrl = v;
+       return std::nullopt;
+     }},
+    {"--script",
+     [](Options& o, const std::string& v) -> std::optional<std::string> {
+       if (v.empty()) return "--script needs a file, or - for standard input";
+       o.script = v;
+       return std::nullopt;
+     }},
+};
+
+ValueSetter valueOptionNamed(const std::string& name) {
+  for (const auto& [option, set] : kValueOptions)
+    if (name == option) return set;
+  return nullptr;
+}
+
+bool isFlag(const std::string& name) {
+  return name == "--headless" || name == "--offline" || name == "--help" || name == "-h" || name == "--version";
+}
+
+}  // namespace
+
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine out;
-  Options& o = out.options;
   std::set<std::string> given;
   auto fail = [&](std::string message) {
     out.action = CommandLine::Action::Error;
     out.error = std::move(message);
     return out;
   };
-
   for (size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
+    std::string name = args[i];
     std::optional<std::string> inlineValue;  // --name=value
-    if (arg.rfind("--", 0) == 0) {
-      if (auto eq = arg.find('='); eq != std::string::npos) {
-        inlineValue = arg.substr(eq + 1);
-        arg.resize(eq);
-      }
+    if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = name.substr(eq + 1);
+      name.resize(eq);
     }
-    auto takesValue = [&](const std::string& name) {
-      return name == "--data-dir" || name == "--seed" || name == "--today" || name == "--ads" ||
-             name == "--promo-url" || name == "--script";
-    };
-    auto isFlag = [&](const std::string& name) {
-      return name == "--headless" || name == "--offline" || name == "--help" || name == "-h" || name == "--version";
-    };
-    if (!takesValue(arg) && !isFlag(arg)) {
-      if (arg.rfind('-', 0) == 0 && arg != "-") return fail("unknown option " + arg);
-      return fail("unexpected argument \"" + args[i] + "\"");
-    }
-    if (isFlag(arg) && inlineValue) return fail(arg + " takes no value");
-    if (arg == "--help" || arg == "-h") {
-      out.action = CommandLine::Action::Help;
+    const ValueSetter set = valueOptionNamed(name);
+    const bool flag = isFlag(name);
+    if (!set && !flag)
+      return fail(name.rfind('-', 0) == 0 && name != "-" ? "unknown option " + name
+                                                         : "unexpected argument \"" + args[i] + "\"");
+    if (flag && inlineValue) return fail(name + " takes no value");
+    if (name == "--help" || name == "-h" || name == "--version") {
+      out.action = name == "--version" ? CommandLine::Action::Version : CommandLine::Action::Help;
       return out;
     }
-    if (arg == "--version") {
-      out.action = CommandLine::Action::Version;
-      return out;
-    }
-    if (!given.insert(arg).second) return fail(arg + " is given twice");
-    if (arg == "--headless") {
-      o.headless = true;
+    if (!given.insert(name).second) return fail(name + " is given twice");
+    if (flag) {
+      (name == "--headless" ? out.options.headless : out.options.offline) = true;
       continue;
     }
-    if (arg == "--offline") {
-      o.offline = true;
-      continue;
-    }
-
-    std::string value;
-    if (inlineValue) {
-      value = *inlineValue;
-    } else {
-      if (i + 1 >= args.size()) return fail(arg + " needs a value");
-      value = args[++i];
-    }
-
-    if (arg == "--data-dir") {
-      if (value.empty()) return fail("--data-dir needs a directory");
-      o.dataDir = std::filesystem::path(value);
-    } else if (arg == "--seed") {
-      auto seed = exactNumber<uint64_t>(value);
-      if (!seed) return fail("--seed \"" + value + "\" is not a whole number from 0 to 18446744073709551615");
-      o.seed = *seed;
-    } else if (arg == "--today") {
-      if (!eng::date::isValid(value)) return fail("--today \"" + value + "\" is not a date in the form dd/MM/yyyy");
-      o.today = value;
-    } else if (arg == "--ads") {
-      std::string why;
-      auto ads = parseAdsConfig(value, &why);
-      if (!ads) return fail("--ads: " + why);
-      o.ads = *ads;
-    } else if (arg == "--promo-url") {
-      std::string why;
-      if (!isValidPromoUrl(value, &why)) return fail("--promo-url: " + why);
-      o.promoUrl = value;
-    } else if (arg == "--script") {
-      if (value.empty()) return fail("--script needs a file, or - for standard input");
-      o.script = value;
-    }
+    if (!inlineValue && i + 1 >= args.size()) return fail(name + " needs a value");
+    const std::string value = inlineValue ? *inlineValue : args[++i];
+    if (auto why = set(out.options, value)) return fail(*why);
   }
   return out;
 }
