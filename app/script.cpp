@@ -1,6 +1,7 @@
 #include "app/script.h"
 
 #include <cmath>
+#include <iterator>
 #include <sstream>
 
 #include "app/exact_number.h"
@@ -47,6 +48,17 @@ std::optional<eng::Key> keyNamed(const std::string& s) {
   for (const auto& [name, key] : kKeyNames)
     if (s == name) return key;
   return std::nullopt;
+}
+
+// "left, right, ... or shift": every name the key command takes, from the table.
+std::string keyNameList() {
+  std::string list;
+  const std::size_t count = std::size(kKeyNames);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) list += i + 1 == count ? " or " : ", ";
+    list += kKeyNames[i].first;
+  }
+  return list;
 }
 
 std::optional<eng::PadButton> padButtonNamed(const std::string& s) {
@@ -146,8 +158,7 @@ Parsed parsePress(const Words& w) {
     return w.ok(PadCommand{*action, *button});
   }
   auto key = keyNamed(w.args[1]);
-  if (!key)
-    return w.error("key: \"" + w.args[1] + "\" is not left, right, escape, up, down, enter, space, tab or shift");
+  if (!key) return w.error("key: \"" + w.args[1] + "\" is not " + keyNameList());
   return w.ok(KeyCommand{*action, *key});
 }
 

@@ -76,8 +76,10 @@ TEST_F(Binary, AScriptErrorExitsOneWithTheLine) {
   Result r = run({"--headless", "--data-dir", (dir_ / "data").string(), "--script", "-"},
                  "frames 2\ndump\nkey tap ctrl\n");
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.err.find("line 3: key: \"ctrl\" is not left, right, escape, up, down, enter, space, tab or shift"),
-            std::string::npos)
+  EXPECT_NE(
+      r.err.find(
+          "line 3: key: \"ctrl\" is not left, right, escape, up, down, enter, space, tab, a, d, p, pause or shift"),
+      std::string::npos)
       << r.err;
   ASSERT_EQ(r.lines().size(), 1u) << "the lines before the bad one run as they are read";
   EXPECT_EQ(nlohmann::json::parse(r.lines()[0])["frame"], 2);
