@@ -6,12 +6,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "game/ads/ads.h"
-#include "game/core/global.h"
 #include "game/core/purposes.h"
 #include "game/core/scenes.h"
 #include "game/endless/countdown.h"
 #include "game/endless/game_manager.h"
 #include "game/endless/player_manager.h"
+#include "game/run/halted.h"
 #include "game/trail/trail_renderer_with_2d_collider.h"
 #include "game/ui/audio_and_vibrate_manager.h"
 
@@ -47,7 +47,7 @@ void UIManager::StartGamePlay() {
   setShown(homeBtn, false);
   auto* road = TrailRendererWith2DCollider::inst.get();
   if (road) road->StartTrail();
-  bestToBeat_ = Global::highScore();
+  scoreClock_.start();
   invokeRepeating("UpdateScore", 0.9, 0.1, [this] { UpdateScore(); });
   invoke("RandomInvoke", firstObstacleDelay, [this] { RandomInvoke(); });
   playMusic(true);
@@ -56,18 +56,8 @@ void UIManager::StartGamePlay() {
 }
 
 void UIManager::UpdateScore() {
-  auto* car = PlayerManager::inst.get();
-  if ((car && car->isGameOver) || isPause) return;
-  score += 1;
-  if (auto* s = scoreText.get()) s->text = std::to_string(score);
-  if (score > bestToBeat_) {
-    bestToBeat_ = score;
-    if (auto* s = scoreText.get())
-      if (auto* marker = s->object().child(0); marker && !marker->activeSelf()) marker->setActive(true);
-    if (auto* t = goScoreText.get()) t->object().setActive(false);
-    if (auto* t = goHighScoreText.get()) t->object().setActive(true);
-    Global::setHighScore(score);
-  }
+  if (halted(PlayerManager::inst.get(), this)) return;
+  scoreClock_.tick(score, {scoreText.get(), goScoreText.get(), goHighScoreText.get()});
   SpeedIncrease();
 }
 

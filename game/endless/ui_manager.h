@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/shown.h"
+#include "game/run/score_clock.h"
 
 namespace game {
 
@@ -117,9 +118,7 @@ class UIManager : public eng::Component {
   eng::RoutineId resumeCountdown_ = 0;
   eng::Ref<eng::GameObject> resumeCounter_;
   bool resuming_ = false;
-  // The best score as the run started, raised by the run's own ticks: a tick
-  // compares with it instead of reading the store.
-  int bestToBeat_ = 0;
+  ScoreClock scoreClock_;
 };
 
 }  // namespace game

@@ -10,7 +10,6 @@
 #include "game/core/global.h"
 #include "game/core/keys.h"
 #include "game/core/purposes.h"
-#include "game/core/saturating.h"
 #include "game/core/scenes.h"
 #include "game/core/shown.h"
 #include "game/level/level_player_manager.h"
@@ -168,7 +167,7 @@ void LevelMnager::StartGame() {
   if (auto* bar = progressSlider.get()) bar->object().setActive(true);
   if (car) car->isGameOver = false;
   isPause = false;
-  bestToBeat_ = Global::highScore();
+  scoreClock_.start();
   invokeRepeating("UpdateScore", 0.9, 0.1, [this] { UpdateScore(); });
   if (car) car->showTrails(true);
   playMusic(true);
@@ -176,18 +175,9 @@ void LevelMnager::StartGame() {
 
 void LevelMnager::UpdateScore() {
   if (levelHalted()) return;
-  score = saturatingAdd(score, 1);  // a carried score at the top of the range stays there
-  setText(lScoreText, std::to_string(score));
+  scoreClock_.tick(score, {lScoreText.get(), lgoScoreText.get(), lgoHighScoreText.get()});
   scoreForProgress += 1;
   if (auto* bar = progressSlider.get()) bar->setValue(static_cast<float>(scoreForProgress));
-  if (score > bestToBeat_) {
-    bestToBeat_ = score;
-    if (auto* t = lScoreText.get())
-      if (auto* marker = t->object().child(0); marker && !marker->activeSelf()) marker->setActive(true);
-    if (auto* t = lgoScoreText.get()) t->object().setActive(false);
-    if (auto* t = lgoHighScoreText.get()) t->object().setActive(true);
-    Global::setHighScore(score);
-  }
 }
 
 void LevelMnager::onUpdate() {

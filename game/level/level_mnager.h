@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/level/level_progress.h"
 #include "game/run/background_steps.h"
+#include "game/run/score_clock.h"
 
 namespace game {
 
@@ -118,9 +119,7 @@ class LevelMnager : public eng::Component, public BackgroundSteps {
  private:
   eng::GameObject* layRoad(int t);
   void backKey();
-  // The best score as the level started, raised by its own ticks: a tick
-  // compares with it instead of reading the store.
-  int bestToBeat_ = 0;
+  ScoreClock scoreClock_;
 };
 
 }  // namespace game

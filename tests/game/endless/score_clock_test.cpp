@@ -2,6 +2,8 @@
 // start; the speed-up after 500 points; the best score followed tick by tick.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "endless_run.h"
 #include "engine/ui/text.h"
 #include "game/core/global.h"
@@ -48,6 +50,17 @@ TEST(ScoreClock, SpeedIs4_3From501AndUntouchedUpTo500) {
     SCOPED_TRACE(testing::Message() << "score " << t.score);
     EXPECT_FLOAT_EQ(run.car().speed, t.speed);
   }
+}
+
+TEST(ScoreClock, AScoreAtTheTopOfTheRangeStaysThere) {
+  EndlessRun run;
+  run.start();
+  run.carIgnoresContacts();
+  run.ui().score = INT_MAX - 1;
+  run.step(54 + 30);  // the first tick, then five more
+  EXPECT_EQ(run.ui().score, INT_MAX);
+  EXPECT_EQ(run.ui().scoreText.get()->text, "2147483647");
+  EXPECT_EQ(game::Global::highScore(), INT_MAX);
 }
 
 TEST(ScoreClock, BeatingTheBestScoreIsRecordedOnEveryLaterTick) {
