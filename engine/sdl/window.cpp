@@ -274,7 +274,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions &options, std::string *
   }
   if (!w->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(w->window_, kMinWidth, kMinHeight);
-  loadIcon(w->window_, options.iconFile);
+  w->iconFile_ = options.iconFile;
   if (spot.saved && !spot.fullscreen && !options.hidden) putClientAreaAt(w->window_, spot.x, spot.y);
   // Full screen from the start: the windowed place to come back to is the one
   // asked for.
@@ -290,6 +290,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions &options, std::string *
   Input scratch;
   w->updateSizes(scratch);
   return w;
+}
+
+void Window::showIcon() {
+  if (iconFile_.empty()) return;
+  loadIcon(window_, iconFile_);
+  iconFile_.clear();
 }
 
 Window::~Window() {
@@ -404,6 +410,7 @@ bool WindowLoop::step() {
   world_.frame(dt);
   const bool shown = screen.presentedFrames() != presented;
   if (shown) log::debug("window: presented frame ", world_.clock.frame);
+  if (shown) window_.showIcon();
   // A frame not presented did not wait for the display: sleep to the mark
   // instead.
   pacer_.setTrustVsync(shown && window_.vsyncPaced());

@@ -81,6 +81,9 @@ class Window {
   // input.screenWidth/Height). False once the window has been asked to close.
   bool pumpEvents(Input& input);
   bool closeRequested() const { return closeRequested_; }
+  // Gives the window its icon, once: the loop calls it after the first frame is
+  // on screen, so drawing the icon does not hold that frame up.
+  void showIcon();
 
   static constexpr int kMinWidth = 180, kMinHeight = 320;
 
@@ -101,6 +104,7 @@ class Window {
   bool closeRequested_ = false;
   WindowPlacement windowed_;
   InputTranslator translator_;
+  std::string iconFile_;  // until showIcon() has drawn it
 };
 
 struct LoopOptions {
