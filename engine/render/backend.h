@@ -4,6 +4,7 @@
 // origin at the top left, y down.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -59,6 +60,10 @@ class RenderBackend {
   virtual void refreshOutput() {}
   // The textures made so far were lost with the device: make them again as they are drawn.
   virtual void dropTextures() {}
+  // The art a frame is about to draw, each at the size it is seen at: a back
+  // end may load what it lacks of it all at once (side by side), rather than
+  // one piece at each draw. Drawing is the same either way.
+  virtual void prepareArt(const std::vector<std::pair<SpriteRef, Vec2>>& art) { (void)art; }
 
   // Helper: a textured quad from four corners (top-left, top-right, bottom-right, bottom-left).
   void drawQuad(const SpriteRef& texture, Vec2 texturePixels, const Vec2 corners[4], Color color, Vec2 uvMin = {0, 0},

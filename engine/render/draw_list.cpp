@@ -67,6 +67,13 @@ void DrawList::replay(RenderBackend& to) const {
   }
 }
 
+void DrawList::art(std::vector<std::pair<SpriteRef, Vec2>>& out) const {
+  out.clear();
+  for (size_t i = 0; i < used_; ++i)
+    if (commands_[i].kind == Kind::Triangles && commands_[i].texture)
+      out.emplace_back(commands_[i].texture, commands_[i].texturePixels);
+}
+
 bool DrawList::Command::operator==(const Command& o) const {
   if (kind != o.kind) return false;
   switch (kind) {

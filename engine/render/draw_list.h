@@ -24,6 +24,8 @@ class DrawList {
   // Whether both lists draw the same pixels: the same calls with the same
   // textures (by identity: art never changes once loaded), bit for bit the same numbers.
   bool operator==(const DrawList& other) const;
+  // The textures the list draws, each with the size it is seen at, in order.
+  void art(std::vector<std::pair<SpriteRef, Vec2>>& out) const;
   size_t size() const { return used_; }
 
  private:

@@ -10,6 +10,12 @@ void StillFrameSkip::endFrame() {
   const Vec2 size = inner_->outputSize();
   lastPresented_ = stale_ || size.x != shownSize_.x || size.y != shownSize_.y || !(frame_ == shown_);
   if (!lastPresented_) return;
+  // A first frame, or one at a new size, is mostly art not yet rasterised at
+  // the sizes it is seen at: have it loaded together.
+  if (stale_ || size.x != shownSize_.x || size.y != shownSize_.y) {
+    frame_.art(art_);
+    inner_->prepareArt(art_);
+  }
   frame_.replay(*inner_);
   inner_->endFrame();
   std::swap(frame_, shown_);

@@ -5,6 +5,8 @@
 // shows was lost (shown again, exposed, resized): the next frame is drawn whatever it holds.
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/render/backend.h"
 #include "engine/render/draw_list.h"
@@ -46,6 +48,7 @@ class StillFrameSkip : public RenderBackend {
  private:
   std::shared_ptr<RenderBackend> inner_;
   DrawList frame_, shown_;
+  std::vector<std::pair<SpriteRef, Vec2>> art_;  // scratch for endFrame
   Vec2 shownSize_{-1, -1};
   bool stale_ = true;
   bool lastPresented_ = false;

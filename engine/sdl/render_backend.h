@@ -39,6 +39,7 @@ class SdlRenderBackend : public RenderBackend {
   void drawText(const std::string& text, const PixelRect& box, const TextStyle& style) override;
   Vec2 measureText(const std::string& text, const TextStyle& style) override;
   void endFrame() override;
+  void prepareArt(const std::vector<std::pair<SpriteRef, Vec2>>& art) override { sprites_.prefetch(art); }
 
   SDL_Renderer* renderer() const { return renderer_; }
   // Frees every texture and stops drawing: the renderer is about to be destroyed

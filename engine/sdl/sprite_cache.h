@@ -2,10 +2,16 @@
 // Rasters of sprite art by (file, raster size), kept under a memory budget.
 // Value is what a back end draws with (a surface, or a renderer texture made
 // from it). A file that cannot be loaded is logged once and then skipped.
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/raster/lru_cache.h"
@@ -29,16 +35,39 @@ class SpriteCache {
     if (failed_.count(sprite.file)) return nullptr;
     std::string error;
     SurfacePtr surface = loadImage(sprite, key.size, &error);
-    ++rasterisations_;
-    Value value{};
-    size_t cost = 0;
-    if (!surface || !make_(std::move(surface), value, cost)) {
-      failed_.insert(sprite.file);
-      log::warn("sprite \"", sprite.path, "\": cannot load ", sprite.file, " (", error.empty() ? "no texture" : error,
-                "); it is not drawn");
-      return nullptr;
+    return keep(key, sprite, std::move(surface), error);
+  }
+
+  // Loads, side by side on threads of their own, the rasters of these sprites
+  // that get() would load one after another (a frame full of art not seen
+  // yet: the first one, or one after a resize), and keeps them as get() does.
+  void prefetch(const std::vector<std::pair<SpriteRef, Vec2>>& wanted) {
+    struct Job {
+      Key key;
+      const Sprite* sprite;
+      SurfacePtr surface;
+      std::string error;
+    };
+    std::vector<Job> jobs;
+    std::set<Key> queued;
+    for (const auto& [sprite, seen] : wanted) {
+      if (!sprite || failed_.count(sprite->file)) continue;
+      Key key{sprite->file, rasterSizeFor(*sprite, seen)};
+      if (cache_.contains(key) || !queued.insert(key).second) continue;
+      jobs.push_back({key, sprite.get(), nullptr, {}});
     }
-    return &cache_.insert(key, std::move(value), cost);
+    if (jobs.size() < 2) return;  // nothing to do side by side
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      for (size_t i; (i = next++) < jobs.size();)
+        jobs[i].surface = loadImage(*jobs[i].sprite, jobs[i].key.size, &jobs[i].error);
+    };
+    const size_t helpers = std::min<size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (Job& job : jobs) keep(job.key, *job.sprite, std::move(job.surface), job.error);
   }
 
   void clear() { cache_.clear(); }
@@ -56,6 +85,19 @@ class SpriteCache {
       return std::tie(file, size.width, size.height) < std::tie(o.file, o.size.width, o.size.height);
     }
   };
+  // Keeps a loaded raster (counted as a rasterisation), or notes and logs the failure.
+  Value* keep(const Key& key, const Sprite& sprite, SurfacePtr surface, const std::string& error) {
+    ++rasterisations_;
+    Value value{};
+    size_t cost = 0;
+    if (!surface || !make_(std::move(surface), value, cost)) {
+      failed_.insert(sprite.file);
+      log::warn("sprite \"", sprite.path, "\": cannot load ", sprite.file, " (", error.empty() ? "no texture" : error,
+                "); it is not drawn");
+      return nullptr;
+    }
+    return &cache_.insert(key, std::move(value), cost);
+  }
   raster::LruCache<Key, Value> cache_;
   Make make_;
   std::set<std::string> failed_;

@@ -44,6 +44,7 @@ class SurfaceBackend : public RenderBackend {
   void drawText(const std::string& text, const PixelRect& box, const TextStyle& style) override;
   Vec2 measureText(const std::string& text, const TextStyle& style) override;
   void endFrame() override;
+  void prepareArt(const std::vector<std::pair<SpriteRef, Vec2>>& art) override { sprites_.prefetch(art); }
 
   SpriteCache<SurfaceImage>& sprites() { return sprites_; }
   TextCache<SurfaceImage>& texts() { return texts_; }

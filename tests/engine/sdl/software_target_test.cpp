@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "engine/render/still_frame_skip.h"
 #include "sdl_test_support.h"
 
 namespace eng::sdl {
@@ -26,6 +27,49 @@ void drawSampleFrame(RenderBackend& b, const SpriteRef& sprite) {
   style.sizePx = 48;
   b.drawText("Skivo 123", {0, 1000, 720, 120}, style);
   b.endFrame();
+}
+
+TEST(SoftwareTarget, ArtLoadedTogetherDrawsAsArtLoadedOneByOne) {
+  // A first frame of several pieces of art, one of them broken and one drawn
+  // twice: loaded side by side beforehand, or one at each draw.
+  ScratchDir dir;
+  const char* colours[] = {"#ffc93a", "#3a7bff", "#2fbf71", "#e0452f", "#8a4fff", "#f2f2f2"};
+  std::vector<SpriteRef> art;
+  for (int i = 0; i < 6; ++i)
+    art.push_back(
+        sdltest::spriteAt(dir.write("art" + std::to_string(i) + ".svg", sdltest::squareSvg(40, colours[i])), 40, 40));
+  art.push_back(sdltest::spriteAt(dir.write("broken.svg", "<svg><<<nonsense"), 40, 40, "Sprite/Broken"));
+  art.push_back(art.front());
+  auto side = [](size_t i) { return 40 + 10 * static_cast<float>(i); };  // each seen at a size of its own
+  auto frame = [&](RenderBackend& to) {
+    to.beginFrame({0, 0, 0, 1});
+    for (size_t i = 0; i < art.size(); ++i) {
+      const float x = 10 + 50 * static_cast<float>(i % 4), y = 10 + 90 * static_cast<float>(i / 4);
+      const float s = side(i);
+      Vec2 quad[4] = {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}};
+      to.drawQuad(art[i], {s, s}, quad, {1, 1, 1, 1});
+    }
+  };
+  LogCapture log;
+  SoftwareTarget oneByOne(400, 300);
+  frame(oneByOne);
+  oneByOne.endFrame();
+
+  auto together = std::make_shared<SoftwareTarget>(400, 300);
+  StillFrameSkip window(together);
+  frame(window);
+  std::vector<std::pair<SpriteRef, Vec2>> wanted;  // what the window is about to draw
+  for (size_t i = 0; i < art.size(); ++i) wanted.emplace_back(art[i], Vec2(side(i), side(i)));
+  together->prepareArt(wanted);
+  const size_t made = together->sprites().rasterisations();
+  EXPECT_EQ(made, oneByOne.sprites().rasterisations()) << "each raster is made once, whichever way";
+  window.endFrame();
+  EXPECT_EQ(together->sprites().rasterisations(), made) << "the frame found all of it loaded";
+  EXPECT_EQ(log.count("Sprite/Broken"), 2u) << "the broken art is told once by each target";
+  int differing = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) differing += !(oneByOne.pixel(x, y) == together->pixel(x, y));
+  EXPECT_EQ(differing, 0);
 }
 
 TEST(SoftwareTarget, SavesAFrameOfTheRightSizeWithWhatWasDrawn) {
