@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -62,9 +63,17 @@ class SpriteCache {
       for (size_t i; (i = next++) < jobs.size();)
         jobs[i].surface = loadImage(*jobs[i].sprite, jobs[i].key.size, &jobs[i].error);
     };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    const size_t helpers = 0;  // a page without threads loads it all itself
+#else
     const size_t helpers = std::min<size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
+#endif
     std::vector<std::thread> threads;
-    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    try {
+      for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      // No more threads to be had: this one does the rest.
+    }
     work();
     for (auto& t : threads) t.join();
     for (Job& job : jobs) keep(job.key, *job.sprite, std::move(job.surface), job.error);
