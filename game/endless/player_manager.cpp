@@ -2,17 +2,15 @@
 
 #include "game/endless/countdown.h"
 
-#include "engine/platform/device.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_targets.h"
 #include "game/ads/ads.h"
 #include "game/core/cars.h"
-#include "game/core/global.h"
 #include "game/core/tags.h"
 #include "game/endless/game_manager.h"
 #include "game/endless/ui_manager.h"
-#include "game/run/coin_handler.h"
+#include "game/run/car_contacts.h"
 #include "game/run/halted.h"
 #include "game/trail/road_lead.h"
 #include "game/trail/trail_renderer_with_2d_collider.h"
@@ -73,8 +71,8 @@ void PlayerManager::onUpdate() {
 
 void PlayerManager::onTrigger(eng::Collider& other) {
   const std::string& tag = other.object().tag;
-  if (tag == tags::Border || tag == tags::Stone || tag == tags::Platform) crash();
-  if (tag == tags::Coin) collect(other.object());
+  if (crashesTheCar(tag)) crash();
+  if (tag == tags::Coin) pickUpCoin(other.object());
 }
 
 void PlayerManager::setVibration(bool on) {
@@ -82,10 +80,7 @@ void PlayerManager::setVibration(bool on) {
 }
 
 void PlayerManager::crash() {
-  if (Global::vibrateOn()) eng::Device::get().vibrate();
-  carBlastPartical = eng::Ref<eng::GameObject>(
-      world().instantiate(playerExplosion, object().position(), eng::Quat::identity(), nullptr));
-  if (auto* audio = AudioAndVibrateManager::inst.get()) audio->PlayGameOverSound();
+  carBlastPartical = eng::Ref<eng::GameObject>(crashEffects(object(), playerExplosion));
   setVibration(false);
   startRoutine(GameOver());
   auto* ui = UIManager::inst.get();
@@ -96,12 +91,6 @@ void PlayerManager::crash() {
   showChildren(1, 4, false);
   playMusic(false);
   world().tweens.stopAll();
-}
-
-void PlayerManager::collect(eng::GameObject& coin) {
-  if (auto* audio = AudioAndVibrateManager::inst.get()) audio->PlayCoinSound();
-  Global::addCoins(1);
-  if (auto* h = coin.get<CoinHandler>()) h->coinMoving = true;
 }
 
 eng::Routine PlayerManager::GameOver() {

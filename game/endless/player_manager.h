@@ -42,7 +42,6 @@ class PlayerManager : public eng::Component {
  private:
   void dress();
   void crash();
-  void collect(eng::GameObject& coin);
   eng::Routine GameOver();
   eng::Routine ContinueCountdown();
 };

@@ -1,16 +1,14 @@
 #include "game/level/level_player_manager.h"
 
 #include "engine/physics/collider.h"
-#include "engine/platform/device.h"
 #include "engine/platform/settings.h"
 #include "engine/ui/event_system.h"
 #include "game/core/cars.h"
-#include "game/core/global.h"
 #include "game/core/keys.h"
 #include "game/core/shown.h"
 #include "game/core/tags.h"
 #include "game/level/level_mnager.h"
-#include "game/run/coin_handler.h"
+#include "game/run/car_contacts.h"
 #include "game/run/halted.h"
 #include "game/ui/audio_and_vibrate_manager.h"
 
@@ -20,8 +18,6 @@ eng::Ref<LevelPlayerManager> LevelPlayerManager::inst;
 
 namespace {
 constexpr char kDriving[] = "CarVibrateStart";
-
-AudioAndVibrateManager* audio() { return AudioAndVibrateManager::inst.get(); }
 }  // namespace
 
 bool levelHalted() { return halted(LevelPlayerManager::inst.get(), LevelMnager::inst.get()); }
@@ -94,7 +90,7 @@ void LevelPlayerManager::steer() {
 
 void LevelPlayerManager::onTrigger(eng::Collider& other) {
   const std::string& tag = other.object().tag;
-  if (tag == tags::Border || tag == tags::Stone || tag == tags::Platform) {
+  if (crashesTheCar(tag)) {
     crash();
   } else if (tag == tags::Coin) {
     collect(other.object());
@@ -115,9 +111,7 @@ void LevelPlayerManager::showTrails(bool shown) {
 }
 
 void LevelPlayerManager::crash() {
-  if (Global::vibrateOn()) eng::Device::get().vibrate();
-  world().instantiate(playerExplosion, object().position(), eng::Quat::identity(), nullptr);
-  if (auto* a = audio()) a->PlayGameOverSound();
+  crashEffects(object(), playerExplosion);
   startRoutine(GameOver());
   isGameOver = true;
   if (auto* level = LevelMnager::inst.get()) level->isPause = true;
@@ -126,10 +120,8 @@ void LevelPlayerManager::crash() {
 }
 
 void LevelPlayerManager::collect(eng::GameObject& coin) {
-  if (auto* a = audio()) a->PlayCoinSound();
-  Global::addCoins(1);
+  pickUpCoin(coin);
   if (auto* level = LevelMnager::inst.get()) level->collectedCoin += 1;
-  if (auto* h = coin.get<CoinHandler>()) h->coinMoving = true;
 }
 
 void LevelPlayerManager::finish(eng::GameObject& line) {
