@@ -123,97 +123,117 @@ bool InputTranslator::handle(const SDL_Event& e, Input& input) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      // Touches arrive as finger events too; their mouse copies are skipped.
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_) return false;
-      if (e.type == SDL_MOUSEBUTTONDOWN)
-        input.pointerDown(fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      else
-        input.pointerUp(fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      return true;
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || finger_) return false;
-      input.pointerMove(fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-      input.pointerHovers = true;
-      return true;
-    case SDL_MOUSEWHEEL: {
-      if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
-      float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-      input.scroll(Vec2{e.wheel.preciseX, e.wheel.preciseY} * flip);
-      return true;
-    }
+    case SDL_MOUSEWHEEL:
+      return mouse(e, input);
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      // Finger positions are 0..1 across the window.
-      Vec2 at{e.tfinger.x * output_.x, e.tfinger.y * output_.y};
-      if (e.type == SDL_FINGERDOWN) {
-        if (finger_) return false;  // a second finger is not the pointer
-        input.pointerHovers = false;
-        finger_ = e.tfinger.fingerId;
-        input.pointerDown(at);
-      } else if (finger_ && *finger_ == e.tfinger.fingerId) {
-        if (e.type == SDL_FINGERMOTION) {
-          input.pointerMove(at);
-        } else {
-          input.pointerUp(at);
-          finger_.reset();
-        }
-      } else {
-        return false;
-      }
-      return true;
-    }
+    case SDL_FINGERUP:
+      return finger(e, input);
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      if (e.key.repeat) return true;
-      if (auto steer = letterKeyFor(e.key.keysym.sym)) {
-        press(input, *steer, Letters, e.type == SDL_KEYDOWN);
-        return true;
-      }
-      auto key = keyFor(e.key.keysym.sym);
-      if (!key) return false;
-      press(input, *key, Keyboard, e.type == SDL_KEYDOWN);
-      return true;
-    }
+    case SDL_KEYUP:
+      return key(e, input);
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-      auto key = keyForButton(e.cbutton.button);
-      if (!key) return false;
-      press(input, *key, Pad, e.type == SDL_CONTROLLERBUTTONDOWN);
-      return true;
-    }
-    case SDL_CONTROLLERAXISMOTION: {
-      float v = e.caxis.value / 32767.0f;
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-        stickAxis(input, v, Key::Left, Key::Right, stickLeft_, stickRight_);
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-        stickAxis(input, v, Key::Up, Key::Down, stickUp_, stickDown_);
-      else
-        return false;
-      return true;
-    }
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      return pad(e, input);
     case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          // Keys let go elsewhere would otherwise stay held.
-          releaseAll(input);
-          input.windowFocused = false;
-          return true;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          input.windowFocused = true;
-          return true;
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-          input.windowMinimised = true;
-          return true;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN:
-          input.windowMinimised = false;
-          return true;
-        default:
-          return false;
-      }
+      return window(e, input);
+    default:
+      return false;
+  }
+}
+
+bool InputTranslator::mouse(const SDL_Event& e, Input& input) {
+  if (e.type == SDL_MOUSEWHEEL) {
+    if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+    float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    input.scroll(Vec2{e.wheel.preciseX, e.wheel.preciseY} * flip);
+    return true;
+  }
+  if (e.type == SDL_MOUSEMOTION) {
+    if (e.motion.which == SDL_TOUCH_MOUSEID || finger_) return false;
+    input.pointerMove(fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+    input.pointerHovers = true;
+    return true;
+  }
+  // Touches arrive as finger events too; their mouse copies are skipped.
+  if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_) return false;
+  if (e.type == SDL_MOUSEBUTTONDOWN)
+    input.pointerDown(fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+  else
+    input.pointerUp(fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+  return true;
+}
+
+bool InputTranslator::finger(const SDL_Event& e, Input& input) {
+  // Finger positions are 0..1 across the window.
+  Vec2 at{e.tfinger.x * output_.x, e.tfinger.y * output_.y};
+  if (e.type == SDL_FINGERDOWN) {
+    if (finger_) return false;  // a second finger is not the pointer
+    input.pointerHovers = false;
+    finger_ = e.tfinger.fingerId;
+    input.pointerDown(at);
+    return true;
+  }
+  if (!finger_ || *finger_ != e.tfinger.fingerId) return false;
+  if (e.type == SDL_FINGERMOTION) {
+    input.pointerMove(at);
+  } else {
+    input.pointerUp(at);
+    finger_.reset();
+  }
+  return true;
+}
+
+bool InputTranslator::key(const SDL_Event& e, Input& input) {
+  if (e.key.repeat) return true;
+  if (auto steer = letterKeyFor(e.key.keysym.sym)) {
+    press(input, *steer, Letters, e.type == SDL_KEYDOWN);
+    return true;
+  }
+  auto k = keyFor(e.key.keysym.sym);
+  if (!k) return false;
+  press(input, *k, Keyboard, e.type == SDL_KEYDOWN);
+  return true;
+}
+
+bool InputTranslator::pad(const SDL_Event& e, Input& input) {
+  if (e.type != SDL_CONTROLLERAXISMOTION) {
+    auto k = keyForButton(e.cbutton.button);
+    if (!k) return false;
+    press(input, *k, Pad, e.type == SDL_CONTROLLERBUTTONDOWN);
+    return true;
+  }
+  float v = e.caxis.value / 32767.0f;
+  if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+    stickAxis(input, v, Key::Left, Key::Right, stickLeft_, stickRight_);
+  else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+    stickAxis(input, v, Key::Up, Key::Down, stickUp_, stickDown_);
+  else
+    return false;
+  return true;
+}
+
+bool InputTranslator::window(const SDL_Event& e, Input& input) {
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Keys let go elsewhere would otherwise stay held.
+      releaseAll(input);
+      input.windowFocused = false;
+      return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      input.windowFocused = true;
+      return true;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      input.windowMinimised = true;
+      return true;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      input.windowMinimised = false;
+      return true;
     default:
       return false;
   }

@@ -37,6 +37,12 @@ class InputTranslator {
   // Letters: A and D, held apart from the arrows so that letting go of one
   // while the other is down keeps the key held.
   enum Source : uint8_t { Keyboard = 1, Pad = 2, Stick = 4, Letters = 8 };
+  // One kind of event each: true when it was input.
+  bool mouse(const SDL_Event& e, Input& input);
+  bool finger(const SDL_Event& e, Input& input);
+  bool key(const SDL_Event& e, Input& input);
+  bool pad(const SDL_Event& e, Input& input);
+  bool window(const SDL_Event& e, Input& input);
   void press(Input& input, Key key, Source source, bool down);
   void stickAxis(Input& input, float value, Key negative, Key positive, bool& negHeld, bool& posHeld);
   Vec2 fromWindow(float x, float y) const;
