@@ -20,6 +20,10 @@ set(SDL2_DIR "${SKIVO_WEB_DEPS}/lib/cmake/SDL2")
 # layout); emscripten leaves exceptions off unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# WebAssembly's 128-bit vectors, which every current browser and node run:
+# the compiler vectorises loops with them, and -msse2 lets the rasteriser's
+# SSE2 path build on them as it does natively.
+add_compile_options(-msimd128 -msse2)
 # engine/core/coroutine.h takes the experimental header on purpose: it is the
 # only one this library has.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
