@@ -166,6 +166,14 @@
   for (const type of ["gesturestart", "dblclick", "contextmenu"])
     addEventListener(type, function (e) { e.preventDefault(); });
 
+  // Installed and offline: the worker keeps the game's files after the first visit.
+  function keepOffline() {
+    if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
+    navigator.serviceWorker.register("service_worker.js").catch(function (e) {
+      console.warn("skivo: no offline copy: " + e.message);
+    });
+  }
+
   const scripted = params.has("script");
   const problems = [];  // what the game said went wrong, apart from its log lines
   window.Module = {
@@ -206,11 +214,13 @@
         .then(function () { Module.removeRunDependency("skivo-page"); })
         .catch(fail);
     }],
-    // The splash is on the canvas: the loading screen goes.
+    // The splash is on the canvas: the loading screen goes, and only now does
+    // the worker fetch its copy of the files, not while the game waits for them.
     skivoFirstFrame: function () {
       Module.skivoFirstFrameMs = performance.now();  // since the page was opened
       loading.classList.add("gone");
       setTimeout(function () { loading.style.display = "none"; }, 300);
+      keepOffline();
     },
     skivoScriptEnded: function (code) {
       if (Module.skivoStore) Module.skivoStore();
@@ -224,9 +234,4 @@
     onAbort: function (what) { fail(new Error(String(what))); },
   };
 
-  // Installed and offline: the worker keeps the game's files after the first visit.
-  if ("serviceWorker" in navigator && location.protocol !== "file:")
-    navigator.serviceWorker.register("service_worker.js").catch(function (e) {
-      console.warn("skivo: no offline copy: " + e.message);
-    });
 })();
