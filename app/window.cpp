@@ -11,9 +11,9 @@
 #include "engine/sdl/virtual_pad.h"
 #include "engine/sdl/window.h"
 #ifdef __EMSCRIPTEN__
-#include "engine/web/browser_loop.h"
-#include "engine/web/canvas_backend.h"
-#include "engine/web/web_device.h"
+#include "engine/platform/web_device.h"
+#include "engine/sdl/browser_loop.h"
+#include "engine/sdl/canvas_backend.h"
 #else
 #include "engine/sdl/sdl_device.h"
 #endif

@@ -1,4 +1,4 @@
-#include "engine/web/browser_loop.h"
+#include "engine/sdl/browser_loop.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>

@@ -1,4 +1,4 @@
-#include "engine/web/web_device.h"
+#include "engine/platform/web_device.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "engine/web/canvas_backend.h"
+#include "engine/sdl/canvas_backend.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
