@@ -551,6 +551,45 @@ void blit(Canvas& canvas, const Clip& clipIn, const Texture& src, int x, int y, 
   }
 }
 
+bool fillsCanvas(const Canvas& canvas, const DrawVertex* v, size_t vertexCount, const int* idx, size_t indexCount) {
+  if (vertexCount != 4 || indexCount != 6) return false;
+  // One colour, drawn opaque (the alpha rounds to 255 as fillPolygon rounds it).
+  for (size_t i = 0; i < 4; ++i)
+    if (!(v[i].color == v[0].color) || !(v[i].color.a * 255.0f + 0.5f >= 255.0f)) return false;
+  float x0 = v[0].pos.x, x1 = x0, y0 = v[0].pos.y, y1 = y0;
+  for (size_t i = 0; i < 4; ++i) {
+    x0 = std::min(x0, v[i].pos.x), x1 = std::max(x1, v[i].pos.x);
+    y0 = std::min(y0, v[i].pos.y), y1 = std::max(y1, v[i].pos.y);
+  }
+  // Each vertex a corner (bit 0 right, bit 1 bottom), each corner once.
+  int corner[4], seen = 0;
+  for (int i = 0; i < 4; ++i) {
+    const bool right = v[i].pos.x == x1, bottom = v[i].pos.y == y1;
+    if ((!right && v[i].pos.x != x0) || (!bottom && v[i].pos.y != y0)) return false;
+    corner[i] = (right ? 1 : 0) | (bottom ? 2 : 0);
+    seen |= 1 << corner[i];
+  }
+  if (seen != 0xF) return false;
+  // Each triangle leaves out one corner; the two left out are opposite ones.
+  int missing[2] = {-1, -1};
+  for (int t = 0; t < 2; ++t) {
+    int used = 0, count = 0;
+    for (int k = 0; k < 3; ++k) {
+      const int i = idx[3 * t + k];
+      if (i < 0 || i > 3) return false;
+      count += (used >> corner[i] & 1) ? 0 : 1;
+      used |= 1 << corner[i];
+    }
+    if (count != 3) return false;
+    for (int m = 0; m < 4; ++m)
+      if (!(used >> m & 1)) missing[t] = m;
+  }
+  if ((missing[0] ^ missing[1]) != 3) return false;
+  // Every pixel centre strictly inside (one on an edge may go to neither side).
+  return x0 < 0.5f && y0 < 0.5f && x1 > static_cast<float>(canvas.width) - 0.5f &&
+         y1 > static_cast<float>(canvas.height) - 0.5f;
+}
+
 bool allOpaque(const Texture& t) {
   for (int y = 0; y < t.height; ++y) {
     const uint32_t* row = t.pixels + static_cast<size_t>(y) * t.stride;

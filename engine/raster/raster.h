@@ -41,6 +41,12 @@ void clear(Canvas& canvas, uint32_t argb);
 void drawTriangles(Canvas& canvas, const Clip& clip, const Texture* texture, const DrawVertex* vertices,
                    const int* indices, size_t indexCount);
 
+// Whether these triangles, drawn with no texture, give every pixel of the
+// canvas one opaque colour: two halves of a rectangle that holds every pixel
+// centre, its corners all of that colour.
+bool fillsCanvas(const Canvas& canvas, const DrawVertex* vertices, size_t vertexCount, const int* indices,
+                 size_t indexCount);
+
 // Blends src over the canvas with its top-left corner at (x, y), scaled by alpha.
 void blit(Canvas& canvas, const Clip& clip, const Texture& src, int x, int y, uint8_t alpha);
 

@@ -32,6 +32,7 @@ bool SurfaceBackend::supportsFormat(Uint32 format) {
 void SurfaceBackend::setSurface(SDL_Surface* surface) {
   unlock();
   surface_ = surface && supportsFormat(surface->format->format) ? surface : nullptr;
+  clearPending_ = false;
   if (surface && !surface_)
     log::error("render: cannot draw into a surface of format ", SDL_GetPixelFormatName(surface->format->format));
   clipped_ = false;
@@ -58,8 +59,18 @@ void SurfaceBackend::beginFrame(Color clear) {
   if (!surface_) return;
   lock();
   clipped_ = false;
+  clearTo_ = raster::toArgb(clear);
+  clearPending_ = true;
+}
+
+void SurfaceBackend::clearUnlessCovered(const std::vector<DrawVertex>* first, const std::vector<int>* indices) {
+  if (!clearPending_ || !surface_) return;
+  clearPending_ = false;
   auto c = canvas();
-  raster::clear(c, raster::toArgb(clear));
+  const bool wholeClip = !clipped_ || (clip_.x0 <= 0 && clip_.y0 <= 0 && clip_.x1 >= c.width && clip_.y1 >= c.height);
+  if (first && wholeClip && raster::fillsCanvas(c, first->data(), first->size(), indices->data(), indices->size()))
+    return;
+  raster::clear(c, clearTo_);
 }
 
 void SurfaceBackend::setClip(const PixelRect& r) {
@@ -75,6 +86,7 @@ void SurfaceBackend::setClip(const PixelRect& r) {
 void SurfaceBackend::drawTriangles(const SpriteRef& texture, Vec2 texturePixels,
                                    const std::vector<DrawVertex>& vertices, const std::vector<int>& indices) {
   if (!surface_ || indices.empty()) return;
+  clearUnlessCovered(texture ? nullptr : &vertices, &indices);
   const raster::Texture* tex = nullptr;
   if (texture) {
     SurfaceImage* image = sprites_.get(*texture, texturePixels);
@@ -90,6 +102,7 @@ void SurfaceBackend::drawTriangles(const SpriteRef& texture, Vec2 texturePixels,
 
 void SurfaceBackend::drawText(const std::string& text, const PixelRect& box, const TextStyle& style) {
   if (!surface_) return;
+  clearUnlessCovered();
   TextPlacement placement;
   if (!text_.place(text, box, style, &placement)) return;
   SurfaceImage* image = texts_.get(placement.key, [&](const TextKey& k) { return text_.render(k); });
@@ -103,6 +116,9 @@ void SurfaceBackend::drawText(const std::string& text, const PixelRect& box, con
 
 Vec2 SurfaceBackend::measureText(const std::string& text, const TextStyle& style) { return text_.measure(text, style); }
 
-void SurfaceBackend::endFrame() { unlock(); }
+void SurfaceBackend::endFrame() {
+  clearUnlessCovered();
+  unlock();
+}
 
 }  // namespace eng::sdl

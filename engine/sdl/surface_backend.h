@@ -53,11 +53,16 @@ class SurfaceBackend : public RenderBackend {
   raster::Canvas canvas() const;
   void lock();
   void unlock();
+  // The frame's clear, left for its first draw: one that fills every pixel
+  // with an opaque colour (the camera's background) makes it needless.
+  void clearUnlessCovered(const std::vector<DrawVertex>* first = nullptr, const std::vector<int>* indices = nullptr);
 
   SDL_Surface* surface_;
   raster::Clip clip_;
   bool clipped_ = false;
   bool locked_ = false;
+  bool clearPending_ = false;
+  uint32_t clearTo_ = 0;
   TextRaster text_;
   SpriteCache<SurfaceImage> sprites_;
   TextCache<SurfaceImage> texts_;

@@ -7,6 +7,8 @@
 
 #include <set>
 
+#include "engine/raster/color_bytes.h"
+#include "engine/raster/raster.h"
 #include "engine/render/still_frame_skip.h"
 #include "sdl_test_support.h"
 
@@ -70,6 +72,58 @@ TEST(SoftwareTarget, ArtLoadedTogetherDrawsAsArtLoadedOneByOne) {
   for (int y = 0; y < 300; ++y)
     for (int x = 0; x < 400; ++x) differing += !(oneByOne.pixel(x, y) == together->pixel(x, y));
   EXPECT_EQ(differing, 0);
+}
+
+TEST(SoftwareTarget, AFrameStartsClearedUnlessItsFirstDrawFillsEveryPixel) {
+  // One target draws frame after frame: whatever its first draw leaves
+  // uncovered must show the frame's clear colour, never the last frame.
+  struct Case {
+    const char* name;
+    float x0, y0, x1, y1;
+    float alpha;
+    std::vector<int> indices;
+    bool clipped;
+  } cases[] = {
+      {"the whole target", 0, 0, 40, 30, 1, {0, 1, 2, 0, 2, 3}, false},
+      {"past its edges, split the other way", -3, -2.5f, 41, 30.4f, 1, {0, 1, 3, 1, 2, 3}, false},
+      {"the last column left out", 0, 0, 39.5f, 30, 1, {0, 1, 2, 0, 2, 3}, false},
+      {"the first row left out", 0, 0.6f, 40, 30, 1, {0, 1, 2, 0, 2, 3}, false},
+      {"nearly opaque, which rounds to opaque", 0, 0, 40, 30, 0.999f, {0, 1, 2, 0, 2, 3}, false},
+      {"not quite opaque", 0, 0, 40, 30, 0.99f, {0, 1, 2, 0, 2, 3}, false},
+      {"one half twice", 0, 0, 40, 30, 1, {0, 1, 2, 2, 1, 0}, false},
+      {"under a smaller clip", 0, 0, 40, 30, 1, {0, 1, 2, 0, 2, 3}, true},
+  };
+  SoftwareTarget target(40, 30);
+  std::vector<uint32_t> expected(40 * 30);
+  int round = 0;
+  for (const Case& c : cases) {
+    // A colour of this round's own, so that the last frame's would show.
+    const Color clear{0.1f * static_cast<float>(round % 5), 0.2f, 0.9f, 1};
+    const Color fill{0.9f, 0.05f * static_cast<float>(round), 0.3f, c.alpha};
+    ++round;
+    std::vector<DrawVertex> quad = {{{c.x0, c.y0}, {0, 0}, fill},
+                                    {{c.x1, c.y0}, {0, 0}, fill},
+                                    {{c.x1, c.y1}, {0, 0}, fill},
+                                    {{c.x0, c.y1}, {0, 0}, fill}};
+    const PixelRect clip = c.clipped ? PixelRect{2, 3, 30, 20} : PixelRect{0, 0, 40, 30};
+    target.beginFrame(clear);
+    target.setClip(clip);
+    target.drawTriangles(nullptr, {0, 0}, quad, c.indices);
+    target.endFrame();
+    // The same, drawn onto a canvas cleared first.
+    raster::Canvas canvas{expected.data(), 40, 30, 40};
+    raster::clear(canvas, raster::toArgb(clear));
+    const raster::Clip rows{static_cast<int>(clip.x), static_cast<int>(clip.y), static_cast<int>(clip.x + clip.w),
+                            static_cast<int>(clip.y + clip.h)};
+    raster::drawTriangles(canvas, rows, nullptr, quad.data(), c.indices.data(), c.indices.size());
+    int differing = 0;
+    const SDL_Surface* s = target.surface();
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x)
+        differing += reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x] !=
+                     expected[static_cast<size_t>(y * 40 + x)];
+    EXPECT_EQ(differing, 0) << c.name;
+  }
 }
 
 TEST(SoftwareTarget, SavesAFrameOfTheRightSizeWithWhatWasDrawn) {
