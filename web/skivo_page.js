@@ -18,6 +18,13 @@
     if (status) status.textContent = text;
   }
 
+  // The game will not start: the reason stays on the loading screen, without
+  // a bar that looks as if it were still coming.
+  function stopped(text) {
+    say(text);
+    document.getElementById("bar").style.visibility = "hidden";
+  }
+
   // The address's options, named as on the command line without their dashes.
   // Each value is one argument of its own: nothing in it is read as another option.
   function commandLine() {
@@ -132,7 +139,7 @@
   }
 
   function fail(e) {
-    say("Skivo cannot start: " + e.message);
+    stopped("Skivo cannot start: " + e.message);
     console.error("skivo: " + e.message);
     document.title = "skivo exit 1";
   }
@@ -192,7 +199,7 @@
       if (Module.skivoStore) Module.skivoStore();
       if (code !== 0) {
         const why = problems[0] || "it stopped with code " + code;
-        say((code === 2 ? "This address's options are wrong: " : "Skivo cannot start: ") + why);
+        stopped((code === 2 ? "This address's options are wrong: " : "Skivo cannot start: ") + why);
       }
       if (!document.title.startsWith("skivo exit ")) document.title = "skivo exit " + code;
     },

@@ -227,6 +227,7 @@ for (const [query, code, said] of [
     assert.equal(await w.exitCode(), code);
     assert.match(await page.locator("#status").textContent(), said);
     assert.equal(await page.locator("#loading").isVisible(), true, "the message is on the screen");
+    assert.equal(await page.locator("#bar").isVisible(), false, "no bar as if it were still loading");
     await browser.close();
   });
 }
