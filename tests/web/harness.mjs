@@ -105,8 +105,8 @@ export async function watch(page) {
     }).observe(document, {subtree: true, childList: true, characterData: true});
   });
   // Waits until done() holds; what() says what was awaited, for the error.
-  async function until(done, what) {
-    const deadline = Date.now() + patienceMs;
+  async function until(done, what, patience = patienceMs) {
+    const deadline = Date.now() + patience;
     while (!done()) {
       if (Date.now() > deadline) throw new Error(`waited for ${what()}:\n` + said.join("\n"));
       await new Promise((woken) => { waiting.push(woken); setTimeout(woken, 500); });
@@ -123,8 +123,10 @@ export async function watch(page) {
       }
       return lines.slice(0, n);
     },
-    async exitCode() {
-      await until(() => ended !== null, () => "the title skivo exit N");
+    // A long script runs for its length at the browser's frame rate or slower:
+    // such a caller passes more patience.
+    async exitCode(patience = patienceMs) {
+      await until(() => ended !== null, () => "the title skivo exit N", patience);
       return ended;
     },
   };

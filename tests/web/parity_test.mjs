@@ -19,6 +19,11 @@ const cases = JSON.parse(readFileSync(join(parityDir, "cases.json"), "utf8"));
 const outLines = (text) => text.split("\n").filter((l) => l !== "");
 const errorLines = (lines) => lines.filter((l) => l !== "" && !l.startsWith("["));
 
+// The longest script is about a minute of game time, which a loaded machine
+// may play at a fraction of 60 frames a second; the test's own time-out
+// (tests/web/run) still bounds the whole.
+const scriptPatienceMs = 480000;
+
 function runNative(c) {
   const data = mkdtempSync(join(tmpdir(), "skivo-parity-"));
   const args = ["--headless", "--data-dir", data, ...c.options, "--script", join(parityDir, c.script)];
@@ -49,7 +54,7 @@ async function runPage(c) {
     });
     const w = await watch(page);
     await page.goto(scriptUrl(server.url, `parity/${c.script}`, pageOptions(c.options)));
-    const code = await w.exitCode();
+    const code = await w.exitCode(scriptPatienceMs);
     return {code, out: w.lines, errors: errorLines(errors)};
   } finally {
     await browser.close();
@@ -61,8 +66,9 @@ let server;
 before(async () => { server = await serve(); });
 after(async () => { await server.close(); });
 
-// Each case runs in real time in its page: a few at once keeps the whole short.
-describe("the page prints what the native runner prints", {concurrency: 3}, () => {
+// Each case runs in real time in its page: a few at once keeps the whole short;
+// each case has the time-out of tests/web/run, the whole a longer one.
+describe("the page prints what the native runner prints", {concurrency: 3, timeout: 1200000}, () => {
   for (const c of cases) {
     test(c.name, async () => {
       const [native, page] = await Promise.all([runNative(c), runPage(c)]);
