@@ -76,7 +76,8 @@ class SpriteCache {
     }
     work();
     for (auto& t : threads) t.join();
-    for (Job& job : jobs) keep(job.key, *job.sprite, std::move(job.surface), job.error);
+    for (Job& job : jobs)  // a file that failed at one size is skipped at the others, as get() skips it
+      if (!failed_.count(job.sprite->file)) keep(job.key, *job.sprite, std::move(job.surface), job.error);
   }
 
   void clear() { cache_.clear(); }

@@ -33,7 +33,7 @@ void drawSampleFrame(RenderBackend& b, const SpriteRef& sprite) {
 
 TEST(SoftwareTarget, ArtLoadedTogetherDrawsAsArtLoadedOneByOne) {
   // A first frame of several pieces of art, one of them broken and one drawn
-  // twice: loaded side by side beforehand, or one at each draw.
+  // twice, each at two sizes: loaded side by side beforehand, or one at each draw.
   ScratchDir dir;
   const char* colours[] = {"#ffc93a", "#3a7bff", "#2fbf71", "#e0452f", "#8a4fff", "#f2f2f2"};
   std::vector<SpriteRef> art;
@@ -42,6 +42,7 @@ TEST(SoftwareTarget, ArtLoadedTogetherDrawsAsArtLoadedOneByOne) {
         sdltest::spriteAt(dir.write("art" + std::to_string(i) + ".svg", sdltest::squareSvg(40, colours[i])), 40, 40));
   art.push_back(sdltest::spriteAt(dir.write("broken.svg", "<svg><<<nonsense"), 40, 40, "Sprite/Broken"));
   art.push_back(art.front());
+  art.push_back(art[6]);                                                 // the broken one again, at a size of its own
   auto side = [](size_t i) { return 40 + 10 * static_cast<float>(i); };  // each seen at a size of its own
   auto frame = [&](RenderBackend& to) {
     to.beginFrame({0, 0, 0, 1});
