@@ -29,7 +29,7 @@ void shrinkToWidth(RenderBackend& measure, const std::string& line, TextStyle& s
 
 }  // namespace
 
-TextStyle Text::drawnStyle(RenderBackend& measure, float scale, Vec2 boxPx) const {
+TextStyle Text::unshrunkStyle(float scale) const {
   TextStyle style;
   style.sizePx = fontSize * scale;
   style.align = align;
@@ -38,6 +38,11 @@ TextStyle Text::drawnStyle(RenderBackend& measure, float scale, Vec2 boxPx) cons
     style.outline = outlineColor;  // measured with it: an outline widens the line
     style.outlinePx = outlineWidth * scale;
   }
+  return style;
+}
+
+TextStyle Text::drawnStyle(RenderBackend& measure, float scale, Vec2 boxPx) const {
+  TextStyle style = unshrunkStyle(scale);
   if (shrinkToFit) shrinkToWidth(measure, text, style, boxPx.x, smallestFontSize * scale);
   return style;
 }
@@ -75,13 +80,7 @@ const Text::Laid& Text::laidOut(RenderBackend& backend, float scale, Vec2 boxPx)
   if (key.shown.size() < text.size() && !ellipsis) key.shown += kEllipsis;
 
   TextStyle& style = key.style;
-  style.sizePx = px;
-  style.align = align;
-  style.bold = bold;
-  if (key.outlined) {
-    style.outline = outlineColor;  // measured with it: an outline widens the line
-    style.outlinePx = outlineWidth * scale;
-  }
+  style = unshrunkStyle(scale);
   if (fromTop) {
     key.shown = wrapFromTop(backend, key.shown, style, boxPx, ellipsis);
     key.height = key.shown.empty() ? 0 : backend.measureText(key.shown, style).y;

@@ -41,6 +41,9 @@ class Text : public Graphic {
   void draw(PaintContext& ctx) const override;
 
  private:
+  // fontSize times scale, with the label's alignment, weight and outline.
+  TextStyle unshrunkStyle(float scale) const;
+
   // What the last drawing laid out, and what it was laid out for.
   struct Laid {
     const RenderBackend* backend = nullptr;
