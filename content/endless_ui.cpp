@@ -110,17 +110,16 @@ void buildRunPanel(World& w, GameObject& canvas, game::UIManager& ui) {
   panel.setActive(false);
 }
 
-// The straight the car waits on, carried on up the screen above where the
-// world's start straight ends, so that the car badge does not sit on a stub of
-// road. It goes with the home screen; the run lays the real road.
+// The straight the car waits on, drawn down the whole screen under the home
+// screen: the badge does not sit on a stub of road, and the car waiting on the
+// world's road below does not peek out between the buttons. It goes with the
+// home screen; the run shows the real road and car.
 void homeRoadAhead(World& w, GameObject& home) {
   const float unit = values::kCanvasSize.y / (2 * values::kCameraHalfHeight);  // canvas units per world unit
-  const float straightEnds = values::kRoadStart + values::kStartStraightOverlap - values::kEndlessCameraLead;
-  const float height = values::kCanvasSize.y * 0.5f - straightEnds * unit + 2;  // 2: over the seam
-  auto& road = node(w, home, "RoadAhead", anchor::Top, {0, 0}, {values::kRoadWidth * unit, height});
+  auto& road = node(w, home, "RoadAhead", anchor::Top, {0, 0}, {values::kRoadWidth * unit, values::kCanvasSize.y});
   card(road, values::kAsphalt, 0, false).raycastTarget = false;
   for (Vec2 side : {anchor::TopLeft, anchor::TopRight}) {
-    auto& kerb = node(w, road, "Kerb", side, {0, 0}, {values::kBorderWidth * unit, height});
+    auto& kerb = node(w, road, "Kerb", side, {0, 0}, {values::kBorderWidth * unit, values::kCanvasSize.y});
     card(kerb, values::kKerb, 0, false).raycastTarget = false;
   }
 }
