@@ -18,7 +18,10 @@ using namespace kit;
 namespace {
 constexpr float kWheelSize = 540;
 constexpr float kLabelRadius = 168;  // canvas units from the wheel's centre
-constexpr float kHubSize = 150;
+constexpr float kHubSize = 170;
+// The red face inside the hub art's gold ring, as a share of the hub.
+constexpr float kHubFace = 0.6f;
+inline const Color kHubRed = Color::hex(0xE5463F);
 
 // The coins of sector i, upright, where the sector lies on the wheel at rest.
 void sectorLabel(World& w, GameObject& wheel, size_t i, int coins) {
@@ -71,7 +74,11 @@ void registerDailySpin() {
     auto& hubButton = fill(w, hub, "TurnButton2");
     hubButton.add<Image>(Color(1, 1, 1, 0));
     hubButton.add<Button>(spin);
-    label(fill(w, hubButton, "Caption", 12), "SPIN", 40).shrinkToFit = true;
+    // While it is a button, a plain red face covers the star, so the caption
+    // reads on its own; the star shows again as the wheel turns.
+    auto& face = node(w, hubButton, "Face", anchor::Center, {0, 0}, {kHubSize * kHubFace, kHubSize * kHubFace});
+    card(face, kHubRed, kHubSize * kHubFace * 0.5f, false).raycastTarget = false;
+    label(fill(w, face, "Caption", 6), "SPIN", 40).shrinkToFit = true;
     wheelManager.TurnButton2 = hubButton.ref();
 
     // Where the spin button was, once the day's spin is used.
