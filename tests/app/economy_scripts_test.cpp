@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -270,6 +271,51 @@ probe 5/buyButton
   EXPECT_FALSE(out[6]["exists"]);
   EXPECT_TRUE(out[7]["active"]) << "the store stays open";
   EXPECT_TRUE(out[8]["active"]) << "the car is still for sale";
+}
+
+// How a button's face reads on a shot: how coloured it is on average, and how
+// far its pixels' brightness spreads (its caption and gloss against the face).
+struct Look {
+  double saturation = 0, brightnessSpread = 0;
+};
+Look lookIn(const std::string& file, int x, int y, int w, int h) {
+  test::ShotImage img(file);
+  EXPECT_TRUE(img.ok()) << file;
+  double sat = 0, sum = 0, sumSq = 0;
+  int n = 0;
+  for (int j = y; img.ok() && j < y + h; ++j)
+    for (int i = x; i < x + w; ++i, ++n) {
+      const uint32_t c = img.at(i, j);
+      const int r = int(c >> 24), g = int(c >> 16 & 0xff), b = int(c >> 8 & 0xff);
+      sat += (std::max({r, g, b}) - std::min({r, g, b})) / 255.0;
+      const double lum = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+      sum += lum;
+      sumSq += lum * lum;
+    }
+  if (n == 0) return {};
+  const double mean = sum / n;
+  return {sat / n, std::sqrt(std::max(0.0, sumSq / n - mean * mean))};
+}
+
+TEST_F(EconomyScripts, TheWatchButtonLooksDisabledUntilAVideoIsReady) {
+  // The dialog opened before a video is loaded, then again once one is.
+  auto out = play(
+      "wait 8\ntap adCloseBtn\nwait 1\ntap storeBtn\nframes 1\ntap 3/buyButton\nframes 1\n"
+      "probe watchVideoBtn\nshot " +
+          shot("loading.png") +
+          "\ntap closeDialogBtn\nwait 1.5\ntap 3/buyButton\nframes 1\nprobe watchVideoBtn\nshot " + shot("ready.png") +
+          "\n",
+      {"--seed", "1"});
+  ASSERT_EQ(out.size(), 2u);
+  ASSERT_FALSE(out[0]["interactable"]);
+  EXPECT_EQ(out[0]["text"], "VIDEO LOADING\u2026");
+  ASSERT_TRUE(out[1]["interactable"]);
+  // The button's face, right of OK on the dialog.
+  const Look loading = lookIn(shot("loading.png"), 350, 750, 270, 76);
+  const Look ready = lookIn(shot("ready.png"), 350, 750, 270, 76);
+  EXPECT_GT(ready.saturation, 0.2) << "the ready button is in full colour";
+  EXPECT_LT(loading.saturation, ready.saturation * 0.7) << "washed out while it cannot be pressed";
+  EXPECT_LT(loading.brightnessSpread, ready.brightnessSpread * 0.5) << "its caption and gloss faded too";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/headless_game.h"
+#include "support/shot_image.h"
 
 namespace {
 
@@ -53,6 +54,39 @@ TEST_F(PauseKeys, TheKeyDoesNothingWhereThePauseButtonIsNot) {
   EXPECT_FALSE(out[2]["isPause"]) << "the countdown ran out and the run goes on";
   EXPECT_FALSE(out[3]["active"]) << "under the exit dialog the key does nothing";
   EXPECT_TRUE(out[4]["active"]);
+}
+
+// The mean brightness of a band of a shot across the screen's width.
+double brightness(const std::filesystem::path& file, int y, int h) {
+  test::ShotImage img(file);
+  EXPECT_TRUE(img.ok()) << file;
+  double sum = 0;
+  int n = 0;
+  for (int j = y; img.ok() && j < y + h; ++j)
+    for (int i = 0; i < img.width(); ++i, ++n) {
+      const uint32_t c = img.at(i, j);
+      sum += 0.2126 * double(c >> 24) + 0.7152 * double(c >> 16 & 0xff) + 0.0722 * double(c >> 8 & 0xff);
+    }
+  return n ? sum / n : 0;
+}
+
+TEST_F(PauseKeys, APausedRunDimsTheRoadAndEnterOrAGamepadsAGoesOn) {
+  for (const char* resume : {"key tap enter", "pad tap a"}) {
+    SCOPED_TRACE(resume);
+    const auto driving = dir_ / "driving.png", paused = dir_ / "paused.png";
+    auto out = run(std::string(kDriving) + "shot " + driving.string() + "\nkey tap p\nframes 1\nshot " +
+                   paused.string() + "\nprobe pausedOverlay/HowToGoOn\n" + resume +
+                   "\nframes 1\nprobe pausedOverlay\n"
+                   "wait 3.5\ndump\n");
+    ASSERT_EQ(out.size(), 3u);
+    const std::string how = out[0]["text"];
+    for (const char* way : {"Tap", "Enter", "A"}) EXPECT_NE(how.find(way), std::string::npos) << how;
+    EXPECT_FALSE(out[1]["active"]) << "the overlay goes at once";
+    EXPECT_FALSE(out[2]["isPause"]) << "running again after the countdown";
+    // Below the overlay's words, where only the road and the grass are.
+    const double lit = brightness(driving, 900, 200), dim = brightness(paused, 900, 200);
+    EXPECT_LT(dim, lit * 0.75) << "the paused road is dimmed: " << dim << " against " << lit;
+  }
 }
 
 }  // namespace
