@@ -23,7 +23,8 @@ GameObject& buildShareNotice(World& w) {
   card(brand, Color(0.05f, 0.06f, 0.09f, 0.45f), 0, false).raycastTarget = false;
   picture(node(w, brand, "Logo", anchor::Center, {0, 0}, {360, 135}), "Sprite/UI/logo");
 
-  auto& strip = noticeStrip(w, root, "shareNoticeStrip", "shareNoticeText", palette::Green);
+  // Four lines: where the picture went (a long path takes two) and the clipboard.
+  auto& strip = noticeStrip(w, root, "shareNoticeStrip", "shareNoticeText", palette::Green, 170);
   auto& text = *strip.children().back();
 
   auto& notice = root.add<game::ShareNotice>();

@@ -26,10 +26,10 @@ Image& card(GameObject& o, Color color, float radius, bool shadow) {
 }
 
 GameObject& noticeStrip(World& w, GameObject& parent, const std::string& name, const std::string& textName,
-                        Color accent) {
-  auto& strip = node(w, parent, name, anchor::Top, {0, 24}, {680, 120});
+                        Color accent, float height) {
+  auto& strip = node(w, parent, name, anchor::Top, {0, 24}, {680, height});
   card(strip, palette::Ink, 24).raycastTarget = false;  // a press goes through to the screen under it
-  auto& side = node(w, strip, "Accent", anchor::Left, {0, 0}, {14, 120});
+  auto& side = node(w, strip, "Accent", anchor::Left, {0, 0}, {14, height});
   card(side, accent, 7, false).raycastTarget = false;
   auto& text = fill(w, strip, textName, 18);
   text.get<RectTransform>()->stretch(36, 12, 24, 12);

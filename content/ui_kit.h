@@ -66,9 +66,10 @@ GameObject& mainControl(GameObject& control);
 GameObject& modalCard(World& w, GameObject& parent, const std::string& name, Vec2 size, const std::string& title);
 // A notice strip across the top of the screen: a dark card with a coloured
 // accent down its left side and one line of text (named `textName`), which
-// presses go through. Returns the strip; its text is the strip's last child.
+// presses go through; `height` holds as many lines as the text needs. Returns
+// the strip; its text is the strip's last child.
 GameObject& noticeStrip(World& w, GameObject& parent, const std::string& name, const std::string& textName,
-                        Color accent);
+                        Color accent, float height = 120);
 // A coin counter: coin icon and a number on a dark pill. Returns the number label.
 eng::ui::Text& coinCounter(World& w, GameObject& parent, const std::string& name, const std::string& valueName, Vec2 at,
                            Vec2 position, GameObject** counterObject = nullptr);
