@@ -162,7 +162,8 @@ GameObject* highScoreParticle(World& w) {
   confetti.sprite = sprite("Sprite/Particle/confetti");
   confetti.burstCount = 60;
   confetti.lifetime = {1.0f, 1.8f};
-  confetti.startSpeed = {3, 7};
+  // Slow enough to stay round the score, under the card's title ribbon.
+  confetti.startSpeed = {1.5f, 4};
   confetti.direction = 90;
   confetti.spreadAngle = 120;
   confetti.startSize = {0.12f, 0.24f};
@@ -180,7 +181,7 @@ GameObject* highScoreParticle(World& w) {
   stars.sprite = sprite("Sprite/Particle/star");
   stars.burstCount = 16;
   stars.lifetime = {0.6f, 1.2f};
-  stars.startSpeed = {1.5f, 4};
+  stars.startSpeed = {0.8f, 1.8f};
   stars.startSize = {0.2f, 0.4f};
   stars.endSizeFactor = 0.3f;
   stars.startColorA = Color::hex(0xFFF3B0);
