@@ -85,6 +85,10 @@ void registerDailySpin() {
     auto& comeBack = node(w, panel, "comeBackNote", anchor::Bottom, {0, -50}, {600, 120});
     label(comeBack, "Next free spin tomorrow!", 38, palette::Ink, false);
     wheelManager.comeBackNote = comeBack.ref();
+    // The same place while the wheel turns, so the card has no empty band under it.
+    auto& turning = node(w, panel, "spinningNote", anchor::Bottom, {0, -50}, {600, 120});
+    label(turning, "Good luck!", 44, palette::Orange, false);
+    wheelManager.spinningNote = turning.ref();
     auto& turn = mainControl(
         textButton(w, panel, "TurnButton1", anchor::Bottom, {0, -40}, {400, 130}, "Sprite/UI/button", "SPIN", spin));
     wheelManager.TurnButton1 = turn.ref();

@@ -60,6 +60,7 @@ void FortuneWheelManager::TurnWheel() {
 
 void FortuneWheelManager::onStart() {
   setShown(comeBackNote, false);
+  setShown(spinningNote, false);
   setShown(prizeBadge, false);
   if (eng::Settings::get().getString(keys::OpenDate, keys::defaults::OpenDate) == eng::date::today()) showUsed();
 }
@@ -86,6 +87,7 @@ void FortuneWheelManager::onUpdate() {
     _startAngle = std::fmod(_finalAngle, 360.0f);  // -330 .. 0: also picks the prize
     GiveAwardByAngle();
   }
+  setShown(spinningNote, _isStarted);
   float u = _currentLerpRotationTime / spinSeconds;
   float e = std::clamp(u * u * u * (u * (6 * u - 15) + 10), 0.0f, 1.0f);  // quintic smoother-step
   float z = _startAngle + (_finalAngle - _startAngle) * e;

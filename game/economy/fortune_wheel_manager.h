@@ -32,6 +32,7 @@ class FortuneWheelManager : public ClosableScreen {
   eng::Ref<eng::GameObject> backButton;                // closes the panel
   eng::Ref<eng::GameObject> Circle;                    // the wheel that turns
   eng::Ref<eng::GameObject> comeBackNote;              // says the next spin is tomorrow: shown once the day is used
+  eng::Ref<eng::GameObject> spinningNote;              // fills the spin button's place while the wheel turns
   eng::Ref<eng::GameObject> prizeBadge;                // the coins won, popping up over the wheel as it stops
   eng::Ref<eng::ui::Text> prizeText;                   // on the badge: "+" and the coins won
   float prizePopScale = 1;                             // the badge's scale as it appears, growing to 1; set by content

@@ -136,8 +136,10 @@ TEST_F(Wheel, TheCountUpAddsOneCoinAFrameWithTheCounterPulsingThenShowsBack) {
     s.step();
     if (wheel._isStarted) {
       ASSERT_FALSE(game::isShown(wheel.comeBackNote));
+      ASSERT_TRUE(game::isShown(wheel.spinningNote)) << "the spin button's place is not left empty";
     }
   }
+  EXPECT_FALSE(game::isShown(wheel.spinningNote)) << "the come-back note takes its place";
   // The prize's own moment: what was won, over the wheel, while it counts up.
   EXPECT_TRUE(game::isShown(wheel.comeBackNote));
   EXPECT_TRUE(game::isShown(wheel.prizeBadge));
