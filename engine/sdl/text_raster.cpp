@@ -1,11 +1,13 @@
 #include "engine/sdl/text_raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/raster/color_bytes.h"
+#include "engine/sdl/straight_over.h"
 
 namespace eng::sdl {
 namespace {
@@ -33,34 +35,72 @@ SDL_Color opaque(uint32_t rgbaValue) {
   return SDL_Color{Uint8(rgbaValue >> 24), Uint8(rgbaValue >> 16), Uint8(rgbaValue >> 8), 255};
 }
 
-// Straight-alpha "over" of src (scaled by alpha) onto dst at (x, y); both ARGB8888.
-void overInto(SDL_Surface* dst, SDL_Surface* src, int x, int y, int alpha) {
-  for (int sy = 0; sy < src->h; ++sy) {
-    int dy = y + sy;
+// A rendered line's pixels: its coverage in A, its colour in RGB.
+struct SurfaceRows {
+  const SDL_Surface* s;
+  int width() const { return s->w; }
+  int height() const { return s->h; }
+  auto row(int y) const {
+    auto* p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    return [p](int x) { return p[x]; };
+  }
+};
+struct CoverageRows {
+  const CoverageLine& line;
+  uint32_t rgb;
+  int width() const { return line.width; }
+  int height() const { return line.height; }
+  auto row(int y) const {
+    const uint8_t* p = &line.alpha[size_t(y) * line.width];
+    return [p, rgb = rgb](int x) { return uint32_t(p[x]) << 24 | rgb; };
+  }
+};
+
+// Straight-alpha "over" of src (its coverage scaled by alpha) onto dst at
+// (x, y), ARGB8888. Onto pixels still clear, "over" is the source itself.
+template <bool OntoClear, class Source>
+void overInto(SDL_Surface* dst, const Source& src, int x, int y, int alpha) {
+  std::array<uint8_t, 256> scaled;
+  for (uint32_t c = 0; c < 256; ++c) scaled[c] = uint8_t(scaledCoverage(c, uint32_t(alpha)));
+  const int x0 = std::max(0, -x), x1 = std::min(src.width(), dst->w - x);
+  for (int sy = 0; sy < src.height(); ++sy) {
+    const int dy = y + sy;
     if (dy < 0 || dy >= dst->h) continue;
-    auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
-    auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch);
-    for (int sx = 0; sx < src->w; ++sx) {
-      int dx = x + sx;
-      if (dx < 0 || dx >= dst->w) continue;
-      uint32_t sp = s[sx];
-      int sa = alpha == 255 ? int(sp >> 24) : int(sp >> 24) * alpha / 255;
-      if (sa == 0) continue;
-      uint32_t dp = d[dx];
-      int da = int(dp >> 24);
-      // Over nothing, or opaque: the mix below gives the source's colour exactly.
-      if (da == 0 || sa == 255) {
-        d[dx] = (uint32_t(sa) << 24) | (sp & 0xFFFFFFu);
-        continue;
-      }
-      int keep = da * (255 - sa) / 255;  // how much of the destination shows through
-      int oa = sa + keep;
-      auto mix = [&](int shift) {
-        int sc = int((sp >> shift) & 0xff), dc = int((dp >> shift) & 0xff);
-        return uint32_t((sc * sa + dc * keep + oa / 2) / oa) << shift;
-      };
-      d[dx] = (uint32_t(oa) << 24) | mix(16) | mix(8) | mix(0);
+    const auto s = src.row(sy);
+    auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch) + x;
+    for (int sx = x0; sx < x1; ++sx) {
+      const uint32_t sp = s(sx), sa = scaled[sp >> 24];
+      if (OntoClear)
+        d[sx] = sa != 0 ? sa << 24 | (sp & 0xFFFFFFu) : 0;
+      else if (sa != 0)
+        d[sx] = straightOver(d[sx], sa, sp & 0xFFFFFFu);
     }
+  }
+}
+
+template <class Source>
+void overInto(SDL_Surface* dst, const Source& src, int x, int y, int alpha, bool ontoClear) {
+  if (ontoClear)
+    overInto<true>(dst, src, x, y, alpha);
+  else
+    overInto<false>(dst, src, x, y, alpha);
+}
+
+// A line of one colour onto clear pixels: each coverage gives one pixel.
+void overInto(SDL_Surface* dst, const CoverageRows& src, int x, int y, int alpha, bool ontoClear) {
+  if (!ontoClear) return overInto<false>(dst, src, x, y, alpha);
+  std::array<uint32_t, 256> pixel;
+  for (uint32_t c = 0; c < 256; ++c) {
+    const uint32_t sa = scaledCoverage(c, uint32_t(alpha));
+    pixel[c] = sa != 0 ? sa << 24 | src.rgb : 0;
+  }
+  const int x0 = std::max(0, -x), x1 = std::min(src.width(), dst->w - x);
+  for (int sy = 0; sy < src.height(); ++sy) {
+    const int dy = y + sy;
+    if (dy < 0 || dy >= dst->h) continue;
+    const uint8_t* s = &src.line.alpha[size_t(sy) * src.line.width];
+    auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch) + x;
+    for (int sx = x0; sx < x1; ++sx) d[sx] = pixel[s[sx]];
   }
 }
 
@@ -78,10 +118,10 @@ TextRaster::TextRaster(std::string boldFile, std::string regularFile)
 
 TextRaster::~TextRaster() { fonts_.clear(); }
 
-TTF_Font* TextRaster::font(int sizePx, bool bold, int outlinePx) {
+TextRaster::OpenFont* TextRaster::open(int sizePx, bool bold, int outlinePx) {
   if (!ready()) return nullptr;
   FontKey key{std::clamp(sizePx, 1, kMaxFontPx), bold, outlinePx};
-  if (auto* f = fonts_.find(key)) return f->get();
+  if (auto* f = fonts_.find(key)) return f;
   const std::string& file = bold ? boldFile_ : regularFile_;
   const MappedFile* bytes = bold || !regularBytes_ ? boldBytes_.get() : regularBytes_.get();
   // From the mapped bytes where they are there: read from the file, every glyph
@@ -98,16 +138,30 @@ TTF_Font* TextRaster::font(int sizePx, bool bold, int outlinePx) {
   if (bold && file == regularFile_ && regularFile_ != boldFile_) TTF_SetFontStyle(f.get(), TTF_STYLE_BOLD);
   if (outlinePx > 0) TTF_SetFontOutline(f.get(), outlinePx);
   TTF_SetFontHinting(f.get(), TTF_HINTING_LIGHT);
-  return fonts_.insert(key, std::move(f), 1).get();
+  OpenFont opened;
+  opened.font = std::move(f);
+  opened.outlinePx = outlinePx;
+  return &fonts_.insert(key, std::move(opened), 1);
 }
 
-int TextRaster::lineWidth(TTF_Font* f, const std::string& line) {
+const DigitGlyphs* TextRaster::digitsFor(OpenFont* f, const std::string& line, bool drawing) {
+  if (!digitGlyphs_ || !DigitGlyphs::covers(line)) return nullptr;
+  if (!f->learnt && drawing && ++f->digitLines > kDigitLinesBeforeLearning) {
+    f->learnt = true;
+    f->digits = DigitGlyphs::learn(f->font.get(), f->outlinePx);
+  }
+  return f->digits.get();
+}
+
+int TextRaster::lineWidth(OpenFont* f, const std::string& line) {
+  if (line.empty()) return 0;
+  if (const DigitGlyphs* digits = digitsFor(f, line, false)) return digits->width(line);
   int w = 0, h = 0;
-  if (line.empty() || TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) return 0;
+  if (TTF_SizeUTF8(f->font.get(), line.c_str(), &w, &h) != 0) return 0;
   return w;
 }
 
-std::vector<std::string> TextRaster::breakLines(TTF_Font* f, const std::string& text, int wrapWidth) {
+std::vector<std::string> TextRaster::breakLines(OpenFont* f, const std::string& text, int wrapWidth) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (true) {
@@ -143,12 +197,12 @@ std::vector<std::string> TextRaster::breakLines(TTF_Font* f, const std::string& 
 }
 
 Vec2 TextRaster::measure(const std::string& text, const TextStyle& style) {
-  TTF_Font* f = font(static_cast<int>(std::lround(style.sizePx)), style.bold, 0);
+  OpenFont* f = open(static_cast<int>(std::lround(style.sizePx)), style.bold, 0);
   if (!f) return {0, 0};
   auto lines = breakLines(f, text, 0);
   int w = 0;
   for (auto& l : lines) w = std::max(w, lineWidth(f, l));
-  int h = static_cast<int>(lines.size() - 1) * TTF_FontLineSkip(f) + TTF_FontHeight(f);
+  int h = static_cast<int>(lines.size() - 1) * TTF_FontLineSkip(f->font.get()) + TTF_FontHeight(f->font.get());
   int o = style.outline.a > 0 && style.outlinePx > 0 ? std::max(1, static_cast<int>(std::lround(style.outlinePx))) : 0;
   return {static_cast<float>(w + 2 * o), static_cast<float>(h + 2 * o)};
 }
@@ -173,9 +227,23 @@ bool TextRaster::place(const std::string& text, const PixelRect& box, const Text
   return true;
 }
 
+bool TextRaster::drawLine(OpenFont* f, const std::string& line, uint32_t rgba, SDL_Surface* out, int x, int y,
+                          bool ontoClear) {
+  const int alpha = int(rgba & 0xff);
+  if (const DigitGlyphs* digits = digitsFor(f, line, true)) {
+    digits->compose(line, line_);
+    overInto(out, CoverageRows{line_, rgba >> 8}, x, y, alpha, ontoClear);
+    ++composedLines_;
+    return true;
+  }
+  SurfacePtr s = convertToArgb(SurfacePtr(TTF_RenderUTF8_Blended(f->font.get(), line.c_str(), opaque(rgba))));
+  if (s) overInto(out, SurfaceRows{s.get()}, x, y, alpha, ontoClear);
+  return s != nullptr;
+}
+
 SurfacePtr TextRaster::render(const TextKey& key) {
-  TTF_Font* fill = font(key.sizePx, key.bold, 0);
-  TTF_Font* outline = key.outlinePx > 0 ? font(key.sizePx, key.bold, key.outlinePx) : nullptr;
+  OpenFont* fill = open(key.sizePx, key.bold, 0);
+  OpenFont* outline = key.outlinePx > 0 ? open(key.sizePx, key.bold, key.outlinePx) : nullptr;
   if (!fill || (key.outlinePx > 0 && !outline)) return nullptr;
   // Break inside the box less the outline on both sides.
   int wrap = key.wrapWidth > 0 ? std::max(1, key.wrapWidth - 2 * key.outlinePx) : 0;
@@ -187,29 +255,24 @@ SurfacePtr TextRaster::render(const TextKey& key) {
     maxW = std::max(maxW, widths.back());
   }
   if (maxW == 0) return nullptr;
-  int o = key.outlinePx, skip = TTF_FontLineSkip(fill);
-  int w = maxW + 2 * o, h = static_cast<int>(lines.size() - 1) * skip + TTF_FontHeight(fill) + 2 * o;
-  SurfacePtr out = makeArgbSurface(w, h);
+  int o = key.outlinePx, skip = TTF_FontLineSkip(fill->font.get());
+  int w = maxW + 2 * o, h = static_cast<int>(lines.size() - 1) * skip + TTF_FontHeight(fill->font.get()) + 2 * o;
+  SurfacePtr out = makeArgbSurface(w, h);  // SDL clears a new surface's pixels
   if (!out) return nullptr;
-  SDL_FillRect(out.get(), nullptr, 0);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
     int x = 0;
     if (key.align == static_cast<int>(TextAlign::Center)) x = (maxW - widths[i]) / 2;
     if (key.align == static_cast<int>(TextAlign::Right)) x = maxW - widths[i];
     int y = static_cast<int>(i) * skip;
-    if (outline) {
-      SurfacePtr s = convertToArgb(SurfacePtr(TTF_RenderUTF8_Blended(outline, lines[i].c_str(), opaque(key.outline))));
-      if (s) overInto(out.get(), s.get(), x, y, key.outline & 0xff);
-    }
-    SurfacePtr s = convertToArgb(SurfacePtr(TTF_RenderUTF8_Blended(fill, lines[i].c_str(), opaque(key.fill))));
-    if (!s) {
+    // The first line's first layer lands on clear pixels; later lines may overlap earlier ones.
+    if (outline) drawLine(outline, lines[i], key.outline, out.get(), x, y, i == 0);
+    if (!drawLine(fill, lines[i], key.fill, out.get(), x + o, y + o, i == 0 && !outline)) {
       if (lastFailedText_ != key.text)
         log::warn("text: cannot render \"", key.text.substr(0, 80), "\": ", TTF_GetError());
       lastFailedText_ = key.text;
       return nullptr;
     }
-    overInto(out.get(), s.get(), x + o, y + o, key.fill & 0xff);
   }
   return out;
 }

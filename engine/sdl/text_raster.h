@@ -12,6 +12,7 @@
 
 #include "engine/raster/lru_cache.h"
 #include "engine/render/backend.h"
+#include "engine/sdl/digit_glyphs.h"
 #include "engine/sdl/mapped_file.h"
 #include "engine/sdl/sdl_context.h"
 
@@ -66,10 +67,27 @@ class TextRaster {
 
   bool ready() const { return !boldFile_.empty() && ttf_.ok(); }
 
+  // Lines of digits come from each font's cached digit glyphs once the font
+  // has drawn a few (on by default; off draws every line through SDL_ttf).
+  void setDigitGlyphs(bool on) { digitGlyphs_ = on; }
+  // How many lines were composed from cached glyphs rather than by SDL_ttf.
+  size_t composedLines() const { return composedLines_; }
+
+  // The lines of digits a font draws before its glyphs are learned: a label
+  // drawn once is left to SDL_ttf, one that keeps changing is not.
+  static constexpr int kDigitLinesBeforeLearning = 3;
+
  private:
-  TTF_Font* font(int sizePx, bool bold, int outlinePx);
-  std::vector<std::string> breakLines(TTF_Font* font, const std::string& text, int wrapWidth);
-  int lineWidth(TTF_Font* font, const std::string& line);
+  struct OpenFont;
+  OpenFont* open(int sizePx, bool bold, int outlinePx);
+  // The font's digit glyphs for line, or null when SDL_ttf draws it; `drawing`
+  // counts the line towards learning them.
+  const DigitGlyphs* digitsFor(OpenFont* font, const std::string& line, bool drawing);
+  std::vector<std::string> breakLines(OpenFont* font, const std::string& text, int wrapWidth);
+  int lineWidth(OpenFont* font, const std::string& line);
+  // Lays one line of the font in colour rgba over `out` at (x, y), scaled by
+  // its alpha; ontoClear: nothing has been drawn where it goes.
+  bool drawLine(OpenFont* font, const std::string& line, uint32_t rgba, SDL_Surface* out, int x, int y, bool ontoClear);
 
   struct FontKey {
     int size;
@@ -81,13 +99,23 @@ class TextRaster {
     void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
   };
   using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
+  struct OpenFont {
+    FontPtr font;
+    int outlinePx = 0;
+    int digitLines = 0;  // drawn through SDL_ttf so far
+    bool learnt = false;
+    std::unique_ptr<DigitGlyphs> digits;  // null until learnt, or when it cannot be
+  };
 
   TtfLibrary ttf_;
   std::string boldFile_, regularFile_;
   std::unique_ptr<MappedFile> boldBytes_, regularBytes_;  // regular: null when it is the bold file
-  raster::LruCache<FontKey, FontPtr> fonts_{24};          // cost 1 per font: at most 24 open
+  raster::LruCache<FontKey, OpenFont> fonts_{24};         // cost 1 per font: at most 24 open
   bool loggedFontFailure_ = false;
   std::string lastFailedText_;
+  bool digitGlyphs_ = true;
+  size_t composedLines_ = 0;
+  CoverageLine line_;  // reused for every composed line
 };
 
 }  // namespace eng::sdl

@@ -1,0 +1,140 @@
+#include "engine/sdl/digit_glyphs.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/sdl/sdl_context.h"
+
+namespace eng::sdl {
+namespace {
+
+// Whole pixels of a 1/64 px position, rounded down.
+int floorPx(int x) { return (x & -64) / 64; }
+
+int measured(TTF_Font* font, const std::string& text) {
+  int w = 0, h = 0;
+  return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : -1;
+}
+
+// SDL_ttf's blended rendering of text, as coverage; false when it fails or
+// gives another pixel layout.
+bool rendered(TTF_Font* font, const std::string& text, CoverageLine& out) {
+  SurfacePtr s(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
+  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s.get())) return false;
+  out.width = s->w;
+  out.height = s->h;
+  out.alpha.resize(size_t(s->w) * s->h);
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) out.alpha[size_t(y) * s->w + x] = uint8_t(row[x] >> 24);
+  }
+  return true;
+}
+
+bool same(const CoverageLine& a, const CoverageLine& b) {
+  return a.width == b.width && a.height == b.height && a.alpha == b.alpha;
+}
+
+}  // namespace
+
+bool DigitGlyphs::covers(std::string_view line) {
+  return !line.empty() && std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Pens advance in 1/64 px and each glyph's ink starts at its pen's whole pixel
+// plus its left bearing; the line spans all ink and the last pen, from the
+// first pen or further left, with the outline on both sides.
+DigitGlyphs::Layout DigitGlyphs::layout(std::string_view line, std::vector<int>* pens) const {
+  Layout l;
+  l.maxY = height_;
+  int pen = 0;
+  if (pens) pens->clear();
+  for (char c : line) {
+    const Glyph& g = glyph(c);
+    const int x = floorPx(pen) + g.left, y = ascent_ - g.top;
+    l.minX = std::min(l.minX, x);
+    l.maxX = std::max(l.maxX, x + g.width);
+    l.minY = std::min(l.minY, y);
+    l.maxY = std::max(l.maxY, y + g.rows);
+    if (pens) pens->push_back(floorPx(pen));
+    pen += g.advance;
+  }
+  l.maxX = std::max(l.maxX, floorPx(pen));
+  l.width = l.maxX - l.minX;
+  if (l.width != 0) l.width += 2 * outline_;
+  l.height = l.maxY - l.minY + 2 * outline_;
+  return l;
+}
+
+int DigitGlyphs::width(std::string_view line) const { return layout(line, nullptr).width; }
+
+void DigitGlyphs::compose(std::string_view line, CoverageLine& out) const {
+  const Layout l = layout(line, &pens_);
+  out.width = l.width;
+  out.height = l.height;
+  out.alpha.assign(size_t(l.width) * l.height, 0);
+  for (size_t i = 0; i < line.size(); ++i) {
+    const Glyph& g = glyph(line[i]);
+    // The glyph's own image sat where this line's first pen would, had the
+    // glyph been the whole line: move it to its pen in this line.
+    const int dx = pens_[i] - l.minX + std::min(0, g.left);
+    const int dy = std::min(0, ascent_ - g.top) - l.minY;
+    for (int y = 0; y < g.image.height; ++y) {
+      const int ty = y + dy;
+      if (ty < 0 || ty >= l.height) continue;
+      const uint8_t* from = &g.image.alpha[size_t(y) * g.image.width];
+      uint8_t* to = &out.alpha[size_t(ty) * l.width];
+      const int x0 = std::max(0, -dx), x1 = std::min(g.image.width, l.width - dx);
+      // Glyphs that overlap (outlines do) add their coverage bit by bit, as SDL_ttf's do.
+      for (int x = x0; x < x1; ++x) to[x + dx] |= from[x];
+    }
+  }
+}
+
+std::unique_ptr<DigitGlyphs> DigitGlyphs::learn(TTF_Font* font, int outlinePx) {
+  if (!font || outlinePx < 0) return nullptr;
+  std::unique_ptr<DigitGlyphs> d(new DigitGlyphs());
+  d->outline_ = outlinePx;
+  d->ascent_ = TTF_FontAscent(font) - 2 * outlinePx;  // SDL_ttf counts the outline in
+  d->height_ = TTF_FontHeight(font);
+  for (int i = 0; i < 10; ++i) {
+    Glyph& g = d->glyphs_[i];
+    const char c = char('0' + i);
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, Uint32(c), &minX, &maxX, &minY, &maxY, &advance) != 0) return nullptr;
+    g.left = minX;
+    g.width = maxX - minX - 2 * outlinePx;
+    g.top = maxY - 2 * outlinePx;
+    g.rows = g.top - minY;
+    if (!rendered(font, std::string(1, c), g.image) || g.image.width <= 0) return nullptr;
+    // The advance in 1/64 px: the one that gives 65 of the digit in a row
+    // the width SDL_ttf measures (each 1/64 px more widens it by a pixel).
+    const std::string row(65, c);
+    const int want = measured(font, row);
+    int found = 0, fit = 0;
+    for (int a = 64 * std::max(1, advance - 3); a <= 64 * (advance + 3); ++a) {
+      g.advance = a;
+      if (d->width(row) == want) {
+        ++found;
+        fit = a;
+      }
+    }
+    if (found != 1) return nullptr;
+    g.advance = fit;
+  }
+  // Every pair measures as its glyphs side by side: no kerning moves one.
+  std::string pair = "00";
+  for (pair[0] = '0'; pair[0] <= '9'; ++pair[0])
+    for (pair[1] = '0'; pair[1] <= '9'; ++pair[1])
+      if (d->width(pair) != measured(font, pair)) return nullptr;
+  // And some whole lines come out as SDL_ttf draws them.
+  CoverageLine theirs, ours;
+  for (const char* line : {"0123456789", "9876543210", "1111", "4774", "80808"}) {
+    if (!rendered(font, line, theirs)) return nullptr;
+    d->compose(line, ours);
+    if (!same(theirs, ours)) return nullptr;
+  }
+  return d;
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,58 @@
+#pragma once
+// Lines of digits made from a font's own glyph images. A run's score changes
+// ten times a second; laying it out and rendering it through SDL_ttf each time
+// costs more than the rest of the frame's text. A font is learned once: its ten
+// digit images, each digit's advance, and a check that its lines of digits are
+// those glyphs side by side (no kerning between them, nothing contextual).
+// Lines composed then match SDL_ttf's blended rendering pixel for pixel; a
+// font that fails the check is not learned and its text stays with SDL_ttf.
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace eng::sdl {
+
+// One line's coverage, a byte a pixel: the alpha of SDL_ttf's blended
+// rendering, whose colour is the same in every pixel.
+struct CoverageLine {
+  int width = 0, height = 0;
+  std::vector<uint8_t> alpha;  // row after row, width bytes each
+};
+
+class DigitGlyphs {
+ public:
+  // What font draws for the ten digits, outlinePx being the outline set on it;
+  // null when its lines of digits are not its glyphs side by side.
+  static std::unique_ptr<DigitGlyphs> learn(TTF_Font* font, int outlinePx);
+
+  // Whether line is one this class composes: ASCII digits only, not empty.
+  static bool covers(std::string_view line);
+
+  // The line's width as TTF_SizeUTF8 measures it; covers(line) must hold.
+  int width(std::string_view line) const;
+  // The line as TTF_RenderUTF8_Blended draws it; covers(line) must hold.
+  void compose(std::string_view line, CoverageLine& out) const;
+
+ private:
+  struct Glyph {
+    CoverageLine image;                          // the digit alone, as SDL_ttf renders it
+    int left = 0, width = 0, top = 0, rows = 0;  // its ink box from the pen (pixels)
+    int advance = 0;                             // 1/64 px
+  };
+  // Where each glyph of a line goes, and the line's size.
+  struct Layout {
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    int width = 0, height = 0;
+  };
+  Layout layout(std::string_view line, std::vector<int>* pens) const;
+  const Glyph& glyph(char digit) const { return glyphs_[digit - '0']; }
+
+  int outline_ = 0, ascent_ = 0, height_ = 0;
+  Glyph glyphs_[10];
+  mutable std::vector<int> pens_;
+};
+
+}  // namespace eng::sdl

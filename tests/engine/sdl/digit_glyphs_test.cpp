@@ -1,0 +1,165 @@
+// Lines of digits composed from cached glyphs are SDL_ttf's own, pixel for
+// pixel: alone, and laid into labels with outlines, colours and alignments.
+#include "engine/sdl/digit_glyphs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/sdl/sdl_context.h"
+#include "engine/sdl/text_raster.h"
+
+namespace eng::sdl {
+namespace {
+
+struct FontCloser {
+  void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+};
+using Font = std::unique_ptr<TTF_Font, FontCloser>;
+
+// The same set-up the game's text gets.
+Font openFont(const std::string& file, int size, int outline) {
+  Font f(TTF_OpenFont(file.c_str(), size));
+  if (f && outline > 0) TTF_SetFontOutline(f.get(), outline);
+  if (f) TTF_SetFontHinting(f.get(), TTF_HINTING_LIGHT);
+  return f;
+}
+
+// Short and long numbers, every pair, repeats and numbers that grow and shrink.
+std::vector<std::string> digitLines() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 100; ++i) lines.push_back(std::to_string(i));
+  for (int i = 0; i < 10; ++i) lines.push_back(std::string(7, char('0' + i)));
+  std::mt19937 random(7);
+  for (int i = 0; i < 40; ++i) {
+    std::string s(1 + random() % 12, '0');
+    for (char& c : s) c = char('0' + random() % 10);
+    lines.push_back(s);
+  }
+  return lines;
+}
+
+std::string regularFace() {
+  std::string bold = SKIVO_FONT_FILE;
+  auto at = bold.find("-Bold");
+  return at == std::string::npos ? bold : bold.substr(0, at) + bold.substr(at + 5);
+}
+
+TEST(DigitGlyphs, LinesAreSdlTtfsOwnAtEverySizeAndOutline) {
+  TtfLibrary ttf;
+  ASSERT_TRUE(ttf.ok());
+  const auto lines = digitLines();
+  for (const std::string& file : {std::string(SKIVO_FONT_FILE), regularFace()}) {
+    for (int size : {6, 9, 12, 15, 19, 24, 31, 40, 52, 67, 84, 112, 150}) {
+      for (int outline : {0, 1, 3, 8}) {
+        SCOPED_TRACE(file + " " + std::to_string(size) + " px, outline " + std::to_string(outline));
+        Font font = openFont(file, size, outline);
+        ASSERT_TRUE(font);
+        auto digits = DigitGlyphs::learn(font.get(), outline);
+        ASSERT_TRUE(digits) << "the game's font must be learnt";
+        CoverageLine ours;
+        for (const std::string& line : lines) {
+          SurfacePtr theirs(TTF_RenderUTF8_Blended(font.get(), line.c_str(), SDL_Color{200, 40, 90, 255}));
+          ASSERT_TRUE(theirs);
+          int w = 0, h = 0;
+          ASSERT_EQ(TTF_SizeUTF8(font.get(), line.c_str(), &w, &h), 0);
+          EXPECT_EQ(digits->width(line), w) << line;
+          digits->compose(line, ours);
+          ASSERT_EQ(ours.width, theirs->w) << line;
+          ASSERT_EQ(ours.height, theirs->h) << line;
+          int differing = 0;
+          for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(theirs->pixels) +
+                                                          y * theirs->pitch);
+            for (int x = 0; x < theirs->w; ++x) differing += ours.alpha[size_t(y) * ours.width + x] != row[x] >> 24;
+          }
+          EXPECT_EQ(differing, 0) << line;
+        }
+      }
+    }
+  }
+}
+
+TEST(DigitGlyphs, CoversOnlyLinesOfDigits) {
+  struct Case {
+    const char* line;
+    bool covered;
+  } cases[] = {{"0", true},   {"1234567890", true}, {"", false},       {"12 3", false},
+               {"+5", false}, {"1,250", false},     {"\u0661", false}, {"7\n", false}};
+  for (const Case& c : cases) EXPECT_EQ(DigitGlyphs::covers(c.line), c.covered) << c.line;
+}
+
+// The whole raster of a label, as bytes.
+std::vector<uint8_t> bytesOf(const SurfacePtr& s) {
+  std::vector<uint8_t> out;
+  if (!s) return out;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    out.insert(out.end(), row, row + s->w * 4);
+  }
+  out.push_back(uint8_t(s->w));
+  out.push_back(uint8_t(s->h));
+  return out;
+}
+
+TEST(DigitGlyphs, LabelsDrawnFromGlyphsMatchLabelsDrawnBySdlTtf) {
+  TextRaster cached, plain;
+  plain.setDigitGlyphs(false);
+  ASSERT_TRUE(cached.ready());
+  struct Style {
+    int size;
+    uint32_t fill, outline;
+    int outlinePx;
+    TextAlign align;
+    int wrap;
+  } styles[] = {
+      {112, 0xFFFFFFFF, 0x1A1C29D9, 8, TextAlign::Center, 0},  // a run's score: outlined, outline see-through
+      {112, 0x00000040, 0, 0, TextAlign::Center, 0},           // its shadow
+      {36, 0xF2C94CFF, 0xFFFFFFE6, 3, TextAlign::Left, 0},     // a coin count
+      {20, 0x336699B0, 0x00000080, 2, TextAlign::Right, 0},    // both see-through
+      {48, 0xFFFFFFFF, 0, 0, TextAlign::Center, 60},           // broken into lines
+  };
+  std::vector<std::string> texts = {"0", "7", "12", "12\n345", "1 2 3 4", "99999", "1,250", "x2"};
+  for (int i = 0; i < 60; ++i) texts.push_back(std::to_string(i * 37 + i * i * 11));
+  for (const Style& s : styles) {
+    for (const std::string& text : texts) {
+      TextKey key;
+      key.text = text;
+      key.sizePx = s.size;
+      key.fill = s.fill;
+      key.outline = s.outline;
+      key.outlinePx = s.outlinePx;
+      key.align = static_cast<int>(s.align);
+      key.wrapWidth = s.wrap;
+      SCOPED_TRACE(std::to_string(s.size) + " px \"" + text + "\"");
+      auto ours = bytesOf(cached.render(key)), theirs = bytesOf(plain.render(key));
+      ASSERT_FALSE(theirs.empty());
+      EXPECT_TRUE(ours == theirs);
+      EXPECT_EQ(cached.measure(text, TextStyle{.sizePx = float(s.size)}),
+                plain.measure(text, TextStyle{.sizePx = float(s.size)}));
+    }
+  }
+  EXPECT_GT(cached.composedLines(), 100u);  // the glyphs did draw them
+  EXPECT_EQ(plain.composedLines(), 0u);
+}
+
+TEST(DigitGlyphs, ALabelDrawnOnlyOnceStaysWithSdlTtf) {
+  TextRaster text;
+  TextKey key;
+  key.sizePx = 40;
+  key.fill = 0xFFFFFFFF;
+  for (int i = 0; i < TextRaster::kDigitLinesBeforeLearning; ++i) {
+    key.text = std::to_string(100 + i);
+    ASSERT_TRUE(text.render(key));
+  }
+  EXPECT_EQ(text.composedLines(), 0u);
+  key.text = "104";
+  ASSERT_TRUE(text.render(key));
+  EXPECT_EQ(text.composedLines(), 1u);
+}
+
+}  // namespace
+}  // namespace eng::sdl
