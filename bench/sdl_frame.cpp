@@ -6,12 +6,16 @@
 //   SoftwareTarget    our CPU rasteriser (screenshots; the window without a GPU)
 //   SdlSoftware       SdlRenderBackend over SDL's own software renderer, for comparison
 //
-// Each reports the median and 99th percentile of per-frame thread CPU time.
+// Each reports the median and 99th percentile of the time a frame takes from
+// its first draw until its pixels are all in the surface (p50_ms, p99_ms), and
+// of the CPU time of all the program's threads in that time (cpu_p50_ms,
+// cpu_p99_ms): our rasteriser draws a frame on two threads.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/resources.h"
@@ -22,9 +26,9 @@ namespace {
 
 using namespace eng;
 
-double threadCpuMs() {
+double clockMs(clockid_t clock) {
   timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  clock_gettime(clock, &ts);
   return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
@@ -104,25 +108,27 @@ struct Scene {
   }
 };
 
-void report(benchmark::State& state, std::vector<double>& ms) {
+void report(benchmark::State& state, std::vector<double>& ms, const std::string& prefix) {
   std::sort(ms.begin(), ms.end());
   if (ms.empty()) return;
-  state.counters["p50_ms"] = ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-  state.counters["max_ms"] = ms.back();
+  state.counters[prefix + "p50_ms"] = ms[ms.size() / 2];
+  state.counters[prefix + "p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  state.counters[prefix + "max_ms"] = ms.back();
 }
 
 void run(benchmark::State& state, RenderBackend& backend) {
   Scene scene;
   for (int i = 0; i < 10; ++i) scene.draw(backend, i);  // rasterise the art and text once
-  std::vector<double> ms;
+  std::vector<double> ms, cpu;
   int frame = 10;
   for (auto _ : state) {
-    double t0 = threadCpuMs();
+    const double t0 = clockMs(CLOCK_MONOTONIC), c0 = clockMs(CLOCK_PROCESS_CPUTIME_ID);
     scene.draw(backend, frame++);
-    ms.push_back(threadCpuMs() - t0);
+    ms.push_back(clockMs(CLOCK_MONOTONIC) - t0);
+    cpu.push_back(clockMs(CLOCK_PROCESS_CPUTIME_ID) - c0);
   }
-  report(state, ms);
+  report(state, ms, "");
+  report(state, cpu, "cpu_");
 }
 
 void SoftwareTarget(benchmark::State& state) {
