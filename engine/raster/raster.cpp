@@ -70,6 +70,16 @@ inline int ceilSmall(float x) {
   return i + (static_cast<float>(i) < x);
 }
 
+// The first row whose centre is at or below y (rows beyond the canvas clamped).
+inline int rowAt(float y, int height) { return ceilSmall(std::clamp(y, -1.0f, height + 1.0f) - 0.5f); }
+
+// Whether the band draws any row of a shape spanning yMin..yMax within clip.
+bool bandHasRows(const Canvas& canvas, const Clip& clip, const Band& band, float yMin, float yMax) {
+  const int yStart = std::max(clip.y0, rowAt(yMin, canvas.height)),
+            yEnd = std::min(clip.y1, rowAt(yMax, canvas.height));
+  return band.nextRow(yStart) < yEnd;
+}
+
 // An edge from its upper to its lower end; x at a row centre.
 struct Edge {
   float x0, y0, slope;
@@ -387,8 +397,8 @@ bool isAffineQuad(const DrawVertex* const q[4], const Plane& plane, const TexInf
 }
 
 // Fills a triangle (n = 3) or an affine convex quad (n = 4) whose attributes follow plane.
-void fillPolygon(Canvas& canvas, const Clip& clip, const TexInfo* tex, bool opaqueTex, const DrawVertex* const* v,
-                 int n, const Plane& plane) {
+void fillPolygon(Canvas& canvas, const Clip& clip, const Band& band, const TexInfo* tex, bool opaqueTex,
+                 const DrawVertex* const* v, int n, const Plane& plane) {
   bool flat = true;
   for (int k = 1; k < n; ++k) flat = flat && v[k]->color == v[0]->color;
   uint32_t flatColor[4] = {0, 0, 0, 0};
@@ -434,12 +444,11 @@ void fillPolygon(Canvas& canvas, const Clip& clip, const TexInfo* tex, bool opaq
     if (b.y < a.y) std::swap(a, b);
     sides[count++] = {makeEdge(a, b), a.y, b.y};
   }
-  auto rowOf = [&](float y) { return ceilSmall(std::clamp(y, -1.0f, canvas.height + 1.0f) - 0.5f); };
-  int yStart = std::max(clip.y0, rowOf(yMin)), yEnd = std::min(clip.y1, rowOf(yMax));
+  int yStart = std::max(clip.y0, rowAt(yMin, canvas.height)), yEnd = std::min(clip.y1, rowAt(yMax, canvas.height));
   const float xLimitLo = clip.x0 - 1.0f, xLimitHi = clip.x1 + 1.0f;
   // Rows work out only what their span reads: texture coordinates, colours, or both.
   const int firstAttr = tex ? U : R, lastAttr = flat ? (tex ? V + 1 : R) : kAttrs;
-  for (int y = yStart; y < yEnd; ++y) {
+  for (int y = band.nextRow(yStart); y < yEnd; y = band.after(y)) {
     float yc = y + 0.5f;
     float left = xLimitHi, right = xLimitLo;
     int crossings = 0;
@@ -479,15 +488,15 @@ void fillPolygon(Canvas& canvas, const Clip& clip, const TexInfo* tex, bool opaq
 
 }  // namespace
 
-void clear(Canvas& canvas, uint32_t argb) {
-  for (int y = 0; y < canvas.height; ++y) {
+void clear(Canvas& canvas, uint32_t argb, const Band& band) {
+  for (int y = band.nextRow(0); y < canvas.height; y = band.after(y)) {
     uint32_t* row = canvas.pixels + static_cast<size_t>(y) * canvas.stride;
     std::fill(row, row + canvas.width, argb);
   }
 }
 
 void drawTriangles(Canvas& canvas, const Clip& clipIn, const Texture* texture, const DrawVertex* vertices,
-                   const int* indices, size_t indexCount) {
+                   const int* indices, size_t indexCount, const Band& band) {
   Clip clip{std::max(0, clipIn.x0), std::max(0, clipIn.y0), std::min(canvas.width, clipIn.x1),
             std::min(canvas.height, clipIn.y1)};
   if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
@@ -504,28 +513,44 @@ void drawTriangles(Canvas& canvas, const Clip& clipIn, const Texture* texture, c
       i += 3;
       continue;
     }
+    // Two triangles (a, b, c) (a, c, d) of one picture are filled as the quad a b c d.
+    const bool pair = i + 5 < indexCount && indices[i + 3] == indices[i] && indices[i + 4] == indices[i + 2];
+    if (band.count > 1) {
+      // None of these rows is this band's: another thread draws them, set-up and all.
+      float yMin = std::min({q[0]->pos.y, q[1]->pos.y, q[2]->pos.y}),
+            yMax = std::max({q[0]->pos.y, q[1]->pos.y, q[2]->pos.y});
+      size_t step = 3;
+      if (const DrawVertex* d = pair ? &vertices[indices[i + 5]] : nullptr; d && finite(*d)) {
+        yMin = std::min(yMin, d->pos.y);
+        yMax = std::max(yMax, d->pos.y);
+        step = 6;
+      }
+      if (!bandHasRows(canvas, clip, band, yMin, yMax)) {
+        i += step;
+        continue;
+      }
+    }
     Plane plane;
     bool flatOk = planeOf(*q[0], *q[1], *q[2], tex, plane);
-    // Two triangles (a, b, c) (a, c, d) of one picture are filled as the quad a b c d.
-    if (i + 5 < indexCount && indices[i + 3] == indices[i] && indices[i + 4] == indices[i + 2]) {
+    if (pair) {
       q[3] = &vertices[indices[i + 5]];
       if (flatOk && finite(*q[3]) && isAffineQuad(q, plane, tex)) {
-        fillPolygon(canvas, clip, tex, opaque, q, 4, plane);
+        fillPolygon(canvas, clip, band, tex, opaque, q, 4, plane);
         i += 6;
         continue;
       }
     }
-    if (flatOk) fillPolygon(canvas, clip, tex, opaque, q, 3, plane);
+    if (flatOk) fillPolygon(canvas, clip, band, tex, opaque, q, 3, plane);
     i += 3;
   }
 }
 
-void blit(Canvas& canvas, const Clip& clipIn, const Texture& src, int x, int y, uint8_t alpha) {
+void blit(Canvas& canvas, const Clip& clipIn, const Texture& src, int x, int y, uint8_t alpha, const Band& band) {
   int x0 = std::max({0, clipIn.x0, x}), y0 = std::max({0, clipIn.y0, y});
   int x1 = std::min({canvas.width, clipIn.x1, x + src.width}),
       y1 = std::min({canvas.height, clipIn.y1, y + src.height});
   if (x0 >= x1 || y0 >= y1 || alpha == 0) return;
-  for (int py = y0; py < y1; ++py) {
+  for (int py = band.nextRow(y0); py < y1; py = band.after(py)) {
     uint32_t* row = canvas.pixels + static_cast<size_t>(py) * canvas.stride;
     const uint32_t* srow = src.pixels + static_cast<size_t>(py - y) * src.stride - x;
     int px = x0;

@@ -35,11 +35,29 @@ struct Clip {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
-void clear(Canvas& canvas, uint32_t argb);
+// The rows one of several threads draws of a frame: the canvas is cut into
+// strips of kRows rows, dealt out in turn, so that every thread gets some of
+// each part of the picture. A pixel is drawn by exactly the same arithmetic
+// whichever band it is in, so drawing every band gives the pixels of one pass.
+struct Band {
+  static constexpr int kRows = 32;
+  static_assert((kRows & (kRows - 1)) == 0, "after() masks with kRows - 1");
+  int index = 0, count = 1;
+  // The first row at or after y that this band draws.
+  int nextRow(int y) const {
+    if (count <= 1 || y < 0) return y;
+    const int strip = y / kRows, behind = (index - strip % count + count) % count;
+    return behind == 0 ? y : (strip + behind) * kRows;
+  }
+  // The row this band draws after row y, one of its own (no division: it runs per row).
+  int after(int y) const { return ((y + 1) & (kRows - 1)) || count <= 1 ? y + 1 : y + 1 + (count - 1) * kRows; }
+};
+
+void clear(Canvas& canvas, uint32_t argb, const Band& band = {});
 
 // Draws indexed triangles; indices are trusted (the caller checks them).
 void drawTriangles(Canvas& canvas, const Clip& clip, const Texture* texture, const DrawVertex* vertices,
-                   const int* indices, size_t indexCount);
+                   const int* indices, size_t indexCount, const Band& band = {});
 
 // Whether these triangles, drawn with no texture, give every pixel of the
 // canvas one opaque colour: two halves of a rectangle that holds every pixel
@@ -48,7 +66,7 @@ bool fillsCanvas(const Canvas& canvas, const DrawVertex* vertices, size_t vertex
                  size_t indexCount);
 
 // Blends src over the canvas with its top-left corner at (x, y), scaled by alpha.
-void blit(Canvas& canvas, const Clip& clip, const Texture& src, int x, int y, uint8_t alpha);
+void blit(Canvas& canvas, const Clip& clip, const Texture& src, int x, int y, uint8_t alpha, const Band& band = {});
 
 // Whether every pixel of a texture is opaque (lets triangles skip blending).
 bool allOpaque(const Texture& texture);

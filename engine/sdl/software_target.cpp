@@ -146,6 +146,7 @@ bool SoftwareTarget::savePng(const std::string& path) {
 
 Color SoftwareTarget::pixel(int x, int y) const {
   if (!own_ || x < 0 || y < 0 || x >= own_->w || y >= own_->h) return {0, 0, 0, 0};
+  finishDraws();
   uint32_t p = static_cast<const uint32_t*>(own_->pixels)[y * (own_->pitch / 4) + x];
   return {((p >> 16) & 0xff) / 255.0f, ((p >> 8) & 0xff) / 255.0f, (p & 0xff) / 255.0f, (p >> 24) / 255.0f};
 }

@@ -23,13 +23,20 @@ SurfaceBackend::SurfaceBackend(SDL_Surface* surface, size_t spriteBudget)
   setSurface(surface);
 }
 
-SurfaceBackend::~SurfaceBackend() { unlock(); }
+SurfaceBackend::~SurfaceBackend() {
+  pending_.discard();
+  releaseHeld();
+  unlock();
+}
 
 bool SurfaceBackend::supportsFormat(Uint32 format) {
   return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
 }
 
 void SurfaceBackend::setSurface(SDL_Surface* surface) {
+  // Draws kept for the old surface go with it (a window's old surface is gone after a resize).
+  pending_.discard();
+  releaseHeld();
   unlock();
   surface_ = surface && supportsFormat(surface->format->format) ? surface : nullptr;
   clearPending_ = false;
@@ -70,7 +77,23 @@ void SurfaceBackend::clearUnlessCovered(const std::vector<DrawVertex>* first, co
   const bool wholeClip = !clipped_ || (clip_.x0 <= 0 && clip_.y0 <= 0 && clip_.x1 >= c.width && clip_.y1 >= c.height);
   if (first && wholeClip && raster::fillsCanvas(c, first->data(), first->size(), indices->data(), indices->size()))
     return;
-  raster::clear(c, clearTo_);
+  pending_.clear(clearTo_);
+}
+
+void SurfaceBackend::hold(SDL_Surface* surface) {
+  ++surface->refcount;  // SDL_FreeSurface frees it at zero
+  held_.push_back(surface);
+}
+
+void SurfaceBackend::releaseHeld() const {
+  for (SDL_Surface* s : held_) SDL_FreeSurface(s);
+  held_.clear();
+}
+
+void SurfaceBackend::finishDraws() const {
+  if (!surface_ || pending_.empty()) return;
+  pending_.draw(canvas());
+  releaseHeld();
 }
 
 void SurfaceBackend::setClip(const PixelRect& r) {
@@ -92,12 +115,13 @@ void SurfaceBackend::drawTriangles(const SpriteRef& texture, Vec2 texturePixels,
     SurfaceImage* image = sprites_.get(*texture, texturePixels);
     if (!image) return;  // broken art draws nothing (logged once by the cache)
     tex = &image->texture;
+    hold(image->surface.get());
   }
   const auto& idx = check_.valid(vertices, indices);
   lock();
   auto c = canvas();
   raster::Clip clip = clipped_ ? clip_ : raster::Clip{0, 0, c.width, c.height};
-  raster::drawTriangles(c, clip, tex, vertices.data(), idx.data(), idx.size());
+  pending_.triangles(clip, tex, vertices.data(), vertices.size(), idx.data(), idx.size());
 }
 
 void SurfaceBackend::drawText(const std::string& text, const PixelRect& box, const TextStyle& style) {
@@ -111,13 +135,15 @@ void SurfaceBackend::drawText(const std::string& text, const PixelRect& box, con
   lock();
   auto c = canvas();
   raster::Clip clip = clipped_ ? clip_ : raster::Clip{0, 0, c.width, c.height};
-  raster::blit(c, clip, image->texture, at.x, at.y, placement.alpha);
+  hold(image->surface.get());
+  pending_.blit(clip, image->texture, at.x, at.y, placement.alpha);
 }
 
 Vec2 SurfaceBackend::measureText(const std::string& text, const TextStyle& style) { return text_.measure(text, style); }
 
 void SurfaceBackend::endFrame() {
   clearUnlessCovered();
+  finishDraws();
   unlock();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // A RenderBackend that draws into a 32-bit SDL_Surface on the CPU with our span
 // rasteriser: the screenshot target, and the window's back end where there is
-// no GPU renderer.
+// no GPU renderer. A frame's draws are kept and drawn together (on two threads)
+// when it ends: its pixels are in the surface after endFrame().
 #include <SDL.h>
 
 #include <cstddef>
+#include <vector>
 
+#include "engine/raster/draw_list.h"
 #include "engine/raster/raster.h"
 #include "engine/raster/triangle_check.h"
 #include "engine/render/backend.h"
@@ -49,8 +52,17 @@ class SurfaceBackend : public RenderBackend {
   SpriteCache<SurfaceImage>& sprites() { return sprites_; }
   TextCache<SurfaceImage>& texts() { return texts_; }
 
+ protected:
+  // Draws what the frame has kept so far into the surface (a screenshot or a
+  // pixel read in the middle of a frame sees everything drawn before it).
+  void finishDraws() const;
+
  private:
   raster::Canvas canvas() const;
+  // Keeps surface alive until the kept draws that read it are done (the caches
+  // may drop a raster in the middle of a frame).
+  void hold(SDL_Surface* surface);
+  void releaseHeld() const;
   void lock();
   void unlock();
   // The frame's clear, left for its first draw: one that fills every pixel
@@ -67,6 +79,8 @@ class SurfaceBackend : public RenderBackend {
   SpriteCache<SurfaceImage> sprites_;
   TextCache<SurfaceImage> texts_;
   raster::TriangleCheck check_;
+  mutable raster::DrawList pending_;
+  mutable std::vector<SDL_Surface*> held_;
 };
 
 }  // namespace eng::sdl

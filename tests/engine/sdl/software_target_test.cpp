@@ -208,6 +208,29 @@ TEST(SoftwareTarget, EvictsTheLeastRecentlyUsedRastersBeyondItsBudget) {
   EXPECT_EQ(small.sprites().rasterisations(), 4u);
 }
 
+// A frame's draws are kept until it ends: art that the cache drops for newer
+// art in the middle of the frame is still there to be drawn.
+TEST(SoftwareTarget, ArtDroppedFromItsCacheMidFrameStillDraws) {
+  ScratchDir dir;
+  auto green = sdltest::spriteAt(dir.write("g.svg", sdltest::squareSvg(64, "#5cbb4c")), 64, 64);
+  auto red = sdltest::spriteAt(dir.write("r.svg", sdltest::squareSvg(64, "#e8423f")), 64, 64);
+  SoftwareTarget target(512, 512);
+  SurfaceBackend small(target.surface(), 100 * 1024);  // room for one 160 px raster
+  auto draw = [&](const SpriteRef& s, float x, float size) {
+    Vec2 q[4] = {{x, 0}, {x + size, 0}, {x + size, size}, {x, size}};
+    small.drawQuad(s, {size, size}, q, {1, 1, 1, 1});
+  };
+  small.beginFrame({0, 0, 0, 1});
+  draw(green, 0, 160);
+  draw(red, 200, 160);
+  draw(green, 0, 150);  // another size of green: red's raster goes too
+  EXPECT_GE(small.sprites().evictions(), 2u);
+  small.endFrame();
+  EXPECT_EQ(target.pixel(155, 155), Color::hex(0x5CBB4C));
+  EXPECT_EQ(target.pixel(355, 155), Color::hex(0xE8423F));
+  EXPECT_EQ(target.pixel(400, 300), Color(0, 0, 0, 1));
+}
+
 TEST(SoftwareTarget, BrokenOrMissingArtDrawsNothingAndLogsOnce) {
   ScratchDir dir;
   LogCapture log;
