@@ -156,8 +156,11 @@ const DigitGlyphs* TextRaster::digitsFor(OpenFont* f, const std::string& line, b
 int TextRaster::lineWidth(OpenFont* f, const std::string& line) {
   if (line.empty()) return 0;
   if (const DigitGlyphs* digits = digitsFor(f, line, false)) return digits->width(line);
+  if (auto known = f->widths.find(line); known != f->widths.end()) return known->second;
   int w = 0, h = 0;
   if (TTF_SizeUTF8(f->font.get(), line.c_str(), &w, &h) != 0) return 0;
+  if (f->widths.size() >= kWidthsKept) f->widths.clear();
+  f->widths.emplace(line, w);
   return w;
 }
 

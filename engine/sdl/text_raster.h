@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/raster/lru_cache.h"
@@ -76,6 +77,8 @@ class TextRaster {
   // The lines of digits a font draws before its glyphs are learned: a label
   // drawn once is left to SDL_ttf, one that keeps changing is not.
   static constexpr int kDigitLinesBeforeLearning = 3;
+  // How many line widths a font keeps before it forgets them all.
+  static constexpr size_t kWidthsKept = 512;
 
  private:
   struct OpenFont;
@@ -103,6 +106,9 @@ class TextRaster {
     FontPtr font;
     int outlinePx = 0;
     int digitLines = 0;  // drawn through SDL_ttf so far
+    // Widths of lines measured so far: every label is placed, and so measured,
+    // on every frame it is drawn.
+    std::unordered_map<std::string, int> widths;
     bool learnt = false;
     std::unique_ptr<DigitGlyphs> digits;  // null until learnt, or when it cannot be
   };
