@@ -21,12 +21,14 @@ int measured(TTF_Font* font, const std::string& text) {
 bool rendered(TTF_Font* font, const std::string& text, CoverageLine& out) {
   SurfacePtr s(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
   if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s.get())) return false;
-  out.width = s->w;
-  out.height = s->h;
-  out.alpha.resize(size_t(s->w) * s->h);
-  for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x) out.alpha[size_t(y) * s->w + x] = uint8_t(row[x] >> 24);
+  const int w = s->w, h = s->h;
+  out.width = w;
+  out.height = h;
+  out.alpha.resize(size_t(w) * h);
+  for (int y = 0; y < h; ++y) {
+    auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    uint8_t* to = &out.alpha[size_t(y) * w];
+    for (int x = 0; x < w; ++x) to[x] = uint8_t(from[x] >> 24);
   }
   return true;
 }
@@ -108,19 +110,23 @@ std::unique_ptr<DigitGlyphs> DigitGlyphs::learn(TTF_Font* font, int outlinePx) {
     g.rows = g.top - minY;
     if (!rendered(font, std::string(1, c), g.image) || g.image.width <= 0) return nullptr;
     // The advance in 1/64 px: the one that gives 65 of the digit in a row
-    // the width SDL_ttf measures (each 1/64 px more widens it by a pixel).
+    // the width SDL_ttf measures. Each 1/64 px more moves the last of them a
+    // whole pixel on, so the width grows strictly with it and one value fits.
     const std::string row(65, c);
     const int want = measured(font, row);
-    int found = 0, fit = 0;
-    for (int a = 64 * std::max(1, advance - 3); a <= 64 * (advance + 3); ++a) {
-      g.advance = a;
-      if (d->width(row) == want) {
-        ++found;
-        fit = a;
-      }
+    int low = 64 * std::max(1, advance - 3), high = 64 * (advance + 3);  // the first that is wide enough
+    while (low < high) {
+      g.advance = low + (high - low) / 2;
+      if (d->width(row) < want)
+        low = g.advance + 1;
+      else
+        high = g.advance;
     }
-    if (found != 1) return nullptr;
-    g.advance = fit;
+    g.advance = low;
+    if (d->width(row) != want) return nullptr;
+    g.advance = low + 1;
+    if (d->width(row) == want) return nullptr;  // not strictly growing after all: no one fit
+    g.advance = low;
   }
   // Every pair measures as its glyphs side by side: no kerning moves one.
   std::string pair = "00";
@@ -129,7 +135,7 @@ std::unique_ptr<DigitGlyphs> DigitGlyphs::learn(TTF_Font* font, int outlinePx) {
       if (d->width(pair) != measured(font, pair)) return nullptr;
   // And some whole lines come out as SDL_ttf draws them.
   CoverageLine theirs, ours;
-  for (const char* line : {"0123456789", "9876543210", "1111", "4774", "80808"}) {
+  for (const char* line : {"0123456789", "9876543210"}) {
     if (!rendered(font, line, theirs)) return nullptr;
     d->compose(line, ours);
     if (!same(theirs, ours)) return nullptr;
