@@ -62,6 +62,13 @@ std::vector<ControlReach> respondingControlsWhere(World& world, Keep keep, bool 
   return out;
 }
 
+// The control a press landing on this object goes to: its own, or its nearest ancestor's.
+const Selectable* controlOver(const GameObject& object) {
+  for (const GameObject* a = &object; a; a = a->parent())
+    if (auto* control = a->get<Selectable>()) return control;
+  return nullptr;
+}
+
 // Mixes one more word into a running hash.
 void mix(uint64_t& h, uint64_t v) {
   h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -98,16 +105,23 @@ uint64_t reachStamp(World& world) {
   mix(h, static_cast<uint64_t>(world.input.screenWidth));
   mix(h, static_cast<uint64_t>(world.input.screenHeight));
   walkUi(events->rootCanvases(), {}, [&](const UiNode& n) {
+    uint64_t catches = 0;
+    for (auto* g : n.object->getAll<Graphic>()) catches = catches * 2 + (g->raycastTarget && g->enabled());
+    auto* control = n.object->get<Selectable>();
+    // Only what catches presses and the controls themselves decide what a press
+    // reaches: art that takes no press may move as it likes (the splash's
+    // spinner turns every frame) without the controls being hit-tested again.
+    if (!catches && !control) return;
     mix(h, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(n.object)));  // 32 bits in a web build
     mix(h, n.layout.rect);
     const Affine2& m = n.layout.toCanvas;
     for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) mix(h, v);
     mix(h, n.clip);
     mix(h, static_cast<uint64_t>(n.interactable) | static_cast<uint64_t>(n.raycasts) << 1);
-    uint64_t catches = 0;
-    for (auto* g : n.object->getAll<Graphic>()) catches = catches * 2 + (g->raycastTarget && g->enabled());
     mix(h, catches);
-    if (auto* control = n.object->get<Selectable>())
+    // A press landing here goes to the nearest control above it, wherever that hangs.
+    if (catches) mix(h, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(controlOver(*n.object))));
+    if (control)
       mix(h, reinterpret_cast<uintptr_t>(control) ^ static_cast<uint64_t>(control->interactable) << 1 ^
                  static_cast<uint64_t>(control->isActiveAndEnabled()) << 2 ^
                  static_cast<uint64_t>(control->focusFirst) << 3 ^ static_cast<uint64_t>(control->takesFocus) << 4);

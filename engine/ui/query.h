@@ -40,8 +40,11 @@ std::vector<ControlReach> respondingControls(World& world);
 // It costs what the screen shows, not what lists hold beyond their windows.
 std::vector<Selectable*> reachableControls(World& world);
 // A number that changes whenever what reachableControls gives may change: a
-// hash of every walked object's place, clip and response to presses, of
-// whether each control takes the focus, and of the screen's size. Costs one walk of the UI, without hit tests.
+// hash of the place, clip and response to presses of every walked object that
+// catches presses or carries a control (art that does neither cannot change
+// what a press reaches), of the control each press-catcher hands its presses
+// to, of whether each control takes the focus, and of the screen's size. Costs
+// one walk of the UI, without hit tests.
 uint64_t reachStamp(World& world);
 // The names of the reached controls, in draw order.
 std::vector<std::string> controlNames(World& world);

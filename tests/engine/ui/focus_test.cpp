@@ -38,6 +38,47 @@ TEST_F(TwoButtons, AStillScreenIsHitTestedOnce) {
   EXPECT_EQ(focus().reachWorkedOut(), before) << "the focus moved among the same controls";
 }
 
+TEST_F(TwoButtons, ArtThatTakesNoPressMovesWithoutAHitTestAndWhatCatchesPressesIsFollowed) {
+  // A busy spinner over the screen, turning every frame, as the splash's does.
+  auto& spinner = ui::anchored(*root, "spinner", ui::TopLeft, {100, 500}, {300, 300});
+  spinner.add<ui::Image>(Color(1, 1, 1, 1)).raycastTarget = false;
+  frame();
+  const auto before = focus().reachWorkedOut();
+  for (int i = 0; i < 30; ++i) {
+    spinner.rotateZ(12);  // a whole turn in 30 frames
+    frame();
+  }
+  EXPECT_EQ(focus().reachWorkedOut(), before) << "the spinner takes no press: nothing it does changes the reach";
+  EXPECT_EQ(focus().focused(), left);
+
+  // The same art catching presses covers the left button: the focus leaves it.
+  spinner.get<ui::Image>()->raycastTarget = true;
+  frame();
+  EXPECT_EQ(focus().focused(), right);
+  EXPECT_GT(focus().reachWorkedOut(), before);
+
+  // A screen-sized control whose own picture takes no press, and a badge at its
+  // centre hung from a holder that takes none either: a press there lands on
+  // the badge, which hands it to no control.
+  world.destroy(&spinner);
+  int bigClicks = 0;
+  auto& big = counter(*root, "big", {360, 640}, {720, 1280}, bigClicks);
+  big.object().get<ui::Image>()->raycastTarget = false;
+  auto& holder = ui::anchored(*root, "holder", ui::TopLeft, {0, 0}, {720, 1280});
+  ui::anchored(holder, "badge", ui::TopLeft, {330, 610}, {60, 60}).add<ui::Image>(Color(1, 0, 0, 1));
+  frame();
+  key(Key::Tab);
+  key(Key::Tab);
+  EXPECT_NE(focus().focused(), &big) << "the press at its centre lands on the badge, which is no one's";
+  // The holder moved into the control: every press-catcher keeps its place and
+  // its turn in the draw order, but the press on the badge is now the control's.
+  holder.setParent(&big.object(), /*keepWorldPosition=*/true);
+  frame();
+  key(Key::Tab);
+  key(Key::Tab);
+  EXPECT_EQ(focus().focused(), &big) << "the badge hands its presses to the control it now hangs from";
+}
+
 TEST_F(TwoButtons, TheFocusFollowsControlsThatMoveComeAndGo) {
   ASSERT_EQ(focus().focused(), left);
   // Nothing lies below; then the right one moves under the left one, and a move down finds it.

@@ -234,6 +234,16 @@ TEST(FocusByTab, TabVisitsEveryReachableControlInDrawOrderAndShiftTabGoesBack) {
   EXPECT_EQ(focus.focused()->object().name, controls[(at + 1) % n]) << "Shift let go: forward again";
 }
 
+TEST(FocusOnTheSplash, TheTurningSpinnerAndCarAloneDoNotHaveTheControlsHitTestedAgain) {
+  test::EndlessScene scene;
+  scene.step();
+  auto& focus = scene.world().system<eng::ui::EventSystem>().focus();
+  const auto before = focus.reachWorkedOut();
+  scene.stepFor(4);  // the splash is still up and opaque: its spinner and car turn every frame
+  EXPECT_LE(focus.reachWorkedOut() - before, 2u) << "worked out again on every one of 240 frames";
+  EXPECT_EQ(focus.focused(), nullptr) << "the splash covers every control";
+}
+
 TEST(FocusRing, APointerPressHidesTheRingUntilTheNextKey) {
   test::EndlessScene scene;
   toHome(scene);
