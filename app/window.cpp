@@ -34,8 +34,8 @@ class WindowedGame {
 
   // One frame; false once the game is over (closed, quit, the script done).
   bool frame() { return loop_->step(); }
-  // Holds the desktop's frames to 60 Hz.
-  void wait() const { loop_->wait(); }
+  // Holds the desktop's frames to 60 Hz (fewer wake-ups while hidden).
+  void wait() { loop_->wait(); }
   // The exit code, after the last frame.
   int exitCode();
   // Whether the game ended because the player quit it.

@@ -18,6 +18,15 @@ double FramePacer::step(Clock::time_point now) {
     deadline_ = now + period;
     return kPeriod;
   }
+  if (hidden_) {
+    // The frame stands for its own 1/60 s, however late it runs. After a long
+    // stall (a stopped process) the time is dropped, as a shown frame clamps
+    // it, rather than run through all at once.
+    if (now - deadline_ > seconds(kHiddenWake)) deadline_ = now;
+    last_ = deadline_;
+    deadline_ += period;
+    return kPeriod;
+  }
   double real = std::chrono::duration<double>(now - last_).count();
   last_ = now;
   average_ += (std::clamp(real, 0.0, 1.0) - average_) * 0.1;
@@ -29,6 +38,7 @@ double FramePacer::step(Clock::time_point now) {
 
 FramePacer::Clock::duration FramePacer::waitTime(Clock::time_point now) const {
   if (!started_ || now >= deadline_) return Clock::duration::zero();
+  if (hidden_) return deadline_ + seconds(kHiddenWake - kPeriod) - now;
   if (trustVsync_ && average_ > kPeriod * 0.9) return Clock::duration::zero();
   return deadline_ - now;
 }

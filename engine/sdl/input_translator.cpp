@@ -228,6 +228,10 @@ bool InputTranslator::window(const SDL_Event& e, Input& input) {
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
       input.windowMinimised = true;
+      input.pointerHovers = false;  // nothing of the game is under the mouse any more
+      return true;
+    case SDL_WINDOWEVENT_LEAVE:
+      input.pointerHovers = false;
       return true;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:

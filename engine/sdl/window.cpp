@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/render_system.h"
+#include "engine/sdl/event_wait.h"
 #include "engine/sdl/render_backend.h"
 #include "engine/sdl/surface_backend.h"
 
@@ -396,15 +397,25 @@ WindowLoop::WindowLoop(World &world, Window &window, LoopOptions loop)
 }
 
 bool WindowLoop::step() {
-  over_ = over_ || world_.quitRequested() || !window_.pumpEvents(world_.input);
+  // Frames that a hidden window runs back to back read the events once, at the
+  // first of them: nothing new can have come in between.
+  if (pumpNext_)
+    over_ = over_ || world_.quitRequested() || !window_.pumpEvents(world_.input);
+  else
+    over_ = over_ || world_.quitRequested() || window_.closeRequested();
   if (over_) return false;
-  double dt = pacer_.step(FramePacer::Clock::now());
+  const auto now = FramePacer::Clock::now();
+  // Shown again, the window is drawn at once; with real time, once the frames
+  // owed from while it was hidden have run, so that no game time is lost.
+  const bool hidden = !window_.showing() || (!loop_.fixedStep && pacer_.hidden() && pacer_.owed(now));
+  pacer_.setHidden(hidden);
+  double dt = pacer_.step(now);
   if (loop_.fixedStep) dt = World::kHeadlessStep;
   if (loop_.beforeFrame && !loop_.beforeFrame(world_)) {
     over_ = true;
     return false;
   }
-  world_.system<RenderSystem>().drawEachFrame = window_.showing();
+  world_.system<RenderSystem>().drawEachFrame = !hidden;
   const StillFrameSkip &screen = *window_.backend();
   const uint64_t presented = screen.presentedFrames();
   world_.frame(dt);
@@ -419,8 +430,21 @@ bool WindowLoop::step() {
   return true;
 }
 
-void WindowLoop::wait() const {
-  if (loop_.paced) pacer_.wait();
+void WindowLoop::wait() {
+  pumpNext_ = true;
+  if (!loop_.paced) return;
+  const auto now = FramePacer::Clock::now();
+  if (!pacer_.hidden()) {
+    pacer_.wait();
+    return;
+  }
+  // Hidden: asleep until a wake-up's worth of frames is owed, unless the
+  // window system has something first (the window shown again).
+  const auto sleep = pacer_.waitTime(now);
+  if (sleep > FramePacer::Clock::duration::zero())
+    waitForWindowEvents(window_.sdlWindow(), sleep);
+  else
+    pumpNext_ = false;  // still owed from the last wake-up
 }
 
 int runWindow(World &world, Window &window, const LoopOptions &loop) {

@@ -133,7 +133,10 @@ class WindowLoop {
   // window has closed, the game has quit, a hook said stop or maxFrames ran.
   bool step();
   // Sleeps to hold 60 Hz after a step (unless the options ask for no pacing).
-  void wait() const;
+  // While the window cannot be seen, it sleeps until a few frames are owed, and
+  // those run back to back (each of 1/60 s, as at 60 Hz); an event (the window
+  // shown again) wakes it at once.
+  void wait();
 
  private:
   World& world_;
@@ -142,6 +145,7 @@ class WindowLoop {
   FramePacer pacer_;
   uint64_t frames_ = 0;
   bool over_ = false;
+  bool pumpNext_ = true;  // false between frames a hidden window owes from one wake-up
 };
 
 // Runs frames until the window closes, the game quits (world.quit()), a hook

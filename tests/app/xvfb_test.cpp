@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -342,6 +343,57 @@ TEST_F(OnADesktopWithAWindowManager, TheWindowOpensWhereItWasLeftLaunchAfterLaun
   const nlohmann::json first = saved();
   ASSERT_EQ(run("frames 3\n").code, 0);
   EXPECT_EQ(saved(), first);
+}
+
+TEST_F(OnADesktopWithAWindowManager, AMinimisedWindowKeepsItsFramesUndrawnAndDrawsEveryOneOnceShownAgain) {
+  const std::string xdotool = test::onPath("xdotool");
+  if (xdotool.empty()) GTEST_SKIP() << "minimising the window needs xdotool";
+  std::vector<std::string> env = environment();
+  env.push_back("SKIVO_LOG=debug");
+  test::LiveChild game(gameArgs(), dir_ / "stderr", env);
+  auto dump = [&](const std::string& script) {
+    EXPECT_TRUE(game.send(script + "dump\n"));
+    std::optional<std::string> line = game.readLine();
+    return line ? nlohmann::json::parse(*line) : nlohmann::json();
+  };
+  auto tool = [&](std::vector<std::string> args) {
+    test::ChildRun run;
+    run.args = {xdotool};
+    run.args.insert(run.args.end(), args.begin(), args.end());
+    run.dropEnv = {"DISPLAY="};
+    run.addEnv = {desktop_->displayVariable()};
+    return test::runChild(run, dir_ / "xdotool");
+  };
+  fs::create_directories(dir_ / "xdotool");
+
+  const nlohmann::json shown = dump("frames 3\n");
+  ASSERT_TRUE(shown.contains("frame")) << test::slurp(dir_ / "stderr");
+  const test::ChildResult found = tool({"search", "--sync", "--pid", std::to_string(game.pid())});
+  ASSERT_EQ(found.code, 0) << found.err;
+  const std::string window = found.out.substr(0, found.out.find('\n'));
+  ASSERT_EQ(tool({"windowminimize", "--sync", window}).code, 0);
+  // The splash's spinner turns on every frame: a window that showed would present each one.
+  const nlohmann::json minimised = dump("wait 1\n");
+  // Shown again while it runs the next stretch.
+  ASSERT_TRUE(game.send("wait 4\n"));
+  ASSERT_EQ(tool({"windowactivate", "--sync", window}).code, 0);
+  const nlohmann::json again = dump("");
+  game.closeInput();
+  EXPECT_EQ(game.wait(), 0);
+
+  const std::string err = test::slurp(dir_ / "stderr");
+  const long a = shown["frame"], b = minimised["frame"], c = again["frame"];
+  ASSERT_EQ(b - a, 60) << err;
+  ASSERT_EQ(c - b, 240) << err;
+  EXPECT_NEAR(minimised["time"].get<double>() - shown["time"].get<double>(), 1.0, 1e-9)
+      << "every frame while minimised is a step of 1/60 s";
+  const std::set<long> presented = presentedFrames(err);
+  // The frame after the first dump was set going before the window was minimised.
+  EXPECT_EQ(presented.upper_bound(a + 1), presented.upper_bound(b)) << "a minimised window draws nothing";
+  auto first = presented.upper_bound(b);
+  ASSERT_NE(first, presented.end()) << "shown again, the window draws: " << err;
+  EXPECT_LE(*first, c);
+  for (long f = *first; f <= c; ++f) EXPECT_TRUE(presented.count(f)) << "frame " << f << " of the spinner not shown";
 }
 
 TEST_F(OnABareDesktop, ASavedSizeLargerThanTheScreenOpensNoLargerThanTheScreen) {

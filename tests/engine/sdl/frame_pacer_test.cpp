@@ -47,5 +47,28 @@ TEST(FramePacer, TrustsVsyncOnlyWhileItReallyHoldsFramesBack) {
   EXPECT_GT(secs(p.waitTime(at(t + 0.002))), 0.01);
 }
 
+TEST(FramePacer, HiddenFramesAreSixtiethsRunTogetherAtEachWakeUpAndNoTimeIsLost) {
+  FramePacer p;
+  p.step(at(0));
+  p.setHidden(true);
+  // Asleep until a wake-up's worth of frames is owed.
+  EXPECT_NEAR(secs(p.waitTime(at(0.001))), FramePacer::kHiddenWake - 0.001, 1e-6);
+  int frames = 0;
+  while (p.owed(at(0.25))) {
+    EXPECT_DOUBLE_EQ(p.step(at(0.25)), 1.0 / 60) << "frame " << frames;
+    ++frames;
+  }
+  EXPECT_EQ(frames, 15) << "the frames due at 1/60, 2/60 ... 15/60 s";
+  EXPECT_GT(secs(p.waitTime(at(0.25))), 0.2);
+  // Woken early (the window shown again): the next frame is the real time since the last one's mark.
+  p.setHidden(false);
+  EXPECT_NEAR(p.step(at(0.26)), 0.26 - 15.0 / 60, 1e-6);
+
+  // A stopped process is not raced through the time it was stopped.
+  p.setHidden(true);
+  EXPECT_DOUBLE_EQ(p.step(at(60)), 1.0 / 60);
+  EXPECT_FALSE(p.owed(at(60)));
+}
+
 }  // namespace
 }  // namespace eng::sdl

@@ -162,6 +162,28 @@ TEST(InputTranslator, TheWindowsFocusAndMinimisingAreKeptAndALostFocusLetsGoOfKe
   EXPECT_TRUE(in.windowFocused);
 }
 
+TEST(InputTranslator, TheMouseRestsOverTheGameOnlyWhileItIsInAWindowThatShows) {
+  struct Case {
+    const char* what;
+    Uint8 event;
+  } cases[] = {{"left the window", SDL_WINDOWEVENT_LEAVE},
+               {"minimised", SDL_WINDOWEVENT_MINIMIZED},
+               {"hidden", SDL_WINDOWEVENT_HIDDEN}};
+  for (const Case& c : cases) {
+    InputTranslator t;
+    Input in;
+    t.handle(mouseMotion(100, 200), in);
+    ASSERT_TRUE(in.pointerHovers);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = c.event;
+    t.handle(e, in);
+    EXPECT_FALSE(in.pointerHovers) << c.what;
+    t.handle(mouseMotion(110, 200), in);
+    EXPECT_TRUE(in.pointerHovers) << c.what << ", then moved over the window again";
+  }
+}
+
 TEST(InputTranslator, AScriptedGamepadButtonIsTheSameKeyAsARealOne) {
   // The runner's virtual gamepad names these buttons; a real controller's reach the game the same way.
   for (PadButton b : {PadButton::A, PadButton::B, PadButton::DpadLeft, PadButton::DpadRight, PadButton::DpadUp,
