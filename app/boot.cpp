@@ -34,27 +34,41 @@ void registerContentOnce() {
   std::call_once(once, [] { content::registerContent(); });
 }
 
+OpenedStore openStore(const Options& options) {
+  OpenedStore store;
+  if (options.dataDir) {
+    if (!ensureDataDir(*options.dataDir, &store.error)) {
+      store.ok = false;
+      return store;
+    }
+    store.dataDir = *options.dataDir;
+  } else {
+    std::string why;
+    if (auto dir = defaultDataDir(&why); dir && ensureDataDir(*dir, &why))
+      store.dataDir = *dir;
+    else
+      eng::log::warn("boot: ", why, "; settings are kept in memory and will not be saved");
+  }
+  if (store.dataDir)
+    eng::Settings::open(*store.dataDir, options.headless || options.script ? eng::Settings::kFixedFrameWrites
+                                                                           : eng::Settings::kRealTimeWrites);
+  else
+    eng::Settings::openInMemory();
+  return store;
+}
+
 std::unique_ptr<Session> Session::boot(const Options& options, BootConfig config, std::string* error) {
   eng::Resources::get().logRoots();  // where the art and sounds come from: an installed game's own, or the build's
   std::unique_ptr<Session> s(new Session());
   s->options_ = options;
 
   // Data directory and settings first: content and the first scene read them.
-  if (options.dataDir) {
-    if (!ensureDataDir(*options.dataDir, error)) return nullptr;
-    s->dataDir_ = *options.dataDir;
-  } else {
-    std::string why;
-    if (auto dir = defaultDataDir(&why); dir && ensureDataDir(*dir, &why))
-      s->dataDir_ = *dir;
-    else
-      eng::log::warn("boot: ", why, "; settings are kept in memory and will not be saved");
+  OpenedStore store = config.store.valid() ? config.store.get() : openStore(options);
+  if (!store.ok) {
+    if (error) *error = store.error;
+    return nullptr;
   }
-  if (s->dataDir_)
-    eng::Settings::open(*s->dataDir_, options.headless || options.script ? eng::Settings::kFixedFrameWrites
-                                                                         : eng::Settings::kRealTimeWrites);
-  else
-    eng::Settings::openInMemory();
+  s->dataDir_ = store.dataDir;
   eng::setPersistentDataPath(s->dataDir_);  // downloaded icons are cached beside the settings
 
   eng::Random::setRunSeed(options.seed);

@@ -8,6 +8,7 @@
 // device, resources), so one Session runs at a time.
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,16 @@
 
 namespace app {
 
+// The data directory and the settings store in it, opened: the first thing a
+// boot needs, since content and the first scene read the store.
+struct OpenedStore {
+  bool ok = true;  // false when options.dataDir cannot be had (error says why)
+  std::string error;
+  std::optional<std::filesystem::path> dataDir;  // nullopt: settings are kept in memory
+};
+// Opens the store for these options (process-wide, as Session does).
+OpenedStore openStore(const Options& options);
+
 struct BootConfig {
   int scene = 0;                               // the scene loaded at start
   std::shared_ptr<eng::RenderBackend> render;  // null: a NullRenderBackend
@@ -28,6 +39,9 @@ struct BootConfig {
   // Runs once the systems exist, just before the first scene loads (the window
   // sets the screen size here, so the scene is laid out for it).
   std::function<void(eng::World&)> beforeScene;
+  // openStore(options) already under way (the window opens the store on a
+  // thread while X sets the window up); when not valid, boot opens it itself.
+  std::future<OpenedStore> store;
 };
 
 class Session {

@@ -5,8 +5,10 @@
 #include "app/run.h"
 #include "app/script_runner.h"
 #include "app/window_state.h"
+#include "engine/core/beside.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/platform/settings.h"
 #include "engine/sdl/audio_backend.h"
 #include "engine/sdl/virtual_pad.h"
 #include "engine/sdl/window.h"
@@ -55,6 +57,9 @@ class WindowedGame {
 std::unique_ptr<WindowedGame> WindowedGame::open(const Options& options, std::istream* script, std::ostream& out,
                                                  std::ostream& err) {
   std::unique_ptr<WindowedGame> g(new WindowedGame(err));
+  BootConfig boot;
+  // SQLite opens the store while X sets the window up.
+  boot.store = eng::beside([options] { return openStore(options); });
   std::string why;
   // The window's place is kept beside the progress; a data folder that cannot be
   // made is reported by the boot below, the window just opens at its default place.
@@ -69,10 +74,11 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const Options& options, std::is
   g->window_ = eng::sdl::Window::open(windowOptions, &why);
   if (!g->window_) {
     err << "skivo: cannot open the window: " << why << " (--headless runs without one)\n";
+    boot.store.wait();
+    eng::Settings::close();  // there is no game to keep it for
     return nullptr;
   }
 
-  BootConfig boot;
   boot.render = g->window_->backend();
   boot.audio = std::make_shared<eng::sdl::SdlAudioBackend>();
   // A scripted run keeps opened pages in the record instead of opening them.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "engine/core/beside.h"
 #include "engine/core/log.h"
 #include "engine/render/render_system.h"
 #include "engine/sdl/event_wait.h"
@@ -184,21 +185,18 @@ void hangUpIsTermination() {
   sigaction(SIGHUP, &hangUp, nullptr);
 }
 
-void loadIcon(SDL_Window *window, const std::string &file) {
-  if (file.empty()) return;
+// The icon's picture, or null (with a log line) when the file gives none. Runs
+// on a thread of its own: it touches neither the window nor SDL's video state.
+SurfacePtr loadIcon(const std::string &file) {
   SDL_RWops *rw = SDL_RWFromFile(file.c_str(), "rb");
-  SDL_Surface *icon = rw ? IMG_LoadSizedSVG_RW(rw, 256, 256) : nullptr;
+  SurfacePtr icon(rw ? IMG_LoadSizedSVG_RW(rw, 256, 256) : nullptr);
   if (!icon && rw) {
     SDL_RWseek(rw, 0, RW_SEEK_SET);
-    icon = IMG_Load_RW(rw, 0);
+    icon.reset(IMG_Load_RW(rw, 0));
   }
   if (rw) SDL_RWclose(rw);
-  if (!icon) {
-    log::warn("window: no icon from ", file, ": ", SDL_GetError());
-    return;
-  }
-  SDL_SetWindowIcon(window, icon);
-  SDL_FreeSurface(icon);
+  if (!icon) log::warn("window: no icon from ", file, ": ", SDL_GetError());
+  return icon;
 }
 
 bool displayNear60Hz(SDL_Window *window) {
@@ -257,6 +255,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions &options, std::string *
     return std::unique_ptr<Window>();
   };
   std::unique_ptr<Window> w(new Window());
+  // Drawn beside the launch, so that neither the first frame nor the one after
+  // it waits for the icon.
+  if (!options.iconFile.empty()) w->icon_ = beside([file = options.iconFile] { return loadIcon(file); });
   w->video_ = std::make_unique<Subsystem>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (!w->video_->ok()) return fail("no display: " + w->video_->error());
   w->gamepads_ = std::make_shared<Gamepads>();
@@ -275,7 +276,6 @@ std::unique_ptr<Window> Window::open(const WindowOptions &options, std::string *
   }
   if (!w->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(w->window_, kMinWidth, kMinHeight);
-  w->iconFile_ = options.iconFile;
   if (spot.saved && !spot.fullscreen && !options.hidden) putClientAreaAt(w->window_, spot.x, spot.y);
   // Full screen from the start: the windowed place to come back to is the one
   // asked for.
@@ -294,9 +294,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions &options, std::string *
 }
 
 void Window::showIcon() {
-  if (iconFile_.empty()) return;
-  loadIcon(window_, iconFile_);
-  iconFile_.clear();
+  if (!readyOrDeferred(icon_)) return;
+  if (SurfacePtr icon = icon_.get()) SDL_SetWindowIcon(window_, icon.get());
 }
 
 Window::~Window() {

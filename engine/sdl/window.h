@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,8 +82,9 @@ class Window {
   // input.screenWidth/Height). False once the window has been asked to close.
   bool pumpEvents(Input& input);
   bool closeRequested() const { return closeRequested_; }
-  // Gives the window its icon, once: the loop calls it after the first frame is
-  // on screen, so drawing the icon does not hold that frame up.
+  // Gives the window its icon once it has been drawn (on a thread of its own,
+  // from the launch on); the loop calls it after every frame it presents, so
+  // the icon holds up no frame.
   void showIcon();
 
   static constexpr int kMinWidth = 180, kMinHeight = 320;
@@ -104,7 +106,7 @@ class Window {
   bool closeRequested_ = false;
   WindowPlacement windowed_;
   InputTranslator translator_;
-  std::string iconFile_;  // until showIcon() has drawn it
+  std::future<SurfacePtr> icon_;  // being drawn, until showIcon() has set it
 };
 
 struct LoopOptions {
