@@ -145,13 +145,14 @@ void buildHomeScreen(World& w, GameObject& canvas, game::UIManager& ui) {
 
   auto& bestCard = node(w, main, "BestCard", anchor::Top, {0, 326}, {320, 76});
   card(bestCard, Color(0.08f, 0.09f, 0.13f, 0.5f), 42, false).raycastTarget = false;
-  auto& trophy = node(w, bestCard, "Trophy", anchor::Left, {44, 0}, {52, 52});
-  picture(trophy, "Sprite/Slicing/trophy");
-  // Centred in the room right of the trophy, as the coin pill's number is.
-  auto& bestText = node(w, bestCard, "homeHighscoreText", anchor::Left, {96, 0}, {210, 70});
-  bestText.get<RectTransform>()->pivot = {0, 0.5f};
+  // The trophy leads the number, the two centred on the card as one, whatever
+  // the score's length.
+  auto& bestText = node(w, bestCard, "homeHighscoreText", anchor::Center, {0, 0}, {288, 70});
   auto& bt = label(bestText, "0", 44, palette::Gold);
   bt.shrinkToFit = true;
+  bt.leadIcon = Resources::get().sprite("Sprite/Slicing/trophy");
+  bt.leadSize = 52;
+  bt.leadGap = 16;
   ui.homeHighscoreText = Ref<Text>(&bt);
 
   auto& garage = node(w, main, "CarBadge", anchor::Center, {0, -108}, {220, 220});

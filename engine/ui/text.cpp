@@ -93,13 +93,35 @@ const Text::Laid& Text::laidOut(RenderBackend& backend, float scale, Vec2 boxPx)
   return laid_;
 }
 
+// Draws the lead icon in the group's place and returns the text's own box in it.
+Rect Text::placeLead(PaintContext& ctx, const Rect& box, const Laid& laid, float scale) const {
+  // The icon at its own aspect inside a square of leadSize.
+  const float w = std::max(leadIcon->width, 1e-3f), h = std::max(leadIcon->height, 1e-3f);
+  const Vec2 iconPx = Vec2{w >= h ? 1 : w / h, w >= h ? h / w : 1} * (leadSize * scale);
+  const float gapPx = leadGap * scale;
+  if (laid.width < 0) laid.width = ctx.backend.measureText(laid.shown, laid.style).x;
+  const float textW = std::min(laid.width, std::max(0.0f, box.w - iconPx.x - gapPx));
+  const float group = iconPx.x + gapPx + textW;
+  const float share = align == TextAlign::Left ? 0 : align == TextAlign::Right ? 1 : 0.5f;
+  const float left = box.x + std::max(0.0f, box.w - group) * share;
+  const Rect icon{left, box.y + (box.h - iconPx.y) * 0.5f, iconPx.x, iconPx.y};
+  const Vec2 c[4] = {
+      {icon.x, icon.y}, {icon.x + icon.w, icon.y}, {icon.x + icon.w, icon.y + icon.h}, {icon.x, icon.y + icon.h}};
+  ctx.backend.drawQuad(leadIcon, {icon.w, icon.h}, c, ctx.apply(Color{1, 1, 1, 1}));
+  return {left + iconPx.x + gapPx, box.y, textW, box.h};
+}
+
 void Text::draw(PaintContext& ctx) const {
   if (text.empty()) return;
   Rect box = bounds(ctx.layout.rect, ctx.toPixels);
   float scale = ctx.toPixels.axisScale().y;
-  const Laid& laid = laidOut(ctx.backend, scale, {box.w, box.h});
+  const bool lead = leadIcon && leadSize > 0 && !fromTop;
+  // The text is laid out in the room the icon leaves.
+  const float leadPx = lead ? (leadSize + leadGap) * scale : 0;
+  const Laid& laid = laidOut(ctx.backend, scale, {std::max(0.0f, box.w - leadPx), box.h});
   TextStyle style = laid.style;
   if (style.sizePx <= 0 || laid.shown.empty()) return;
+  if (lead) box = placeLead(ctx, box, laid, scale);
   if (fromTop) box.h = std::min(box.h, laid.height);  // the lines' own height, at the rect's top
   const float shrink = fontSize * scale > 0 ? style.sizePx / (fontSize * scale) : 1;
   if (shadowColor.a > 0) {

@@ -8,10 +8,15 @@
 // with `ellipsis` the last line that fits ends in one when text is left over.
 // Labels do not catch presses unless raycastTarget is set.
 //
+// A one-line label may lead with an icon (a trophy before a best score): the
+// icon and the text are placed as one group by `align`, however wide the
+// text is, and the text shrinks to the room the icon leaves.
+//
 // A label never lays out more than its rect can show, and one whose text,
 // look and size on screen are as on its last drawing is not laid out again.
 #include <string>
 
+#include "engine/core/resources.h"
 #include "engine/ui/graphic.h"
 
 namespace eng::ui {
@@ -33,6 +38,9 @@ class Text : public Graphic {
   float smallestFontSize = 0;      // canvas units: shrinkToFit goes no smaller (0: as far as it takes)
   bool ellipsis = false;           // what does not fit is cut, and an ellipsis shows where
   bool fromTop = false;            // lines from the rect's top, broken at spaces (else centred)
+  SpriteRef leadIcon;              // drawn before the text, at its own aspect; not with fromTop
+  float leadSize = 0;              // canvas units: the icon's height, and its width at most
+  float leadGap = 0;               // canvas units between the icon and the text
 
   // The style the text is drawn in, in output pixels, in a rect boxPx in size:
   // fontSize times scale, shrunk to the rect's width when shrinkToFit is set.
@@ -56,9 +64,11 @@ class Text : public Graphic {
     std::string shown;                     // the text to draw: cut, and broken into lines where it must be
     TextStyle style;                       // size and outline in pixels
     float height = 0;                      // of the lines, when from the top
+    mutable float width = -1;              // of the line, measured when first asked for
     bool operator==(const Laid& o) const;  // what it was laid out for, the text aside
   };
   const Laid& laidOut(RenderBackend& backend, float scale, Vec2 boxPx) const;
+  Rect placeLead(PaintContext& ctx, const Rect& box, const Laid& laid, float scale) const;
 
   mutable Laid laid_;
 };

@@ -60,6 +60,53 @@ TEST_F(Labels, ALabelDrawnAgainUnchangedIsNotLaidOutAgain) {
   EXPECT_GT(backend.measures, 0u) << "a new size is laid out anew";
 }
 
+// A label that leads with an icon: the two placed as one group by the
+// label's alignment, the text in the room the icon leaves.
+TEST_F(Labels, ALeadIconAndItsTextArePlacedTogetherByTheAlignment) {
+  struct Case {
+    TextAlign align;
+    float iconLeft;  // output pixels; the label's rect starts at 100 and is 300 wide
+  } cases[] = {{TextAlign::Center, 190}, {TextAlign::Left, 100}, {TextAlign::Right, 280}};
+  auto& t = label("987", {300, 60}, 40);  // 60 px wide on this back end
+  t.leadIcon = fakeSprite("trophy", 200, 100);
+  t.leadSize = 50;  // a wide icon: 50 x 25
+  t.leadGap = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.align));
+    t.align = c.align;
+    const auto calls = draw();
+    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_FALSE(calls[0].isText);
+    ASSERT_TRUE(calls[0].texture);
+    EXPECT_EQ(calls[0].texture->path, "trophy");
+    const auto& v = calls[0].vertices;
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_FLOAT_EQ(v[0].pos.x, c.iconLeft);
+    EXPECT_FLOAT_EQ(v[2].pos.x - v[0].pos.x, 50);
+    EXPECT_FLOAT_EQ(v[2].pos.y - v[0].pos.y, 25) << "at its own aspect";
+    EXPECT_FLOAT_EQ(v[0].pos.y, 100 + (60 - 25) / 2.0f) << "centred down the rect";
+    ASSERT_TRUE(calls[1].isText);
+    EXPECT_FLOAT_EQ(calls[1].box.x, c.iconLeft + 60);
+    EXPECT_FLOAT_EQ(calls[1].box.w, 60);
+  }
+}
+
+TEST_F(Labels, ALeadIconLeavesALongTextOnlyTheRestOfTheRectToShrinkInto) {
+  auto& t = label("12345678901234", {300, 60}, 40);  // 280 px at 40
+  t.shrinkToFit = true;
+  t.leadIcon = fakeSprite("trophy");
+  t.leadSize = 50;
+  t.leadGap = 10;
+  const auto calls = draw();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_FLOAT_EQ(calls[0].vertices[0].pos.x, 100) << "the group fills the rect from its left";
+  const auto& text = calls[1];
+  EXPECT_LT(text.style.sizePx, 40) << "shrunk to what the icon leaves";
+  EXPECT_GE(text.box.x, 160);
+  EXPECT_LE(text.box.x + text.box.w, 400.5f);
+  EXPECT_LE(backend.measureText(text.text, text.style).x, text.box.w + 0.5f);
+}
+
 struct HugeCase {
   const char* name;
   bool shrink, ellipsis, fromTop;
