@@ -9,11 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "content/level_values.h"
+#include "engine/platform/settings_store.h"
 #include "support/headless_game.h"
 
 namespace {
 
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 // Whether this build runs under AddressSanitizer (and so the game it starts).
 #if defined(__SANITIZE_ADDRESS__)
@@ -80,29 +82,35 @@ TEST_F(LevelPlay, TheAutopilotCompletesLevelsOneTwoAndThreeInARow) {
 
 // The bar counts the planned pieces only; it must not read full while road is
 // still ahead. The car crosses the line kCompletePanelDelay before the panel.
+// Later levels lay more and harder pieces: the stored level is set beforehand.
 TEST_F(LevelPlay, TheProgressBarFillsAsTheCarReachesTheFinishLine) {
-  constexpr int kSamples = 700;  // 35 s in steps of 3 frames: level 1 and its panel
-  std::ostringstream script;
-  script << kToLevels << "autopilot on\n";
-  for (int i = 0; i < kSamples; ++i) script << "frames 3\ndump\nprobe levelCompleteScreen\n";
-  auto lines = play(script.str());
-  ASSERT_EQ(lines.size(), 2u * kSamples);
-  std::optional<double> full, panel;
-  double lastProgress = 0;
-  for (size_t i = 0; i + 1 < lines.size() && !panel; i += 2) {
-    const json& d = lines[i];
-    ASSERT_EQ(d["level"], 1);
-    const double progress = d["progress"], max = d["progressMax"];
-    EXPECT_GE(progress, lastProgress) << "the bar never goes back, at " << d["time"];
-    lastProgress = progress;
-    if (!full && max > 0 && progress >= max) full = d["time"].get<double>();
-    if (lines[i + 1]["active"] == true) panel = d["time"].get<double>();
+  for (const int level : {1, 4, 9}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    fs::remove_all(dir_ / "data");
+    eng::SqliteSettingsStore::open(dir_ / "data")->setInt("CurrentLevel", level);
+    const int samples = 175 * (level + 4);  // steps of 3 frames: the level and its panel, with room
+    std::ostringstream script;
+    script << kToLevels << "autopilot on\n";
+    for (int i = 0; i < samples; ++i) script << "frames 3\ndump\nprobe levelCompleteScreen\n";
+    auto lines = play(script.str());
+    ASSERT_EQ(lines.size(), 2u * samples);
+    std::optional<double> full, panel;
+    double lastProgress = 0;
+    for (size_t i = 0; i + 1 < lines.size() && !panel; i += 2) {
+      const json& d = lines[i];
+      ASSERT_EQ(d["level"], level);
+      const double progress = d["progress"], max = d["progressMax"];
+      EXPECT_GE(progress, lastProgress) << "the bar never goes back, at " << d["time"];
+      lastProgress = progress;
+      if (!full && max > 0 && progress >= max) full = d["time"].get<double>();
+      if (lines[i + 1]["active"] == true) panel = d["time"].get<double>();
+    }
+    ASSERT_TRUE(panel) << "the level was not completed";
+    ASSERT_TRUE(full);
+    const double line = *panel - content::level_values::kCompletePanelDelay;
+    EXPECT_LE(*full, line + 0.06) << "the bar is full by the line";
+    EXPECT_GE(*full, line - 0.5) << "the bar read full " << line - *full << " s before the line";
   }
-  ASSERT_TRUE(panel) << "level 1 was not completed";
-  ASSERT_TRUE(full);
-  const double line = *panel - content::level_values::kCompletePanelDelay;
-  EXPECT_LE(*full, line + 0.06) << "the bar is full by the line";
-  EXPECT_GE(*full, line - 0.5) << "the bar read full " << line - *full << " s before the line";
 }
 
 TEST_F(LevelPlay, ACrashedLevelShowsTheGameOverPanelAndRetryReplaysItFromZero) {
