@@ -6,10 +6,19 @@
 #if defined(__SSE2__) && !defined(SKIVO_RASTER_SCALAR)  // SKIVO_RASTER_SCALAR: the path of processors without it
 #include <emmintrin.h>
 #define SKIVO_RASTER_SSE2 1
+// SKIVO_RASTER_BASELINE: the path of processors without AVX2.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(SKIVO_RASTER_BASELINE)
+#include "engine/raster/wide_spans.h"
+#define SKIVO_RASTER_WIDE 1
+#endif
 #endif
 
 namespace eng::raster {
 namespace {
+
+#if SKIVO_RASTER_WIDE
+const bool kWideSpans = wide::available();
+#endif
 
 inline uint32_t div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 
@@ -201,6 +210,18 @@ void flatSpan(uint32_t* row, int xs, int xe, Walk wk, const TexInfo& tex, const 
   // (sides <= kMaxRasterSide < 32768) one 16-bit multiply-add gives v * stride + u.
   const bool simdAddress = !Checked && stride < 32768 && std::abs(du) < (int64_t(1) << 28) &&
                            std::abs(dv) < (int64_t(1) << 28);
+#if SKIVO_RASTER_WIDE
+  if (simdAddress && kWideSpans && xe - x >= 8) {
+    constexpr wide::Tint kTint = T == Tint::None        ? wide::Tint::None
+                                 : T == Tint::AlphaOnly ? wide::Tint::AlphaOnly
+                                                        : wide::Tint::Full;
+    const int done = wide::flatSpan(kTint, OpaqueTexels, row + x, xe - x, pixels, stride, static_cast<int32_t>(u),
+                                    static_cast<int32_t>(v), static_cast<int32_t>(du), static_cast<int32_t>(dv), flat);
+    x += done;
+    u += done * du;
+    v += done * dv;
+  }
+#endif
   __m128i u4 = _mm_setzero_si128(), v4 = u4, du4 = u4, dv4 = u4;
   const __m128i addressMul = _mm_set1_epi32((stride << 16) | 1), vMask = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
   if (simdAddress) {

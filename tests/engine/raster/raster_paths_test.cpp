@@ -1,10 +1,13 @@
-// The SSE2 spans and the scalar ones (what processors without SSE2 draw with)
-// give the same pixels for the same polygons: each case draws once through the
-// build in use and once through the scalar build, over the same busy background.
+// The SIMD spans (AVX2 where this processor has it, SSE2 without it) and the
+// scalar ones (what processors without SSE2 draw with) give the same pixels for
+// the same polygons: each case draws through the build in use, the build
+// without AVX2 and the scalar build, over the same busy background.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,37 @@ Shape overhangingQuad(Color c) {
   return s;
 }
 
+using DrawFn =
+    std::function<void(std::vector<uint32_t>&, const scalar_raster::Image*, const TextureData&, const Shape&)>;
+
+// The builds checked against the scalar one.
+struct Build {
+  const char* name;
+  DrawFn draw;
+};
+const Build kBuilds[] = {
+    {"in use",
+     [](std::vector<uint32_t>& px, const scalar_raster::Image* image, const TextureData& tex, const Shape& s) {
+       raster::Texture t{tex.pixels.data(), tex.width, tex.height, tex.width, tex.opaque};
+       raster::Canvas canvas{px.data(), kWidth, kHeight, kWidth};
+       raster::drawTriangles(canvas, {0, 0, kWidth, kHeight}, image ? &t : nullptr, s.vertices.data(), s.indices.data(),
+                             s.indices.size());
+     }},
+    {"without AVX2",
+     [](std::vector<uint32_t>& px, const scalar_raster::Image* image, const TextureData&, const Shape& s) {
+       baseline_raster::drawTriangles(px, kWidth, kHeight, image, s.vertices, s.indices);
+     }},
+};
+
+// The first pixel where two frames differ, or "" when none does.
+std::string firstDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i])
+      return "x " + std::to_string(i % kWidth) + ", y " + std::to_string(i / kWidth) + ": " + std::to_string(a[i]) +
+             " vs " + std::to_string(b[i]);
+  return "";
+}
+
 struct PathCase {
   std::string name;
   Shape shape;
@@ -90,24 +124,62 @@ class RasterPaths : public testing::TestWithParam<PathCase> {};
 TEST_P(RasterPaths, TheScalarBuildDrawsTheSamePixels) {
   const PathCase& c = GetParam();
   TextureData tex = checker(13, 9, c.opaqueTexture);
-  raster::Texture t{tex.pixels.data(), tex.width, tex.height, tex.width, tex.opaque};
   scalar_raster::Image image{tex.pixels.data(), tex.width, tex.height, tex.opaque};
-
-  std::vector<uint32_t> inUse = background(), scalar = background();
-  raster::Canvas canvas{inUse.data(), kWidth, kHeight, kWidth};
-  raster::drawTriangles(canvas, {0, 0, kWidth, kHeight}, c.textured ? &t : nullptr, c.shape.vertices.data(),
-                        c.shape.indices.data(), c.shape.indices.size());
+  std::vector<uint32_t> scalar = background();
   scalar_raster::drawTriangles(scalar, kWidth, kHeight, c.textured ? &image : nullptr, c.shape.vertices,
                                c.shape.indices);
+  ASSERT_NE(scalar, background()) << "the case draws nothing";
+  for (const Build& build : kBuilds) {
+    std::vector<uint32_t> px = background();
+    build.draw(px, c.textured ? &image : nullptr, tex, c.shape);
+    EXPECT_EQ(firstDifference(px, scalar), "") << build.name;
+  }
+}
 
-  ASSERT_NE(inUse, background()) << "the case draws nothing";
-  int differing = 0, first = -1;
-  for (size_t i = 0; i < inUse.size(); ++i)
-    if (inUse[i] != scalar[i]) {
-      ++differing;
-      if (first < 0) first = static_cast<int>(i);
+// Sprites of every kind at random: sizes from a sliver to wider than the
+// frame, turned, off the pixel grid, of textures of every width (rows that
+// start anywhere against the eight-pixel stride), tinted, faded, and with
+// texels of every alpha; each drawn over what the ones before left.
+TEST(RasterPathsAtRandom, EveryBuildDrawsTheScalarBuildsPixels) {
+  std::mt19937 rng(20270101);
+  auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  auto whole = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  std::vector<std::vector<uint32_t>> frames(std::size(kBuilds) + 1, background());
+  for (int n = 0; n < 300; ++n) {
+    const int kind = whole(0, 3);
+    TextureData tex = checker(whole(1, 40), whole(1, 40), kind == 0);
+    if (kind == 1)  // clear on the left, opaque in the middle: runs of pixels all one or the other
+      for (int y = 0; y < tex.height; ++y)
+        for (int x = 0; x < tex.width / 3 * 2; ++x) {
+          uint32_t& t = tex.pixels[size_t(y) * tex.width + x];
+          t = (t & 0xFFFFFFu) | (x < tex.width / 3 ? 0u : 0xFF000000u);
+        }
+    scalar_raster::Image image{tex.pixels.data(), tex.width, tex.height, tex.opaque};
+    const float cx = real(-10, kWidth + 10), cy = real(-10, kHeight + 10), hw = real(0.3f, 60), hh = real(0.3f, 40),
+                a = real(0, 7), co = std::cos(a), si = std::sin(a);
+    const float reach = whole(0, 2) == 0 ? real(1, 3.5f) : 1;  // > 1: the texture repeats
+    Color tintColour{1, 1, 1, 1};
+    switch (whole(0, 3)) {
+      case 1:
+        tintColour.a = real(0, 1);
+        break;
+      case 2:
+        tintColour = {real(0, 1), real(0, 1), real(0, 1), real(0, 1)};
+        break;
+      default:
+        break;
     }
-  EXPECT_EQ(differing, 0) << "first at x " << first % kWidth << ", y " << first / kWidth;
+    Shape s;
+    const float px[4] = {-hw, hw, hw, -hw}, py[4] = {-hh, -hh, hh, hh}, u[4] = {0, reach, reach, 0},
+                v[4] = {0, 0, reach, reach};
+    for (int k = 0; k < 4; ++k)
+      s.vertices.push_back({{cx + px[k] * co - py[k] * si, cy + px[k] * si + py[k] * co}, {u[k], v[k]}, tintColour});
+    s.indices = {0, 1, 2, 0, 2, 3};
+    scalar_raster::drawTriangles(frames[0], kWidth, kHeight, &image, s.vertices, s.indices);
+    for (size_t b = 0; b < std::size(kBuilds); ++b) kBuilds[b].draw(frames[b + 1], &image, tex, s);
+    for (size_t b = 0; b < std::size(kBuilds); ++b)
+      ASSERT_EQ(firstDifference(frames[b + 1], frames[0]), "") << kBuilds[b].name << ", sprite " << n;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,14 +197,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RasterPathsBlit, TheScalarBuildBlitsTheSamePixels) {
   TextureData glyphs = checker(37, 21, false);
   for (uint8_t alpha : {uint8_t(255), uint8_t(140)}) {
-    std::vector<uint32_t> inUse = background(), scalar = background();
+    std::vector<uint32_t> inUse = background(), baseline = background(), scalar = background();
     raster::Canvas canvas{inUse.data(), kWidth, kHeight, kWidth};
     raster::blit(canvas, {0, 0, kWidth, kHeight}, {glyphs.pixels.data(), glyphs.width, glyphs.height, glyphs.width}, 7,
                  11, alpha);
-    scalar_raster::blit(scalar, kWidth, kHeight, {glyphs.pixels.data(), glyphs.width, glyphs.height, false}, 7, 11,
-                        alpha);
+    const scalar_raster::Image image{glyphs.pixels.data(), glyphs.width, glyphs.height, false};
+    baseline_raster::blit(baseline, kWidth, kHeight, image, 7, 11, alpha);
+    scalar_raster::blit(scalar, kWidth, kHeight, image, 7, 11, alpha);
     ASSERT_NE(inUse, background());
     EXPECT_EQ(inUse, scalar) << "alpha " << int(alpha);
+    EXPECT_EQ(baseline, scalar) << "alpha " << int(alpha);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The rasteriser as processors without SSE2 run it: the same source built again
 // without its SSE2 paths (scalar_raster.cpp), behind a call of plain types so that
-// a test can hold both builds side by side.
+// a test can hold both builds side by side. baseline_raster is the same for
+// processors with SSE2 but without AVX2 (baseline_raster.cpp).
 #include <cstdint>
 #include <vector>
 
@@ -23,3 +24,10 @@ void drawTriangles(std::vector<uint32_t>& pixels, int width, int height, const I
 void blit(std::vector<uint32_t>& pixels, int width, int height, const Image& src, int x, int y, uint8_t alpha);
 
 }  // namespace scalar_raster
+
+namespace baseline_raster {
+void drawTriangles(std::vector<uint32_t>& pixels, int width, int height, const scalar_raster::Image* texture,
+                   const std::vector<eng::DrawVertex>& vertices, const std::vector<int>& indices);
+void blit(std::vector<uint32_t>& pixels, int width, int height, const scalar_raster::Image& src, int x, int y,
+          uint8_t alpha);
+}  // namespace baseline_raster
