@@ -234,8 +234,11 @@ bool TextRaster::drawLine(OpenFont* f, const std::string& line, uint32_t rgba, S
                           bool ontoClear) {
   const int alpha = int(rgba & 0xff);
   if (const DigitGlyphs* digits = digitsFor(f, line, true)) {
-    digits->compose(line, line_);
-    overInto(out, CoverageRows{line_, rgba >> 8}, x, y, alpha, ontoClear);
+    if (f->line.alpha.empty() || f->lineText != line) {
+      digits->compose(line, f->line);
+      f->lineText = line;
+    }
+    overInto(out, CoverageRows{f->line, rgba >> 8}, x, y, alpha, ontoClear);
     ++composedLines_;
     return true;
   }

@@ -111,6 +111,9 @@ class TextRaster {
     std::unordered_map<std::string, int> widths;
     bool learnt = false;
     std::unique_ptr<DigitGlyphs> digits;  // null until learnt, or when it cannot be
+    // The last line composed from them: a label's shadow and its fill are the same line.
+    CoverageLine line;
+    std::string lineText;
   };
 
   TtfLibrary ttf_;
@@ -121,7 +124,6 @@ class TextRaster {
   std::string lastFailedText_;
   bool digitGlyphs_ = true;
   size_t composedLines_ = 0;
-  CoverageLine line_;  // reused for every composed line
 };
 
 }  // namespace eng::sdl

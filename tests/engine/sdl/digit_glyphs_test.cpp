@@ -124,8 +124,9 @@ TEST(DigitGlyphs, LabelsDrawnFromGlyphsMatchLabelsDrawnBySdlTtf) {
   };
   std::vector<std::string> texts = {"0", "7", "12", "12\n345", "1 2 3 4", "99999", "1,250", "x2"};
   for (int i = 0; i < 60; ++i) texts.push_back(std::to_string(i * 37 + i * i * 11));
-  for (const Style& s : styles) {
-    for (const std::string& text : texts) {
+  // Each text in every style in turn, as a score and its shadow are drawn.
+  for (const std::string& text : texts) {
+    for (const Style& s : styles) {
       TextKey key;
       key.text = text;
       key.sizePx = s.size;
@@ -144,6 +145,25 @@ TEST(DigitGlyphs, LabelsDrawnFromGlyphsMatchLabelsDrawnBySdlTtf) {
   }
   EXPECT_GT(cached.composedLines(), 100u);  // the glyphs did draw them
   EXPECT_EQ(plain.composedLines(), 0u);
+}
+
+TEST(DigitGlyphs, FontsPushedOutOfTheCacheAndBackDrawTheSame) {
+  TextRaster cached, plain;
+  plain.setDigitGlyphs(false);
+  TextKey key;
+  key.fill = 0xFFFFFFFF;
+  // More sizes than the fonts kept open, twice over, each drawn often enough to be learnt.
+  for (int round = 0; round < 2; ++round) {
+    for (int size = 10; size < 70; size += 2) {
+      key.sizePx = size;
+      for (const char* text : {"11", "250", "250", "3", "250"}) {
+        key.text = text;
+        SCOPED_TRACE(std::to_string(size) + " px \"" + text + "\"");
+        ASSERT_TRUE(bytesOf(cached.render(key)) == bytesOf(plain.render(key)));
+      }
+    }
+  }
+  EXPECT_GT(cached.composedLines(), 60u);
 }
 
 TEST(DigitGlyphs, ALabelDrawnOnlyOnceStaysWithSdlTtf) {
