@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <set>
 #include <system_error>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/disk_sleep.h"
 #include "engine/platform/settings_checkpointer.h"
 #include "engine/platform/settings_file.h"
 #include "engine/platform/settings_salvage.h"
@@ -20,6 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// The wait of a game played in real time, and the slices of a longer wait.
+constexpr std::chrono::milliseconds kShortWait{SqliteSettingsStore::kWriteWaitMs};
+constexpr std::chrono::milliseconds kWaitSlice{1};
 
 // The integer clamps mirror saturating arithmetic in the game: a balance sticks
 // at the ends of the 32-bit range instead of wrapping.
@@ -81,6 +86,15 @@ constexpr bool kOwnWriter = false;
 constexpr bool kOwnWriter = true;
 #endif
 
+// Marks the writer's work that syncs the disk on purpose while it lasts.
+struct SyncingWork {
+  explicit SyncingWork(std::atomic<bool>& on) : flag(on) { flag = true; }
+  ~SyncingWork() { flag = false; }
+  SyncingWork(const SyncingWork&) = delete;
+  SyncingWork& operator=(const SyncingWork&) = delete;
+  std::atomic<bool>& flag;
+};
+
 int step(const SqliteStatement& st) {
   StatementUse use(st);
   int rc = sqlite3_step(st.get());
@@ -100,8 +114,11 @@ struct SqliteSettingsStore::Step {
   const StepDecision* decide = nullptr;
   std::chrono::steady_clock::time_point deadline;  // a step decided later is not stored
   State state = State::Queued;
-  bool dropped = false;  // the caller stopped waiting before decide ran
+  bool dropped = false;   // the caller stopped waiting before decide ran
+  bool shown = false;     // committing, and reads see what the commit stores
+  bool toldDone = false;  // the caller went on before the commit ended, told it is done
   StepOutcome outcome = StepOutcome::NotDone;
+  StepOutcome ahead = StepOutcome::NotDone;  // what the caller is told then: done or declined
 };
 
 std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const fs::path& dataDir, std::string* why,
@@ -325,13 +342,15 @@ int SqliteSettingsStore::writeBatch(const Batch& batch, std::vector<std::pair<st
 constexpr int kLogPagesAtMost = kCheckpointPages + kCheckpointPages / 4;
 
 void SqliteSettingsStore::checkpointIfDue() {
-  if (walPages_ >= kLogPagesAtMost)
+  if (walPages_ >= kLogPagesAtMost) {
+    SyncingWork syncing(writerSyncing_);
     checkpointer_.now();
-  else if (walPages_ >= kCheckpointPages)
+  } else if (walPages_ >= kCheckpointPages)
     checkpointer_.ask();
 }
 
 bool SqliteSettingsStore::reopenForWriting() {
+  SyncingWork syncing(writerSyncing_);
   std::string why;
   auto opened = openSettingsFile(file_, &why);
   if (!opened || !opened->writable) return false;
@@ -363,6 +382,7 @@ bool SqliteSettingsStore::keepFileAtPath() {
     if (!found && error != ENOENT && error != ENOTDIR) return true;  // cannot tell: carry on
     what = found ? "was replaced by another file" : "was deleted";
   }
+  SyncingWork syncing(writerSyncing_);
   // What the open file still gives, and what the game read from it before;
   // the changes waiting in memory go on top as ever.
   std::vector<SettingsRow> rows = readSettingsRows(db_.get());
@@ -501,6 +521,7 @@ void SqliteSettingsStore::runStep(Step& s) {
     rc = writeChange(it->first, it->second);
   bool write = false, decided = false;
   std::vector<std::string> keys;
+  std::set<std::string, std::less<>> writtenKeys;
   if (rc == SQLITE_OK) {
     {
       std::lock_guard lock(mutex_);
@@ -526,7 +547,10 @@ void SqliteSettingsStore::runStep(Step& s) {
         rc = readRc;
       else if (write)
         rc = writeStep(tx);
-      for (const auto& entry : tx.writes()) keys.push_back(entry.first);
+      for (const auto& entry : tx.writes()) {
+        keys.push_back(entry.first);
+        writtenKeys.insert(entry.first);
+      }
     }
   }
   if (!decided) {  // the caller stopped waiting before the step could be stored
@@ -540,14 +564,52 @@ void SqliteSettingsStore::runStep(Step& s) {
     rc = fetchRow(*it, &row);
     after.emplace_back(*it, std::move(row));
   }
-  if (rc == SQLITE_OK) rc = commit();
+  if (rc == SQLITE_OK) {
+    // Decided on the file, written into the transaction: what the commit
+    // stores shows to reads now, so that a caller need not wait for a disk
+    // that stalls in the commit.
+    {
+      std::lock_guard lock(mutex_);
+      for (const auto& [key, row] : after) committing_.insert_or_assign(key, row);
+      s.shown = true;
+      s.ahead = write ? StepOutcome::Done : StepOutcome::Declined;
+    }
+    done_.notify_all();
+    rc = commit();
+  }
   std::string message;
   if (rc != SQLITE_OK) {
     message = sqlite3_errmsg(db_.get());  // before the rollback clears it
     if (!sqlite3_get_autocommit(db_.get())) step(rollback_);
   }
-  publish(batch, after, rc, message);
-  finish(rc != SQLITE_OK ? StepOutcome::NotDone : write ? StepOutcome::Done : StepOutcome::Declined);
+  publish(batch, after, rc, message, [&] {
+    s.outcome = rc != SQLITE_OK ? StepOutcome::NotDone : write ? StepOutcome::Done : StepOutcome::Declined;
+    s.state = Step::State::Over;
+    // A caller told "done" keeps what the step wrote when the commit fails:
+    // saved later, as any change kept in memory.
+    if (rc != SQLITE_OK && s.toldDone && write) {
+      const std::uint64_t change = ++lastChange_;
+      for (const auto& [key, row] : committing_) {
+        if (!writtenKeys.count(key)) continue;
+        // A change made since goes on top: one that sets a value stands, an
+        // addition or a raise folds into what the step wrote.
+        const PendingChange* later = pending_.find(key);
+        if (later && later->kind != PendingChange::Kind::Add && later->kind != PendingChange::Kind::Raise) continue;
+        const auto number = row.type == SQLITE_INTEGER ? std::optional(row.number) : std::nullopt;
+        if (const auto value = later ? PendingWrites::intAfter(*later, number) : number)
+          pending_.setInt(key, int(std::clamp<std::int64_t>(*value, INT_MIN, INT_MAX)));
+        else if (row.type == SQLITE_TEXT)
+          pending_.setText(key, row.text);
+        else
+          pending_.remove(key);
+        versions_.insert_or_assign(key, change);
+      }
+      log::warn("settings: a step taken as done could not be stored (", message,
+                "); what it wrote is kept to be saved later");
+    }
+    committing_.clear();
+  });
+  done_.notify_all();
   if (rc == SQLITE_OK) checkpointIfDue();
 }
 
@@ -592,6 +654,7 @@ bool SqliteSettingsStore::workOnce(std::unique_lock<std::mutex>& lock) {
 }
 
 void SqliteSettingsStore::writerLoop() {
+  writerThread_ = currentThreadId();
   std::unique_lock lock(mutex_);
   while (!stopping_) {
     if (workOnce(lock)) continue;
@@ -607,10 +670,47 @@ std::unique_lock<std::timed_mutex> SqliteSettingsStore::connectionForRead(bool f
   std::unique_lock connection(connection_, std::defer_lock);
   // Played in real time a read never waits for the disk; a run of fixed frames
   // waits for the writer, so that it reads the same for the same script.
-  const bool waits = !fold && writeWait_ > std::chrono::milliseconds(kWriteWaitMs) && !writerHeld_;
-  if (waits ? connection.try_lock_for(writeWait_) : connection.try_lock()) return connection;
-  if (waits) writerHeld_ = true;
+  const bool waits = !fold && writeWait_ > kShortWait && !writerHeld_;
+  if (!waits) {
+    connection.try_lock();
+    return connection;
+  }
+  const auto since = Clock::now();
+  std::optional<Clock::time_point> asleepSince;
+  while (!connection.try_lock_for(kWaitSlice)) {
+    if (Clock::now() - since >= writeWait_ || diskHoldsWriter(asleepSince)) {
+      writerHeld_ = true;
+      break;
+    }
+  }
   return connection;
+}
+
+bool SqliteSettingsStore::diskHoldsWriter(std::optional<Clock::time_point>& asleepSince) const {
+  if (writerHeld_) return true;
+  // The writer's own syncs (a checkpoint, a fresh file) take the disk's time
+  // by design; a commit does not sync, so a commit asleep on the disk is a
+  // disk that does not answer.
+  if (writerSyncing_ || !asleepOnDisk(writerThread_)) {
+    asleepSince.reset();
+    return false;
+  }
+  const auto now = Clock::now();
+  if (!asleepSince) asleepSince = now;
+  if (now - *asleepSince < kShortWait) return false;
+  writerHeld_ = true;
+  return true;
+}
+
+bool SqliteSettingsStore::waitForWriter(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready) {
+  const auto since = Clock::now();
+  if (writeWait_ <= kShortWait || writerHeld_) return done_.wait_for(lock, std::min(writeWait_, kShortWait), ready);
+  std::optional<Clock::time_point> asleepSince;
+  while (!ready()) {
+    if (Clock::now() - since >= writeWait_ || diskHoldsWriter(asleepSince)) return ready();
+    done_.wait_for(lock, kWaitSlice, ready);
+  }
+  return true;
 }
 
 SqliteSettingsStore::Row SqliteSettingsStore::stored(std::string_view key,
@@ -633,6 +733,7 @@ SqliteSettingsStore::Row SqliteSettingsStore::stored(std::string_view key,
                 "\" (the last values read are used until reads work again): ", sqlite3_errmsg(db_.get()));
     }
   }
+  if (auto it = committing_.find(key); it != committing_.end()) return it->second;
   auto it = lastRead_.find(key);
   return it == lastRead_.end() ? Row{} : it->second;
 }
@@ -671,8 +772,9 @@ void SqliteSettingsStore::settle(const Batch& batch, const std::vector<std::pair
 }
 
 void SqliteSettingsStore::publish(const Batch& batch, const std::vector<std::pair<std::string, Row>>& after, int rc,
-                                  const std::string& message) {
+                                  const std::string& message, const std::function<void()>& alsoThen) {
   std::lock_guard lock(mutex_);
+  if (alsoThen) alsoThen();
   if (rc == SQLITE_OK) {
     settle(batch, after);
   } else {
@@ -691,7 +793,7 @@ bool SqliteSettingsStore::waitFor(std::unique_lock<std::mutex>& lock, std::uint6
     return savedUpTo_ >= change;
   }
   wake_.notify_one();
-  done_.wait_for(lock, writeWait_, [&] { return savedUpTo_ >= change || failedUpTo_ >= change; });
+  waitForWriter(lock, [&] { return savedUpTo_ >= change || failedUpTo_ >= change; });
   return savedUpTo_ >= change;
 }
 
@@ -836,16 +938,19 @@ StepOutcome SqliteSettingsStore::transact(const StepDecision& decide) {
     return s->outcome;
   }
   wake_.notify_one();
-  done_.wait_for(lock, writeWait_, [&] { return s->state == Step::State::Over; });
+  waitForWriter(lock, [&] { return s->state == Step::State::Over; });
   if (s->state == Step::State::Queued || s->state == Step::State::Starting) {
     s->dropped = true;  // the writer drops it unrun
     steps_.erase(std::remove(steps_.begin(), steps_.end(), s), steps_.end());
     return StepOutcome::NotDone;
   }
-  // decide may be running on the writer with what the caller gave it, and a
-  // step being committed must end in a known outcome: both are waited for.
-  done_.wait(lock, [&] { return s->state == Step::State::Over; });
-  return s->outcome;
+  // decide may be running on the writer with what the caller gave it: waited
+  // for. Once its commit is under way (reads see what it stores), a disk that
+  // stalls in the commit is waited for no longer than any write.
+  done_.wait(lock, [&] { return s->state == Step::State::Over || s->shown; });
+  if (waitForWriter(lock, [&] { return s->state == Step::State::Over; })) return s->outcome;
+  s->toldDone = true;
+  return s->ahead;
 }
 
 std::string SqliteSettingsStore::saveProblem() const {

@@ -253,11 +253,21 @@ class SqliteSettingsStore final : public SettingsStore {
   void settle(const Batch& batch, const std::vector<std::pair<std::string, Row>>& after);
   // How a transaction of batch ended: settled, or kept with the failure noted.
   // Takes mutex_ itself.
+  // alsoThen runs under the same lock, first.
   void publish(const Batch& batch, const std::vector<std::pair<std::string, Row>>& after, int rc,
-               const std::string& message);
+               const std::string& message, const std::function<void()>& alsoThen = {});
   // Numbers a change to keys, wakes the writer and waits for the commit.
   bool requestWrite(std::unique_lock<std::mutex>& lock, std::initializer_list<std::string_view> keys);
   bool waitFor(std::unique_lock<std::mutex>& lock, std::uint64_t change);
+  // Waits on done_ until ready() holds or writeWait_ has passed. A run of
+  // fixed frames waits that long for a writer that is getting on (a slow
+  // commit, another copy holding the file), but once the disk itself holds the
+  // writer (frozen, gone quiet) no longer than a game played in real time.
+  bool waitForWriter(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
+  // True once the writer, at a commit, has been asleep on the disk for the
+  // real-time wait (asleepSince: since when a waiter saw it so); waits are
+  // then short until the writer's work ends.
+  bool diskHoldsWriter(std::optional<std::chrono::steady_clock::time_point>& asleepSince) const;
   void noteSaved();
   void noteFailure(int rc, const std::string& message);
   void noteProblem(const std::string& reason);
@@ -271,6 +281,8 @@ class SqliteSettingsStore final : public SettingsStore {
   // read takes it only when it is free).
   mutable std::timed_mutex connection_;
   mutable std::atomic<bool> writerHeld_ = false;  // a read's wait ran out: reads wait no more until it is done
+  std::atomic<bool> writerSyncing_ = false;       // the writer checkpoints or makes a file: slow on purpose
+  std::atomic<pid_t> writerThread_ = 0;           // the writer's thread id, to ask the system whether the disk holds it
   SqliteDb db_;
   std::optional<std::pair<dev_t, ino_t>> fileId_;  // the file open, as the path led to it (set under both locks)
   mutable std::atomic<bool> damaged_ = false;      // a read or write met a damaged page
@@ -290,6 +302,7 @@ class SqliteSettingsStore final : public SettingsStore {
   int gathering_ = 0;  // inside together(): writes wait for its end
   bool stopping_ = false;
   mutable std::map<std::string, Row, std::less<>> lastRead_;
+  std::map<std::string, Row, std::less<>> committing_;  // what the step being committed stores
   std::string problem_;
   std::optional<std::chrono::steady_clock::time_point> busySince_;
   std::chrono::steady_clock::time_point nextRetry_{}, nextReopen_{}, nextPathCheck_{};
