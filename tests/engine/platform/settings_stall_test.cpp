@@ -36,6 +36,8 @@ class StallingDisk {
     resumed_.notify_all();
   }
   int waiting() const { return waiting_; }
+  // The next n writes, once the disk answers, fail as a failing disk's do.
+  void failWrites(int n) { failing_ = n; }
 
  private:
   struct File {
@@ -77,6 +79,7 @@ class StallingDisk {
     };
     methods_.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
       get().waitWhileStalled();
+      if (get().failing_.fetch_sub(1) > 0) return SQLITE_IOERR_WRITE;
       return real(f)->pMethods->xWrite(real(f), p, n, at);
     };
     methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
@@ -122,6 +125,7 @@ class StallingDisk {
   std::condition_variable resumed_;
   bool stalled_ = false;
   std::atomic<int> waiting_ = 0;
+  std::atomic<int> failing_ = 0;
 };
 
 // Runs call on a thread of its own; true when it came back within the patience
@@ -172,6 +176,45 @@ TEST(SettingsStall, AWriteToAStalledDiskComesBackAndIsSavedWhenTheDiskAnswers) {
   auto after = SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
   EXPECT_EQ(after->getInt("Coin"), 125);
   EXPECT_EQ(after->getInt("highScore"), 305);
+}
+
+// A step decided on the file whose commit then stalls: the game goes on at
+// once with the step done and shown, and should the commit fail when the disk
+// answers, what the step wrote is kept (under what was played since) and saved.
+TEST(SettingsStall, AStepWhoseCommitStallsIsDoneAtOnceAndKeptShouldTheCommitFail) {
+  StallingDisk& disk = StallingDisk::get();
+  test::TempDir dir;
+  auto s = SqliteSettingsStore::open(dir.path());  // the game's own short wait
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(s->setInt("Coin", 500) || s->offerNow(test::kPatientWrites));
+
+  disk.stall(true);
+  auto buy = std::async(std::launch::async, [&] {
+    return s->transact([](eng::SettingsTransaction& tx) {
+      tx.addInt("Coin", -100);
+      tx.setString("MasterBuyItem", "01");
+      return true;
+    });
+  });
+  const bool answered = answersWhileStalled(buy);
+  if (!answered) disk.stall(false);
+  ASSERT_TRUE(answered) << "the step waited for its stalled commit";
+  EXPECT_EQ(buy.get(), eng::StepOutcome::Done);
+  EXPECT_GT(disk.waiting(), 0) << "the commit is still held by the disk";
+  EXPECT_EQ(s->getInt("Coin"), 400);
+  EXPECT_EQ(s->getString("MasterBuyItem"), "01");
+  s->addInt("Coin", 5);  // a coin picked up meanwhile
+  EXPECT_EQ(s->getInt("Coin"), 405);
+
+  disk.failWrites(1);
+  disk.stall(false);
+  EXPECT_TRUE(s->offerNow(test::kPatientWrites));
+  disk.failWrites(0);
+  EXPECT_EQ(s->getInt("Coin"), 405);
+  s.reset();
+  auto after = SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
+  EXPECT_EQ(after->getInt("Coin"), 405);
+  EXPECT_EQ(after->getString("MasterBuyItem"), "01");
 }
 
 }  // namespace
