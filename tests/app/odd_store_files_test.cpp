@@ -2,8 +2,12 @@
 // named pipe, a file deleted or replaced while the game runs. The game starts,
 // keeps the progress that can still be read, moves the odd file aside (never
 // deleting it) and says so in its log.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -95,22 +99,46 @@ INSTANTIATE_TEST_SUITE_P(ByteChanges, DamagedStore,
                                          ByteChange{"AKeyChangedInTheIndex", changeIndexedKey, "missing from index"}),
                          [](const auto& c) { return std::string(c.param.name); });
 
-TEST_F(OddStoreFiles, ANamedPipeWhereTheStoreBelongsIsMovedAsideAndTheGameStarts) {
+// A named pipe where the store or one of the files SQLite keeps beside it
+// belongs: opening it would block the launch for ever. It is refused as not a
+// regular file and moved aside with the store; what the store holds is kept.
+struct PipeAt {
+  const char* name;
+  const char* suffix;  // after settings.db
+};
+
+class NamedPipe : public OddStoreFiles, public testing::WithParamInterface<PipeAt> {};
+
+TEST_P(NamedPipe, IsMovedAsideWithTheStoreAndTheGameStarts) {
+  const std::string suffix = GetParam().suffix;
+  if (!suffix.empty()) {
+    ASSERT_NO_FATAL_FAILURE(storeProgress());
+  }
   fs::create_directories(data());
-  ASSERT_EQ(::mkfifo(db().c_str(), 0600), 0);
+  const fs::path pipe = db().string() + suffix;
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   test::LiveChild game(args(), dir_ / "stderr");
   ASSERT_TRUE(game.send("frames 2\ndump\n"));
   auto line = game.readLine();
+  if (!line) ::close(::open(pipe.c_str(), O_RDWR | O_NONBLOCK));  // lets a blocked open go on
   ASSERT_TRUE(line) << "the launch blocked on the pipe";
-  EXPECT_EQ(json::parse(*line)["coins"], 0);
+  EXPECT_EQ(json::parse(*line)["coins"], suffix.empty() ? 0 : 120);
+  EXPECT_EQ(json::parse(*line)["highScore"], suffix.empty() ? 0 : 305);
   game.closeInput();
   EXPECT_EQ(game.wait(), 0);
   auto moved = movedAside();
-  ASSERT_EQ(moved.size(), 1u);
-  EXPECT_EQ(fs::symlink_status(moved[0]).type(), fs::file_type::fifo);
+  ASSERT_EQ(moved.size(), suffix.empty() ? 1u : 2u);
+  std::sort(moved.begin(), moved.end());
+  EXPECT_EQ(fs::symlink_status(moved.back()).type(), fs::file_type::fifo);
   EXPECT_TRUE(fs::is_regular_file(db()));
+  EXPECT_FALSE(fs::exists(pipe) && !fs::is_regular_file(pipe));
   EXPECT_NE(test::slurp(dir_ / "stderr").find("not a regular file"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, NamedPipe,
+                         testing::Values(PipeAt{"TheStore", ""}, PipeAt{"ItsLog", "-wal"},
+                                         PipeAt{"ItsSharedMemory", "-shm"}, PipeAt{"ItsJournal", "-journal"}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // The store's file goes from under the running game: the data folder deleted,
 // or settings.db replaced by another store. Play goes on, and what the game

@@ -2,7 +2,10 @@
 // game-over card and of the level-complete panel copies the text with the score
 // and the store link, saves a picture of the screen in the pictures folder and
 // says where for two seconds; a picture that cannot be saved is told instead.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +15,7 @@
 
 #include "content/values.h"
 #include "support/child_process.h"
+#include "support/live_child.h"
 #include "support/shot_image.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
@@ -193,6 +197,30 @@ TEST_F(Share, TwoSharesInOneSecondGiveTwoPicturesAndNeitherShowsTheNotice) {
   ASSERT_TRUE(a.ok() && b.ok());
   const Area strip{20, 24, 680, 120};
   EXPECT_LT(differing(a, b, strip) * 100, strip.pixels()) << "the top of the two pictures differs";
+}
+
+// A user-dirs file that is a named pipe nobody writes to: reading it would hold
+// the game for ever at the press of Share. It is refused as not a regular file,
+// and the picture goes to ~/Pictures as with no such file.
+TEST_F(Share, AUserDirsFileThatIsANamedPipeIsPassedOverAndThePictureIsSaved) {
+  const fs::path config = dir_ / "config", pipe = config / "user-dirs.dirs";
+  fs::create_directories(config);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  test::LiveChild game({SKIVO_BIN, "--headless", "--data-dir", (dir_ / "data").string(), "--seed", "1", "--ads", "none",
+                        "--today", "24/12/2026", "--offline", "--script", "-"},
+                       dir_ / "stderr", {"HOME=" + home().string(), "XDG_CONFIG_HOME=" + config.string()});
+  ASSERT_TRUE(game.send(std::string(kToGameOver) + "tap shareBtn\ndump\n"));
+  auto line = game.readLine();
+  if (!line) ::close(::open(pipe.c_str(), O_RDWR | O_NONBLOCK));  // lets a blocked read end
+  ASSERT_TRUE(line) << "the share blocked on the pipe";
+  const json shares = json::parse(*line)["shares"];
+  ASSERT_EQ(shares.size(), 1u);
+  ASSERT_TRUE(shares[0]["picture"].is_string());
+  const fs::path picture = shares[0]["picture"].get<std::string>();
+  EXPECT_EQ(picture.parent_path(), home() / "Pictures");
+  EXPECT_TRUE(fs::is_regular_file(picture));
+  game.closeInput();
+  EXPECT_EQ(game.wait(), 0);
 }
 
 // A picture that cannot be saved: the notice says why, the log says so, the text still goes.
