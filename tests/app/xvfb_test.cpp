@@ -211,6 +211,26 @@ TEST_F(OnXvfb, TheWindowOpensWithTheSizePlaceAndFullScreenItWasLeftWith) {
   EXPECT_FALSE(fs::exists(dir_ / "data" / "window.json.new"));
 }
 
+// Full screen, left at a place on no display: it opens full screen, centred,
+// and what it keeps at the close opens full screen again at the next launch.
+TEST_F(OnXvfb, AFullScreenWindowLeftOffTheScreenOpensFullScreenLaunchAfterLaunch) {
+  fs::create_directories(dir_ / "data");
+  std::ofstream(dir_ / "data" / "window.json")
+      << R"({"x": -60000, "y": 60000, "width": 360, "height": 640, "display": 0, "fullscreen": true})";
+  for (int launch = 1; launch <= 2; ++launch) {
+    Outcome r = run("frames 3\n");
+    ASSERT_EQ(r.code, 0) << "launch " << launch << ": " << r.err;
+    EXPECT_NE(r.err.find("window: 360 x 640 (full screen), drawing"), std::string::npos)
+        << "launch " << launch << ": " << r.err;
+    EXPECT_EQ(r.err.find("out of range"), std::string::npos) << "launch " << launch << ": " << r.err;
+    const nlohmann::json kept = readJson(dir_ / "data" / "window.json");
+    EXPECT_EQ(kept["fullscreen"], true);
+    // Centred on the 1024 x 900 screen.
+    EXPECT_EQ(kept["x"], (1024 - 360) / 2) << kept.dump();
+    EXPECT_EQ(kept["y"], (900 - 640) / 2) << kept.dump();
+  }
+}
+
 TEST_F(OnXvfb, ADamagedWindowFileOpensTheDefaultWindowAndIsWrittenAfresh) {
   fs::create_directories(dir_ / "data");
   std::ofstream(dir_ / "data" / "window.json") << "{\"x\": 1, \"width\": ";
