@@ -360,6 +360,11 @@ void Window::updateSizes(Input &input) {
   input.screenHeight = static_cast<int>(out.y);
 }
 
+void Window::catchUpSize(Input &input) {
+  SDL_PumpEvents();  // SDL takes the window's new size in as it queues the event
+  updateSizes(input);
+}
+
 bool Window::pumpEvents(Input &input) {
   updateSizes(input);
   SDL_Event e;
@@ -423,16 +428,23 @@ bool WindowLoop::step() {
   pacer_.setHidden(hidden);
   double dt = pacer_.step(now);
   if (loop_.fixedStep) dt = World::kHeadlessStep;
-  if (loop_.beforeFrame && !loop_.beforeFrame(world_)) {
-    over_ = true;
-    return false;
+  if (loop_.beforeFrame) {
+    if (!loop_.beforeFrame(world_)) {
+      over_ = true;
+      return false;
+    }
+    // The hook may have waited (a script read from a pipe): a resize that came
+    // meanwhile shows in this frame.
+    window_.catchUpSize(world_.input);
   }
   world_.system<RenderSystem>().drawEachFrame = !hidden;
   const StillFrameSkip &screen = *window_.backend();
   const uint64_t presented = screen.presentedFrames();
   world_.frame(dt);
   const bool shown = screen.presentedFrames() != presented;
-  if (shown) log::debug("window: presented frame ", world_.clock.frame);
+  if (shown)
+    log::debug("window: presented frame ", world_.clock.frame, " at ", window_.outputSize().x, " x ",
+               window_.outputSize().y, " px");
   if (shown) window_.showIcon();
   // A frame not presented did not wait for the display: sleep to the mark
   // instead.

@@ -82,6 +82,10 @@ class Window {
   // input.screenWidth/Height). False once the window has been asked to close.
   bool pumpEvents(Input& input);
   bool closeRequested() const { return closeRequested_; }
+  // Takes in a size the window was given since pumpEvents (the game waited
+  // between them), so that the frame about to be drawn is drawn at it. The
+  // events stay queued for the next pumpEvents.
+  void catchUpSize(Input& input);
   // Gives the window its icon once it has been drawn (on a thread of its own,
   // from the launch on); the loop calls it after every frame it presents, so
   // the icon holds up no frame.
@@ -127,7 +131,7 @@ struct LoopOptions {
 // browser, which calls back once per animation frame and must never be held).
 // Sets the world's RenderSystem to draw into the window, while it is showing.
 // Each frame presented is logged at the debug level ("window: presented frame
-// N", N the world's frame).
+// N at W x H px", N the world's frame, W x H the pixels it was drawn at).
 class WindowLoop {
  public:
   WindowLoop(World& world, Window& window, LoopOptions loop = {});

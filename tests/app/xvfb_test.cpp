@@ -341,7 +341,31 @@ class OnADesktop : public testing::Test {
 class OnADesktopWithAWindowManager : public OnADesktop {
  protected:
   OnADesktopWithAWindowManager() : OnADesktop(true) {}
+  // xdotool on this desktop: what a player does to the window through its frame.
+  // Empty where it is not installed.
+  std::string xdotoolProgram() const { return test::onPath("xdotool"); }
+  test::ChildResult xdotool(const std::vector<std::string>& args) {
+    test::ChildRun run;
+    run.args = {xdotoolProgram()};
+    run.args.insert(run.args.end(), args.begin(), args.end());
+    run.dropEnv = {"DISPLAY="};
+    run.addEnv = {desktop_->displayVariable()};
+    fs::create_directories(dir_ / "xdotool");
+    return test::runChild(run, dir_ / "xdotool");
+  }
+  // The game's window, found by its process; empty when xdotool finds none.
+  std::string windowOf(pid_t pid) {
+    const test::ChildResult found = xdotool({"search", "--sync", "--pid", std::to_string(pid)});
+    return found.code == 0 ? found.out.substr(0, found.out.find('\n')) : "";
+  }
 };
+
+// The next line of the game's output as JSON, after the script lines sent first.
+nlohmann::json dumpAfter(test::LiveChild& game, const std::string& script) {
+  EXPECT_TRUE(game.send(script + "dump\n"));
+  std::optional<std::string> line = game.readLine();
+  return line ? nlohmann::json::parse(*line) : nlohmann::json();
+}
 
 class OnABareDesktop : public OnADesktop {
  protected:
@@ -366,37 +390,22 @@ TEST_F(OnADesktopWithAWindowManager, TheWindowOpensWhereItWasLeftLaunchAfterLaun
 }
 
 TEST_F(OnADesktopWithAWindowManager, AMinimisedWindowKeepsItsFramesUndrawnAndDrawsEveryOneOnceShownAgain) {
-  const std::string xdotool = test::onPath("xdotool");
-  if (xdotool.empty()) GTEST_SKIP() << "minimising the window needs xdotool";
+  if (xdotoolProgram().empty()) GTEST_SKIP() << "minimising the window needs xdotool";
   std::vector<std::string> env = environment();
   env.push_back("SKIVO_LOG=debug");
   test::LiveChild game(gameArgs(), dir_ / "stderr", env);
-  auto dump = [&](const std::string& script) {
-    EXPECT_TRUE(game.send(script + "dump\n"));
-    std::optional<std::string> line = game.readLine();
-    return line ? nlohmann::json::parse(*line) : nlohmann::json();
-  };
-  auto tool = [&](std::vector<std::string> args) {
-    test::ChildRun run;
-    run.args = {xdotool};
-    run.args.insert(run.args.end(), args.begin(), args.end());
-    run.dropEnv = {"DISPLAY="};
-    run.addEnv = {desktop_->displayVariable()};
-    return test::runChild(run, dir_ / "xdotool");
-  };
-  fs::create_directories(dir_ / "xdotool");
+  auto dump = [&](const std::string& script) { return dumpAfter(game, script); };
 
   const nlohmann::json shown = dump("frames 3\n");
   ASSERT_TRUE(shown.contains("frame")) << test::slurp(dir_ / "stderr");
-  const test::ChildResult found = tool({"search", "--sync", "--pid", std::to_string(game.pid())});
-  ASSERT_EQ(found.code, 0) << found.err;
-  const std::string window = found.out.substr(0, found.out.find('\n'));
-  ASSERT_EQ(tool({"windowminimize", "--sync", window}).code, 0);
+  const std::string window = windowOf(game.pid());
+  ASSERT_FALSE(window.empty());
+  ASSERT_EQ(xdotool({"windowminimize", "--sync", window}).code, 0);
   // The splash's spinner turns on every frame: a window that showed would present each one.
   const nlohmann::json minimised = dump("wait 1\n");
   // Shown again while it runs the next stretch.
   ASSERT_TRUE(game.send("wait 4\n"));
-  ASSERT_EQ(tool({"windowactivate", "--sync", window}).code, 0);
+  ASSERT_EQ(xdotool({"windowactivate", "--sync", window}).code, 0);
   const nlohmann::json again = dump("");
   game.closeInput();
   EXPECT_EQ(game.wait(), 0);
@@ -414,6 +423,44 @@ TEST_F(OnADesktopWithAWindowManager, AMinimisedWindowKeepsItsFramesUndrawnAndDra
   ASSERT_NE(first, presented.end()) << "shown again, the window draws: " << err;
   EXPECT_LE(*first, c);
   for (long f = *first; f <= c; ++f) EXPECT_TRUE(presented.count(f)) << "frame " << f << " of the spinner not shown";
+}
+
+TEST_F(OnADesktopWithAWindowManager, AStillScreenResizedIsPresentedAtItsNewSizeInTheNextFrame) {
+  if (xdotoolProgram().empty()) GTEST_SKIP() << "resizing the window needs xdotool";
+  std::vector<std::string> env = environment();
+  env.push_back("SKIVO_LOG=debug");
+  test::LiveChild game(gameArgs(), dir_ / "stderr", env);
+
+  // Past the splash, then a still second on the home screen.
+  const nlohmann::json still = dumpAfter(game, "wait 8\nframes 60\n");
+  ASSERT_TRUE(still.contains("frame")) << test::slurp(dir_ / "stderr");
+  const std::string window = windowOf(game.pid());
+  ASSERT_FALSE(window.empty());
+  // The player drags the window's corner while the game waits for its next frame.
+  ASSERT_EQ(xdotool({"windowsize", "--sync", window, "360", "640"}).code, 0);
+  const fs::path shot = dir_ / "resized.png";
+  const nlohmann::json resized = dumpAfter(game, "frames 1\nshot " + shot.string() + "\n");
+  const nlohmann::json settled = dumpAfter(game, "frames 60\n");
+  game.closeInput();
+  EXPECT_EQ(game.wait(), 0);
+
+  const std::string err = test::slurp(dir_ / "stderr");
+  const long s = still["frame"], r = resized["frame"], later = settled["frame"];
+  ASSERT_EQ(r, s + 1) << err;
+  ASSERT_EQ(later, r + 60) << err;
+  const std::set<long> presented = presentedFrames(err);
+  EXPECT_EQ(presented.lower_bound(s - 59), presented.upper_bound(s)) << "a still home screen presents nothing";
+  EXPECT_TRUE(presented.count(r)) << "the first frame after the resize is on screen: " << err;
+  EXPECT_NE(err.find("window: presented frame " + std::to_string(r) + " at 360 x 640 px"), std::string::npos)
+      << "and at the window's new size: " << err;
+  EXPECT_EQ(presented.lower_bound(later - 29), presented.upper_bound(later))
+      << "at its new size the home screen is still again";
+  // The frame as the player now sees it: the window's new pixel size, the home screen on it.
+  test::ShotImage image(shot);
+  ASSERT_TRUE(image.ok());
+  EXPECT_EQ(image.width(), 360);
+  EXPECT_EQ(image.height(), 640);
+  EXPECT_GT(image.distinctColours(), 200u);
 }
 
 TEST_F(OnABareDesktop, ASavedSizeLargerThanTheScreenOpensNoLargerThanTheScreen) {
