@@ -211,15 +211,13 @@ void flatSpan(uint32_t* row, int xs, int xe, Walk wk, const TexInfo& tex, const 
   const bool simdAddress = !Checked && stride < 32768 && std::abs(du) < (int64_t(1) << 28) &&
                            std::abs(dv) < (int64_t(1) << 28);
 #if SKIVO_RASTER_WIDE
-  if (simdAddress && kWideSpans && xe - x >= 8) {
+  if (simdAddress && kWideSpans) {
     constexpr wide::Tint kTint = T == Tint::None        ? wide::Tint::None
                                  : T == Tint::AlphaOnly ? wide::Tint::AlphaOnly
                                                         : wide::Tint::Full;
-    const int done = wide::flatSpan(kTint, OpaqueTexels, row + x, xe - x, pixels, stride, static_cast<int32_t>(u),
-                                    static_cast<int32_t>(v), static_cast<int32_t>(du), static_cast<int32_t>(dv), flat);
-    x += done;
-    u += done * du;
-    v += done * dv;
+    wide::flatSpan(kTint, OpaqueTexels, row + x, xe - x, pixels, stride, static_cast<int32_t>(u),
+                   static_cast<int32_t>(v), static_cast<int32_t>(du), static_cast<int32_t>(dv), flat);
+    return;
   }
 #endif
   __m128i u4 = _mm_setzero_si128(), v4 = u4, du4 = u4, dv4 = u4;

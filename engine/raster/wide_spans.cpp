@@ -46,8 +46,8 @@ inline __m256i tint8(__m256i px, __m256i c16) {
 }
 
 template <Tint T, bool OpaqueTexels>
-int span(uint32_t* row, int count, const uint32_t* pixels, int stride, int32_t u, int32_t v, int32_t du, int32_t dv,
-         const uint32_t flat[4]) {
+void span(uint32_t* row, int count, const uint32_t* pixels, int stride, int32_t u, int32_t v, int32_t du, int32_t dv,
+          const uint32_t flat[4]) {
   const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   __m256i u8 = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(steps, _mm256_set1_epi32(du)));
   __m256i v8 = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(steps, _mm256_set1_epi32(dv)));
@@ -62,20 +62,29 @@ int span(uint32_t* row, int count, const uint32_t* pixels, int stride, int32_t u
                                         short(cr), short(ca));
   const __m256i ca32 = _mm256_set1_epi32(static_cast<int>(ca)), zero = _mm256_setzero_si256(),
                 full = _mm256_set1_epi32(255), k128 = _mm256_set1_epi32(128);
-  const int n = count & ~7;
-  for (int x = 0; x < n; x += 8) {
-    const __m256i idx = _mm256_madd_epi16(_mm256_or_si256(_mm256_srli_epi32(u8, 16), _mm256_and_si256(v8, vMask)),
-                                          addressMul);
+  // Eight pixels from row + x; `live` marks those of the span (all but the
+  // last group of one whose length is not a multiple of eight), the others are
+  // neither read nor written.
+  auto group = [&](int x, bool whole, __m256i live) {
+    __m256i idx = _mm256_madd_epi16(_mm256_or_si256(_mm256_srli_epi32(u8, 16), _mm256_and_si256(v8, vMask)),
+                                    addressMul);
     u8 = _mm256_add_epi32(u8, du8);
     v8 = _mm256_add_epi32(v8, dv8);
+    if (!whole) idx = _mm256_and_si256(idx, live);  // past the span: texel 0, read and not used
     alignas(32) int32_t i[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(i), idx);
     __m256i tv = _mm256_setr_epi32(int(pixels[i[0]]), int(pixels[i[1]]), int(pixels[i[2]]), int(pixels[i[3]]),
                                    int(pixels[i[4]]), int(pixels[i[5]]), int(pixels[i[6]]), int(pixels[i[7]]));
     __m256i* dst = reinterpret_cast<__m256i*>(row + x);
+    auto store = [&](__m256i px) {
+      if (whole)
+        _mm256_storeu_si256(dst, px);
+      else
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(row + x), live, px);
+    };
     if constexpr (T == Tint::None && OpaqueTexels) {
-      _mm256_storeu_si256(dst, _mm256_or_si256(tv, opaqueBits));
-      continue;
+      store(_mm256_or_si256(tv, opaqueBits));
+      return;
     }
     if constexpr (T == Tint::Full) tv = tint8(tv, c16);
     __m256i a = _mm256_srli_epi32(tv, 24);
@@ -83,20 +92,26 @@ int span(uint32_t* row, int count, const uint32_t* pixels, int stride, int32_t u
       const __m256i m = _mm256_add_epi16(_mm256_mullo_epi16(a, ca32), k128);
       a = _mm256_srli_epi32(_mm256_add_epi32(m, _mm256_srli_epi32(m, 8)), 8);
     }
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;  // all transparent
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, full)) == -1) {          // all opaque
-      _mm256_storeu_si256(dst, _mm256_or_si256(tv, opaqueBits));
-      continue;
+    if (!whole) a = _mm256_and_si256(a, live);                            // the rest count as clear
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) return;  // all transparent
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, full)) == -1) {        // all opaque
+      store(_mm256_or_si256(tv, opaqueBits));
+      return;
     }
-    _mm256_storeu_si256(dst, over8(_mm256_loadu_si256(dst), tv, a));
-  }
-  return n;
+    const __m256i under = whole ? _mm256_loadu_si256(dst)
+                                : _mm256_maskload_epi32(reinterpret_cast<const int*>(row + x), live);
+    store(over8(under, tv, a));
+  };
+  const int n = count & ~7;
+  const __m256i all = _mm256_set1_epi32(-1);
+  for (int x = 0; x < n; x += 8) group(x, true, all);
+  if (n < count) group(n, false, _mm256_cmpgt_epi32(_mm256_set1_epi32(count - n), steps));
 }
 
 }  // namespace
 
-int flatSpan(Tint tint, bool opaqueTexels, uint32_t* row, int count, const uint32_t* pixels, int stride, int32_t u,
-             int32_t v, int32_t du, int32_t dv, const uint32_t flat[4]) {
+void flatSpan(Tint tint, bool opaqueTexels, uint32_t* row, int count, const uint32_t* pixels, int stride, int32_t u,
+              int32_t v, int32_t du, int32_t dv, const uint32_t flat[4]) {
   switch (tint) {
     case Tint::None:
       return opaqueTexels ? span<Tint::None, true>(row, count, pixels, stride, u, v, du, dv, flat)
@@ -112,9 +127,7 @@ int flatSpan(Tint tint, bool opaqueTexels, uint32_t* row, int count, const uint3
 
 bool available() { return false; }
 
-int flatSpan(Tint, bool, uint32_t*, int, const uint32_t*, int, int32_t, int32_t, int32_t, int32_t, const uint32_t*) {
-  return 0;
-}
+void flatSpan(Tint, bool, uint32_t*, int, const uint32_t*, int, int32_t, int32_t, int32_t, int32_t, const uint32_t*) {}
 
 #endif
 

@@ -11,12 +11,11 @@ bool available();
 
 enum class Tint { None, AlphaOnly, Full };
 
-// Draws the first (count & ~7) pixels of a span whose texels are all inside
-// the texture, one colour for all of it (flat: r, g, b, a, each 0..255;
-// None draws texels as they are, opaque ones stored outright when opaqueTexels).
-// u, v and their steps are 16.16 texel coordinates; stride < 32768.
-// Returns how many pixels it drew.
-int flatSpan(Tint tint, bool opaqueTexels, uint32_t* row, int count, const uint32_t* pixels, int stride, int32_t u,
-             int32_t v, int32_t du, int32_t dv, const uint32_t flat[4]);
+// Draws the count pixels of a span whose texels are all inside the texture,
+// one colour for all of it (flat: r, g, b, a, each 0..255; None draws texels
+// as they are, opaque ones stored outright when opaqueTexels). u, v and their
+// steps are 16.16 texel coordinates; stride < 32768.
+void flatSpan(Tint tint, bool opaqueTexels, uint32_t* row, int count, const uint32_t* pixels, int stride, int32_t u,
+              int32_t v, int32_t du, int32_t dv, const uint32_t flat[4]);
 
 }  // namespace eng::raster::wide
