@@ -133,14 +133,12 @@ std::unique_ptr<DigitGlyphs> DigitGlyphs::learn(TTF_Font* font, int outlinePx) {
   for (pair[0] = '0'; pair[0] <= '9'; ++pair[0])
     for (pair[1] = '0'; pair[1] <= '9'; ++pair[1])
       if (d->width(pair) != measured(font, pair)) return nullptr;
-  // And some whole lines come out as SDL_ttf draws them.
+  // And a line of all ten comes out as SDL_ttf draws it, overlaps and all.
   CoverageLine theirs, ours;
-  for (const char* line : {"0123456789", "9876543210"}) {
-    if (!rendered(font, line, theirs)) return nullptr;
-    d->compose(line, ours);
-    if (!same(theirs, ours)) return nullptr;
-  }
-  return d;
+  const char* line = "0123456789";
+  if (!rendered(font, line, theirs)) return nullptr;
+  d->compose(line, ours);
+  return same(theirs, ours) ? std::move(d) : nullptr;
 }
 
 }  // namespace eng::sdl

@@ -74,8 +74,10 @@ class TextRaster {
   // How many lines were composed from cached glyphs rather than by SDL_ttf.
   size_t composedLines() const { return composedLines_; }
 
-  // The lines of digits a font draws before its glyphs are learned: a label
-  // drawn once is left to SDL_ttf, one that keeps changing is not.
+  // The lines of digits a font draws through SDL_ttf before its glyphs are
+  // learnt, once those lines have held all ten digits: a label drawn once is
+  // left to SDL_ttf, one that keeps changing is not, and by then SDL_ttf has
+  // made every digit's glyph, which learning them reads again.
   static constexpr int kDigitLinesBeforeLearning = 3;
   // How many line widths a font keeps before it forgets them all.
   static constexpr size_t kWidthsKept = 512;
@@ -105,7 +107,8 @@ class TextRaster {
   struct OpenFont {
     FontPtr font;
     int outlinePx = 0;
-    int digitLines = 0;  // drawn through SDL_ttf so far
+    int digitLines = 0;       // drawn through SDL_ttf so far
+    unsigned digitsSeen = 0;  // bit d: the digit d was in one of them
     // Widths of lines measured so far: every label is placed, and so measured,
     // on every frame it is drawn.
     std::unordered_map<std::string, int> widths;

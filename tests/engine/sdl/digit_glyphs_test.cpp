@@ -156,7 +156,7 @@ TEST(DigitGlyphs, FontsPushedOutOfTheCacheAndBackDrawTheSame) {
   for (int round = 0; round < 2; ++round) {
     for (int size = 10; size < 70; size += 2) {
       key.sizePx = size;
-      for (const char* text : {"11", "250", "250", "3", "250"}) {
+      for (const char* text : {"1234567890", "250", "31", "9876", "250", "250"}) {
         key.text = text;
         SCOPED_TRACE(std::to_string(size) + " px \"" + text + "\"");
         ASSERT_TRUE(bytesOf(cached.render(key)) == bytesOf(plain.render(key)));
@@ -166,19 +166,31 @@ TEST(DigitGlyphs, FontsPushedOutOfTheCacheAndBackDrawTheSame) {
   EXPECT_GT(cached.composedLines(), 60u);
 }
 
-TEST(DigitGlyphs, ALabelDrawnOnlyOnceStaysWithSdlTtf) {
-  TextRaster text;
-  TextKey key;
-  key.sizePx = 40;
-  key.fill = 0xFFFFFFFF;
-  for (int i = 0; i < TextRaster::kDigitLinesBeforeLearning; ++i) {
-    key.text = std::to_string(100 + i);
+TEST(DigitGlyphs, AFontLearnsItsDigitsOnlyOnceItsLinesHeldAllTen) {
+  struct Case {
+    std::vector<std::string> before;  // drawn first
+    bool composed;                    // whether the next line comes from the glyphs
+  } cases[] = {
+      {{"100", "101", "102", "103"}, false},  // a label that changes, but not through every digit yet
+      {{"0123456789"}, false},                // every digit, in a label drawn once
+      {{"0123", "4567", "89"}, true},         // three lines, all ten between them
+      {{"0123456789", "1", "2"}, true},
+      {{"0123456789", "x1", "Score 2"}, false},  // words are not lines of digits
+  };
+  for (const Case& c : cases) {
+    TextRaster text;
+    TextKey key;
+    key.sizePx = 40;
+    key.fill = 0xFFFFFFFF;
+    for (const std::string& line : c.before) {
+      key.text = line;
+      ASSERT_TRUE(text.render(key));
+    }
+    EXPECT_EQ(text.composedLines(), 0u);
+    key.text = "104";
     ASSERT_TRUE(text.render(key));
+    EXPECT_EQ(text.composedLines(), c.composed ? 1u : 0u) << c.before.front();
   }
-  EXPECT_EQ(text.composedLines(), 0u);
-  key.text = "104";
-  ASSERT_TRUE(text.render(key));
-  EXPECT_EQ(text.composedLines(), 1u);
 }
 
 }  // namespace
