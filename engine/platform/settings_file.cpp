@@ -358,9 +358,10 @@ std::optional<SettingsFile> openSettingsFile(const fs::path& file, std::string* 
   // Progress on a disk that is full or failing, or in a folder or file that
   // cannot be written, is still shown.
   const bool folderReadOnly = !writable(file.parent_path());
-  const std::string reason = folderReadOnly    ? "the data folder is read-only"
-                             : !writable(file) ? "settings.db is read-only"
-                                               : describeWriteFailure(file, a.rc, a.reason);
+  const bool fileReadOnly = present(file) && !writable(file);
+  const std::string reason = folderReadOnly ? "the data folder is read-only"
+                             : fileReadOnly ? "settings.db is read-only"
+                                            : describeWriteFailure(file, a.rc, a.reason);
   if (present(file)) {
     for (Mode mode : {Mode::ReadOnly, Mode::Immutable}) {
       Attempt r = attemptOpenPatiently(file, mode);

@@ -410,6 +410,7 @@ bool SqliteSettingsStore::keepFileAtPath() {
   }
   std::error_code ec;
   fs::create_directories(file_.parent_path(), ec);
+  if (ec) return giveUp("the data folder cannot be made (" + ec.message() + ")", kReopenEvery);
   std::string why;
   auto opened = openSettingsFile(file_, &why);
   if (!opened || !opened->writable)
@@ -443,7 +444,11 @@ void SqliteSettingsStore::offer() {
     }
   }
   if (!canWrite && !reopenForWriting()) return;
-  if (!keepFileAtPath()) return;
+  if (!keepFileAtPath()) {
+    std::lock_guard lock(mutex_);
+    failedUpTo_ = lastChange_;  // no store at the path now: writes waiting for this offer wait no more
+    return;
+  }
   Batch batch;
   {
     std::lock_guard lock(mutex_);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include <nlohmann/json.hpp>
 
@@ -186,5 +187,39 @@ INSTANTIATE_TEST_SUITE_P(PathChanges, StoreGoneWhilePlaying,
                                                     },
                                                     "was replaced"}),
                          [](const auto& c) { return std::string(c.param.name); });
+
+// The data folder replaced by a file while the game runs: the strip names
+// that, not a read-only store, and once the file is gone the folder and a
+// fresh store in it take everything the game holds.
+TEST_F(OddStoreFiles, AFileInTheDataFoldersPlaceIsNamedAndTheProgressIsSavedOnceItGoes) {
+  ASSERT_NO_FATAL_FAILURE(storeProgress());
+  test::LiveChild game(args(), dir_ / "stderr");
+  ASSERT_TRUE(game.send("wait 8\nautopilot on\nwait 30\ndump\n"));
+  ASSERT_TRUE(game.readLine());
+  fs::remove_all(data());
+  test::writeFile(data(), "not a folder");
+  std::string said;
+  const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (said.empty() && std::chrono::steady_clock::now() < patience) {
+    ASSERT_TRUE(game.send("frames 30\nprobe saveProblemText\n"));
+    auto line = game.readLine();
+    ASSERT_TRUE(line);
+    said = json::parse(*line)["text"].get<std::string>();
+  }
+  EXPECT_EQ(said.rfind("Progress cannot be saved: the data folder cannot be made (", 0), 0u) << said;
+  fs::remove(data());
+  ASSERT_TRUE(game.send("wait 30\ndump\n"));
+  auto after = game.readLine();
+  ASSERT_TRUE(after);
+  game.closeInput();
+  EXPECT_EQ(game.wait(), 0);
+
+  const json played = json::parse(*after);
+  auto s = eng::SqliteSettingsStore::open(data());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->getInt("Coin"), played["coins"].get<int>());
+  EXPECT_EQ(s->getInt("highScore"), played["highScore"].get<int>());
+  EXPECT_EQ(s->getString("OpenDate"), "01/01/2027");
+}
 
 }  // namespace
