@@ -4,6 +4,7 @@
 // deleting it) and says so in its log.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -220,6 +221,42 @@ TEST_F(OddStoreFiles, AFileInTheDataFoldersPlaceIsNamedAndTheProgressIsSavedOnce
   EXPECT_EQ(s->getInt("Coin"), played["coins"].get<int>());
   EXPECT_EQ(s->getInt("highScore"), played["highScore"].get<int>());
   EXPECT_EQ(s->getString("OpenDate"), "01/01/2027");
+}
+
+// A page of the store goes bad under the running game (the disk, another
+// program): the game goes on with what it read, moves the file aside at its
+// next write and writes everything it holds to a fresh store there.
+TEST_F(OddStoreFiles, APageDamagedWhileTheGameRunsIsMovedAsideAndPlayGoesOnInAFreshStore) {
+  ASSERT_NO_FATAL_FAILURE(storeProgress());  // closed: every page is in the file itself
+  test::LiveChild game(args(), dir_ / "stderr");
+  ASSERT_TRUE(game.send("frames 2\ndump\n"));
+  auto start = game.readLine();
+  ASSERT_TRUE(start);
+  EXPECT_EQ(json::parse(*start)["coins"], 120);
+  std::string bytes = test::readFile(db());
+  ASSERT_GE(bytes.size(), 3u * 4096);
+  bytes[2 * 4096] = '\x7f';  // page 3, the index of keys: a page type that is no type at all
+  test::writeFile(db(), bytes);
+  sqlite3* peer = nullptr;  // another program's change: the game reads its pages anew
+  ASSERT_EQ(sqlite3_open(db().c_str(), &peer), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(peer, "PRAGMA user_version = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(peer);
+  ASSERT_TRUE(game.send("wait 8\nautopilot on\nwait 40\ndump\n"));
+  auto after = game.readLine();
+  ASSERT_TRUE(after);
+  game.closeInput();
+  EXPECT_EQ(game.wait(), 0);
+
+  const json played = json::parse(*after);
+  EXPECT_GT(played["coins"].get<int>(), 120) << "play went on";
+  EXPECT_FALSE(movedAside().empty());
+  auto s = eng::SqliteSettingsStore::open(data());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->getInt("Coin"), played["coins"].get<int>());
+  EXPECT_EQ(s->getInt("highScore"), 305);
+  EXPECT_EQ(s->getString("OpenDate"), "01/01/2027");
+  const std::string err = test::slurp(dir_ / "stderr");
+  EXPECT_NE(err.find("is damaged while the game ran"), std::string::npos) << err;
 }
 
 }  // namespace
