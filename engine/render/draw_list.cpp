@@ -1,6 +1,10 @@
 #include "engine/render/draw_list.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+
+#include "engine/render/opaque_cover.h"
 
 namespace eng {
 namespace {
@@ -49,10 +53,11 @@ void DrawList::drawText(const std::string& text, const PixelRect& box, const Tex
   c.style = style;
 }
 
-void DrawList::replay(RenderBackend& to) const {
+void DrawList::replay(RenderBackend& to, const std::vector<char>* hidden) const {
   to.beginFrame(background_);
   for (size_t i = 0; i < used_; ++i) {
     const Command& c = commands_[i];
+    if (c.kind != Kind::Clip && hidden && i < hidden->size() && (*hidden)[i]) continue;
     switch (c.kind) {
       case Kind::Clip:
         to.setClip(c.rect);
@@ -67,10 +72,80 @@ void DrawList::replay(RenderBackend& to) const {
   }
 }
 
-void DrawList::art(std::vector<std::pair<SpriteRef, Vec2>>& out) const {
+namespace {
+// A soft-edged panel with rounded corners is a few hundred.
+constexpr size_t kMostCoverIndices = 1024;
+}  // namespace
+
+size_t DrawList::hide(Vec2 outputSize, RenderBackend& measure, std::vector<char>& hidden) const {
+  hidden.assign(used_, 0);
+  const int width = static_cast<int>(outputSize.x), height = static_cast<int>(outputSize.y);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  // The covers worth a look: draws with no texture, under no smaller clip, spanning the output.
+  std::vector<size_t> covers;
+  bool wholeClip = true;
+  size_t draws = 0;
+  for (size_t i = 0; i < used_; ++i) {
+    const Command& c = commands_[i];
+    if (c.kind == Kind::Clip) {
+      wholeClip = c.rect.x <= 0 && c.rect.y <= 0 && c.rect.x + c.rect.w >= w && c.rect.y + c.rect.h >= h;
+      continue;
+    }
+    ++draws;
+    // Nothing lies under the first draw; and a world's mesh of thousands of
+    // triangles is no panel, and would cost more to look through than it saves.
+    if (c.kind != Kind::Triangles || c.texture || !wholeClip || draws == 1 || c.indices.size() > kMostCoverIndices)
+      continue;
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const DrawVertex& v : c.vertices) {
+      x0 = std::min(x0, v.pos.x), y0 = std::min(y0, v.pos.y);
+      x1 = std::max(x1, v.pos.x), y1 = std::max(y1, v.pos.y);
+    }
+    if (x0 <= 1 && y0 <= 1 && x1 >= w - 1 && y1 >= h - 1) covers.push_back(i);
+  }
+  // The last of them that paints anything opaque.
+  for (size_t k = covers.size(); k-- > 0;) {
+    const Command& cover = commands_[covers[k]];
+    const OpaqueCover paint(cover.vertices, cover.indices, width, height);
+    if (paint.empty()) continue;
+    // Whether a draw reaching at most over these output pixels is under it.
+    auto under = [&](float x0, float y0, float x1, float y1) {
+      if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))) return false;
+      // A pixel to spare all round, whatever way a rasteriser rounds.
+      const float left = std::floor(x0) - 1, top = std::floor(y0) - 1, right = std::ceil(x1) + 1,
+                  bottom = std::ceil(y1) + 1;
+      if (right < 0 || bottom < 0 || left > w - 1 || top > h - 1) return true;  // wholly off the output
+      return paint.hides(static_cast<int>(std::max(left, 0.0f)), static_cast<int>(std::max(top, 0.0f)),
+                         static_cast<int>(std::min(right, w - 1)), static_cast<int>(std::min(bottom, h - 1)));
+    };
+    size_t count = 0;
+    for (size_t i = 0; i < covers[k]; ++i) {
+      const Command& c = commands_[i];
+      bool gone = false;
+      if (c.kind == Kind::Triangles && !c.vertices.empty()) {
+        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (const DrawVertex& v : c.vertices) {
+          x0 = std::min(x0, v.pos.x), y0 = std::min(y0, v.pos.y);
+          x1 = std::max(x1, v.pos.x), y1 = std::max(y1, v.pos.y);
+        }
+        gone = under(x0, y0, x1, y1);
+      } else if (c.kind == Kind::Text) {
+        const Vec2 size = measure.measureText(c.text, c.style);
+        const float padX = size.x + c.style.outlinePx + 2, padY = size.y + c.style.sizePx + c.style.outlinePx + 2;
+        gone = under(c.rect.x - padX, c.rect.y - padY, c.rect.x + c.rect.w + padX, c.rect.y + c.rect.h + padY);
+      }
+      hidden[i] = gone;
+      count += gone;
+    }
+    return count;
+  }
+  return 0;
+}
+
+void DrawList::art(std::vector<std::pair<SpriteRef, Vec2>>& out, const std::vector<char>* hidden) const {
   out.clear();
   for (size_t i = 0; i < used_; ++i)
-    if (commands_[i].kind == Kind::Triangles && commands_[i].texture)
+    if (commands_[i].kind == Kind::Triangles && commands_[i].texture && !(hidden && i < hidden->size() && (*hidden)[i]))
       out.emplace_back(commands_[i].texture, commands_[i].texturePixels);
 }
 

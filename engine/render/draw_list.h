@@ -20,12 +20,20 @@ class DrawList {
   void drawText(const std::string& text, const PixelRect& box, const TextStyle& style);
 
   // Draws the list into `to`, from its beginFrame; the caller ends the frame.
-  void replay(RenderBackend& to) const;
+  // The draws flagged in `hidden` (see hide) are left out.
+  void replay(RenderBackend& to, const std::vector<char>* hidden = nullptr) const;
+  // Flags in `hidden`, one flag a command, the draws of which no pixel of an
+  // output of this size shows: those lying wholly where a later draw with no
+  // texture, under no smaller clip, paints opaque (the launch splash over the
+  // home screen it will fade to). A text is taken to reach as far beyond its
+  // box as `measure` says it is wide and tall. Returns how many are flagged.
+  size_t hide(Vec2 outputSize, RenderBackend& measure, std::vector<char>& hidden) const;
   // Whether both lists draw the same pixels: the same calls with the same
   // textures (by identity: art never changes once loaded), bit for bit the same numbers.
   bool operator==(const DrawList& other) const;
-  // The textures the list draws, each with the size it is seen at, in order.
-  void art(std::vector<std::pair<SpriteRef, Vec2>>& out) const;
+  // The textures the list draws (but those flagged in `hidden`), each with the
+  // size it is seen at, in order.
+  void art(std::vector<std::pair<SpriteRef, Vec2>>& out, const std::vector<char>* hidden = nullptr) const;
   size_t size() const { return used_; }
 
  private:

@@ -3,6 +3,8 @@
 // draws and shows a frame only when that differs from the frame last shown, so a
 // still screen costs no drawing and no present. The window says when what it
 // shows was lost (shown again, exposed, resized): the next frame is drawn whatever it holds.
+// Of a frame drawn, what lies wholly under a draw that paints it opaque is not
+// drawn at all.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -50,6 +52,8 @@ class StillFrameSkip : public RenderBackend {
   DrawList frame_, shown_;
   std::vector<std::pair<SpriteRef, Vec2>> art_;  // scratch for endFrame
   Vec2 shownSize_{-1, -1};
+  std::vector<char> hidden_;  // scratch for endFrame: the draws it leaves out
+  bool artHidden_ = false;    // the last first frame hid art it did not load
   bool stale_ = true;
   bool lastPresented_ = false;
   uint64_t presented_ = 0;

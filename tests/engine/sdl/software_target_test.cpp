@@ -127,6 +127,106 @@ TEST(SoftwareTarget, AFrameStartsClearedUnlessItsFirstDrawFillsEveryPixel) {
   }
 }
 
+// A panel as the UI draws one: solid inside (a fan about its centre), with a
+// soft rim one pixel wide fading out around it, so that its outermost pixels
+// are partly what lies under it.
+void softPanel(RenderBackend& to, float x0, float y0, float x1, float y1, Color fill) {
+  const Color clear{fill.r, fill.g, fill.b, 0};
+  const Vec2 in[4] = {{x0 + 0.5f, y0 + 0.5f}, {x1 - 0.5f, y0 + 0.5f}, {x1 - 0.5f, y1 - 0.5f}, {x0 + 0.5f, y1 - 0.5f}};
+  const Vec2 out[4] = {{x0 - 0.5f, y0 - 0.5f}, {x1 + 0.5f, y0 - 0.5f}, {x1 + 0.5f, y1 + 0.5f}, {x0 - 0.5f, y1 + 0.5f}};
+  std::vector<DrawVertex> v;
+  std::vector<int> idx;
+  for (int k = 0; k < 4; ++k) v.push_back({in[k], {0, 0}, fill});
+  for (int k = 0; k < 4; ++k) v.push_back({out[k], {0, 0}, clear});
+  v.push_back({{(x0 + x1) / 2, (y0 + y1) / 2}, {0, 0}, fill});
+  for (int k = 0; k < 4; ++k) {
+    const int a = k, b = (k + 1) % 4;
+    idx.insert(idx.end(), {a, 4 + a, 4 + b, a, 4 + b, b});  // the rim first
+  }
+  for (int k = 0; k < 4; ++k) idx.insert(idx.end(), {8, k, (k + 1) % 4});
+  to.drawTriangles(nullptr, {0, 0}, v, idx);
+}
+
+TEST(SoftwareTarget, WhatAnOpaquePanelCoversIsNotDrawnAndTheFrameIsTheSame) {
+  // The home screen under the launch splash: art, labels and shapes, some well
+  // inside the panel, some at its edge or beyond it; then the panel, and a
+  // spinner and a caption over it.
+  ScratchDir dir;
+  const SpriteRef under = sdltest::spriteAt(dir.write("under.svg", sdltest::squareSvg(40, "#3a7bff")), 40, 40);
+  const SpriteRef under2 = sdltest::spriteAt(dir.write("under2.svg", sdltest::squareSvg(40, "#8a4fff")), 40, 40);
+  const SpriteRef edge = sdltest::spriteAt(dir.write("edge.svg", sdltest::squareSvg(40, "#2fbf71")), 40, 40);
+  const SpriteRef over = sdltest::spriteAt(dir.write("over.svg", sdltest::squareSvg(40, "#ffc93a")), 40, 40);
+  constexpr int kW = 180, kH = 320;
+  struct Case {
+    const char* name;
+    float x0, y0, x1, y1;  // the panel
+    float alpha;
+    bool clipped;
+    bool hides;      // some of what is under it is left out
+    bool edgeShows;  // its soft rim lies over the output's edge, whatever is there shows through
+  } cases[] = {
+      {"a panel over the whole output", 0, 0, kW, kH, 1, false, true, true},
+      {"a panel past the output's edges", -20, -20, kW + 20, kH + 20, 1, false, true, false},
+      {"a panel a little inside the output", 12, 12, kW - 12, kH - 12, 1, false, false, true},
+      {"a panel not quite opaque", 0, 0, kW, kH, 0.995f, false, false, true},
+      {"a panel under a smaller clip", 0, 0, kW, kH, 1, true, false, true},
+  };
+  for (const Case& c : cases) {
+    auto frame = [&](RenderBackend& to, float spinner) {
+      to.beginFrame({0.2f, 0.3f, 0.1f, 1});
+      std::vector<DrawVertex> sky = {{{0, 0}, {0, 0}, {0.5f, 0.7f, 0.9f, 1}},
+                                     {{kW, 0}, {0, 0}, {0.5f, 0.7f, 0.9f, 1}},
+                                     {{kW, kH}, {0, 0}, {0.4f, 0.6f, 0.9f, 1}},
+                                     {{0, kH}, {0, 0}, {0.4f, 0.6f, 0.9f, 1}}};
+      to.drawTriangles(nullptr, {0, 0}, sky, {0, 1, 2, 0, 2, 3});
+      for (float x : {-10.0f, 0.0f, 11.0f, 40.0f, 80.0f, 150.0f}) {
+        Vec2 quad[4] = {{x, 100}, {x + 40, 100}, {x + 40, 140}, {x, 140}};
+        to.drawQuad(x > 20 && x < 130 ? (x < 60 ? under : under2) : edge, {40, 40}, quad, {1, 1, 1, 1});
+      }
+      std::vector<DrawVertex> road = {{{60, 200}, {0, 0}, {0.3f, 0.3f, 0.3f, 1}},
+                                      {{120, 210}, {0, 0}, {0.3f, 0.3f, 0.3f, 0.5f}},
+                                      {{90, 318}, {0, 0}, {0.3f, 0.3f, 0.3f, 1}}};
+      to.drawTriangles(nullptr, {0, 0}, road, {0, 1, 2});
+      TextStyle style;
+      style.sizePx = 20;
+      to.drawText("BEST 120", {30, 40, 120, 30}, style);
+      to.drawText("a label far wider than its box", {60, 250, 40, 30}, style);
+      if (c.clipped) to.setClip({0, 0, kW, kH - 1});
+      softPanel(to, c.x0, c.y0, c.x1, c.y1, {0.18f, 0.48f, 0.88f, c.alpha});
+      to.setClip({0, 0, kW, kH});
+      Vec2 quad[4] = {{70 + spinner, 260}, {110 + spinner, 260}, {110 + spinner, 300}, {70 + spinner, 300}};
+      to.drawQuad(over, {40, 40}, quad, {1, 1, 1, 1});
+      to.drawText("LOADING", {40, 290, 100, 24}, style);
+    };
+    for (float spinner : {0.0f, 3.0f}) {  // a first frame, then one that moved
+      SoftwareTarget whole(kW, kH);
+      frame(whole, spinner);
+      whole.endFrame();
+      auto shown = std::make_shared<SoftwareTarget>(kW, kH);
+      StillFrameSkip window(shown);
+      frame(window, 0);
+      window.endFrame();
+      if (spinner > 0) {
+        frame(window, spinner);
+        window.endFrame();
+        EXPECT_EQ(shown->sprites().rasterisations(), whole.sprites().rasterisations())
+            << c.name << ": what the first frame left out is loaded with the next";
+      } else {
+        // Four pieces of art: two well inside, one at the output's edge, one over the panel.
+        ASSERT_EQ(whole.sprites().rasterisations(), 4u);
+        EXPECT_EQ(shown->sprites().rasterisations(), !c.hides      ? 4u
+                                                     : c.edgeShows ? 2u
+                                                                   : 1u)
+            << c.name << ": the art under the panel is not loaded for the first frame";
+      }
+      int differing = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) differing += !(whole.pixel(x, y) == shown->pixel(x, y));
+      EXPECT_EQ(differing, 0) << c.name << ", frame " << (spinner > 0 ? 2 : 1);
+    }
+  }
+}
+
 TEST(SoftwareTarget, SavesAFrameOfTheRightSizeWithWhatWasDrawn) {
   ScratchDir dir;
   auto sprite = sdltest::spriteAt(dir.write("gold.svg", sdltest::squareSvg(50, "#ffc93a")), 50, 50);
