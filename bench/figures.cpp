@@ -106,7 +106,10 @@ int main() {
       memory.error.empty() ? number(memory.get("peak_rss_MB"), 1) + " MB" : "skipped: " + memory.error, "<= 40 MB");
   Result first = find(launch, "LaunchToFirstFrame/xvfb");
   row("exec to first drawn pixels on Xvfb",
-      first.error.empty() ? number(first.get("first_frame_ms"), 1) + " ms" : "skipped: " + first.error, "<= 50 ms");
+      first.error.empty() ? number(first.get("presented_ms"), 1) + " ms presented (" +
+                                number(first.get("first_frame_ms"), 1) + " ms to the runner's next line)"
+                          : "skipped: " + first.error,
+      "<= 50 ms");
   std::cout << std::flush;
 
   const json endless = runBench("bench_endless_frame", "PerCpuSecond|SoftwareRenderer");

@@ -6,8 +6,10 @@
 //                        first line comes when the game has booted and its first
 //                        frame is about to be drawn (ready_ms), the second once
 //                        that frame is on screen (first_frame_ms; an upper bound:
-//                        the window may hold it to the 1/60 s mark). Medians of
-//                        10 launches, each with a fresh data folder.
+//                        the window holds the next frame to the 1/60 s mark).
+//                        presented_ms: when the window's log says the first frame
+//                        was presented (its first drawn pixels). Medians of 10
+//                        launches, each with a fresh data folder.
 //   PeakMemoryInPlay     peak resident memory (the child's getrusage maxrss) over a
 //                        session: the splash, then an endless run with the built-in
 //                        player at the wheel for 20 s, ads on.
@@ -32,6 +34,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -177,6 +180,7 @@ XServer& server(Display display) {
 
 struct ChildRun {
   bool ok = false;
+  double presentedMs = -1;        // when the log said the first frame was presented (with SKIVO_LOG=debug)
   std::vector<double> lineMs;     // when each line of standard output arrived, from the start
   std::vector<double> lineCpuMs;  // the child's CPU time (user + system) then
   double peakRssMb = 0;
@@ -204,7 +208,7 @@ using LineHook = std::function<void(pid_t, size_t)>;
 
 // Runs skivo with the script on the display, timing its output lines.
 ChildRun runSkivo(Display display, const std::string& script, const std::vector<std::string>& extraArgs = {},
-                  const LineHook& onLine = {}) {
+                  const LineHook& onLine = {}, bool watchLog = false) {
   ChildRun run;
   fs::path dir = fs::temp_directory_path() / ("skivo-launch-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -213,10 +217,12 @@ ChildRun runSkivo(Display display, const std::string& script, const std::vector<
 
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
+    if (watchLog && std::string_view(*e).rfind("SKIVO_LOG=", 0) == 0) continue;
     std::string_view v(*e);
     if (v.rfind("SDL_VIDEODRIVER=", 0) && v.rfind("SDL_AUDIODRIVER=", 0) && v.rfind("DISPLAY=", 0)) env.emplace_back(v);
   }
-  env.emplace_back("SDL_AUDIODRIVER=dummy");  // a mixer that runs, as with a sound card
+  env.emplace_back("SDL_AUDIODRIVER=dummy");          // a mixer that runs, as with a sound card
+  if (watchLog) env.emplace_back("SKIVO_LOG=debug");  // each presented frame is logged
   if (display == Display::Dummy)
     env.emplace_back("SDL_VIDEODRIVER=dummy");
   else
@@ -233,28 +239,61 @@ ChildRun runSkivo(Display display, const std::string& script, const std::vector<
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  int out[2];
+  int out[2], err[2] = {-1, -1};
   if (pipe(out) != 0) return run;
+  if (watchLog && pipe(err) != 0) {
+    close(out[0]);
+    close(out[1]);
+    return run;
+  }
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&fa, out[1], 1);
   posix_spawn_file_actions_addclose(&fa, out[0]);
-  posix_spawn_file_actions_addopen(&fa, 2, (dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (watchLog) {
+    posix_spawn_file_actions_adddup2(&fa, err[1], 2);
+    posix_spawn_file_actions_addclose(&fa, err[0]);
+  } else {
+    posix_spawn_file_actions_addopen(&fa, 2, (dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
   pid_t pid = 0;
   const auto start = Clock::now();
   int rc = posix_spawn(&pid, bin.c_str(), &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   close(out[1]);
+  if (err[1] >= 0) close(err[1]);
   if (rc != 0) {
     close(out[0]);
+    if (err[0] >= 0) close(err[0]);
     return run;
   }
   char buf[4096];
-  for (;;) {
-    ssize_t n = read(out[0], buf, sizeof buf);
-    if (n <= 0) break;
+  std::string log;
+  const std::string presented = "window: presented frame 1";  // then " at W x H px", or the line's end
+  for (bool outOpen = true, errOpen = err[0] >= 0; outOpen || errOpen;) {
+    pollfd fds[2] = {{outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0) break;
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (fds[1].revents) {
+      ssize_t n = read(err[0], buf, sizeof buf);
+      if (n <= 0) {
+        errOpen = false;
+      } else if (run.presentedMs < 0) {
+        log.append(buf, static_cast<size_t>(n));
+        for (size_t at = log.find(presented); at != std::string::npos && run.presentedMs < 0;
+             at = log.find(presented, at + 1))
+          if (at + presented.size() < log.size() &&
+              !std::isdigit(static_cast<unsigned char>(log[at + presented.size()])))
+            run.presentedMs = ms;  // frame 1, not 10 or 100
+      }
+    }
+    if (!fds[0].revents) continue;
+    ssize_t n = read(out[0], buf, sizeof buf);
+    if (n <= 0) {
+      outOpen = false;
+      continue;
+    }
     for (ssize_t i = 0; i < n; ++i)
       if (buf[i] == '\n') {
         run.lineMs.push_back(ms);
@@ -263,6 +302,7 @@ ChildRun runSkivo(Display display, const std::string& script, const std::vector<
       }
   }
   close(out[0]);
+  if (err[0] >= 0) close(err[0]);
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
@@ -292,21 +332,23 @@ bool usable(benchmark::State& state, Display display) {
 
 void LaunchToFirstFrame(benchmark::State& state, Display display) {
   if (!usable(state, display)) return;
-  std::vector<double> ready, first, rss;
+  std::vector<double> ready, first, presented, rss;
   for (auto _ : state) {
-    ChildRun r = runSkivo(display, "dump\nframes 1\ndump\n");
+    ChildRun r = runSkivo(display, "dump\nframes 1\ndump\n", {}, {}, /*watchLog=*/true);
     if (!r.ok || r.lineMs.size() != 2) {
       state.SkipWithError("skivo did not run the launch script");
       return;
     }
     ready.push_back(r.lineMs[0]);
     first.push_back(r.lineMs[1]);
+    presented.push_back(r.presentedMs);
     rss.push_back(r.peakRssMb);
     state.SetIterationTime(r.lineMs[1] / 1000);
   }
   state.counters["ready_ms"] = median(ready);
   state.counters["first_frame_ms"] = median(first);
   state.counters["first_frame_max_ms"] = *std::max_element(first.begin(), first.end());
+  state.counters["presented_ms"] = median(presented);
   state.counters["peak_rss_MB"] = median(rss);
 }
 
