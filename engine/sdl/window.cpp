@@ -434,8 +434,8 @@ bool WindowLoop::step() {
       return false;
     }
     // The hook may have waited (a script read from a pipe): a resize that came
-    // meanwhile shows in this frame.
-    window_.catchUpSize(world_.input);
+    // meanwhile shows in this frame. A hidden window draws nothing to show it in.
+    if (!hidden) window_.catchUpSize(world_.input);
   }
   world_.system<RenderSystem>().drawEachFrame = !hidden;
   const StillFrameSkip &screen = *window_.backend();
