@@ -101,6 +101,7 @@ int main() {
   windowFigure("window CPU, still home screen, 450x800 on Xvfb", "WindowCpu/still_home", "<= 2 %");
   windowFigure("window CPU, endless run, 450x800", "WindowCpu/endless_run", "<= 5 %");
   windowFigure("window CPU while minimised", "WindowCpu/minimised", "<= 0.5 % (nothing drawn)");
+  windowFigure("window CPU while fully covered", "WindowCpu/covered", "<= 0.5 % (nothing drawn)");
   Result memory = find(launch, "PeakMemoryInPlay/xvfb");
   row("peak memory in windowed play (ads on)",
       memory.error.empty() ? number(memory.get("peak_rss_MB"), 1) + " MB" : "skipped: " + memory.error, "<= 40 MB");

@@ -16,8 +16,9 @@
 //   WindowCpu            the share of one core the window takes, from the child's
 //                        own CPU time (user + system, every thread) over 10 s of
 //                        wall time: on the still home screen, in an endless run
-//                        with the built-in player, and minimised (under a window
-//                        manager of its own, where openbox and xdotool are installed).
+//                        with the built-in player, and on the home screen minimised
+//                        or fully covered by another window (under a window manager
+//                        of its own, where openbox, xdotool and xmessage are installed).
 //
 // Each runs on SDL's dummy video driver and, where Xvfb is installed, on an X
 // server of its own (the window takes SDL's GPU renderer where the machine has a
@@ -365,7 +366,7 @@ void PeakMemoryInPlay(benchmark::State& state, Display display) {
   }
 }
 
-enum class WindowScene { StillHome, EndlessRun, Minimised };
+enum class WindowScene { StillHome, EndlessRun, Minimised, Covered };
 
 // The child's CPU time over the wall time between two of its output lines, in % of a core.
 double cpuShare(const ChildRun& r, size_t from, size_t to) {
@@ -373,30 +374,54 @@ double cpuShare(const ChildRun& r, size_t from, size_t to) {
 }
 
 void WindowCpu(benchmark::State& state, WindowScene scene) {
-  const Display display = scene == WindowScene::Minimised ? Display::XvfbWithWindowManager : Display::Xvfb;
+  const bool hidden = scene == WindowScene::Minimised || scene == WindowScene::Covered;
+  const Display display = hidden ? Display::XvfbWithWindowManager : Display::Xvfb;
   if (!usable(state, display)) return;
+  const std::string xmessage = findOnPath("xmessage");
+  if (scene == WindowScene::Covered && xmessage.empty()) {
+    state.SkipWithError("covering the window needs xmessage, not installed");
+    return;
+  }
   // Each script measures between its last two lines.
   const char* script = "wait 8\ndump\nwait 10\ndump\n";
   if (scene == WindowScene::EndlessRun)
     script = "wait 8\ntap homePlayBtn\ntap playBtn\nautopilot on\nwait 3\ndump\nwait 10\ndump\n";
-  if (scene == WindowScene::Minimised) script = "wait 8\ndump\nwait 1\ndump\nwait 10\ndump\n";
-  bool minimised = true;
+  if (hidden) script = "wait 8\ndump\nwait 1\ndump\nwait 10\ndump\n";
+  const std::string x = "DISPLAY=" + server(display).display();
+  bool done = true;
   LineHook minimise = [&](pid_t pid, size_t line) {
     if (line != 0) return;
-    const std::string x = "DISPLAY=" + server(display).display();
     std::optional<std::string> window = runTool(
         {findOnPath("xdotool"), "search", "--sync", "--pid", std::to_string(pid)}, x);
-    minimised = window &&
-                runTool({findOnPath("xdotool"), "windowminimize", "--sync", window->substr(0, window->find('\n'))}, x);
+    done = window &&
+           runTool({findOnPath("xdotool"), "windowminimize", "--sync", window->substr(0, window->find('\n'))}, x);
   };
+  // Another program's window over the whole screen, in front of the game's.
+  pid_t cover = 0;
+  LineHook coverUp = [&](pid_t, size_t line) {
+    if (line != 0) return;
+    std::string env = x;
+    char* envp[] = {env.data(), nullptr};
+    cover = spawnQuiet({xmessage, "-name", "skivo-cover", "-geometry", "1024x900+0+0", "over the game"}, envp);
+    std::optional<std::string> window =
+        cover ? runTool({findOnPath("xdotool"), "search", "--sync", "--classname", "skivo-cover"}, x) : std::nullopt;
+    done = window &&
+           runTool({findOnPath("xdotool"), "windowactivate", "--sync", window->substr(0, window->find('\n'))}, x);
+  };
+  const LineHook hook = scene == WindowScene::Minimised ? minimise
+                        : scene == WindowScene::Covered ? coverUp
+                                                        : LineHook{};
   for (auto _ : state) {
-    ChildRun r = runSkivo(display, script, {"--ads", "none"}, scene == WindowScene::Minimised ? minimise : LineHook{});
+    ChildRun r = runSkivo(display, script, {"--ads", "none"}, hook);
+    stop(cover);
+    cover = 0;
     if (!r.ok || r.lineMs.size() < 2) {
       state.SkipWithError("skivo did not run the window script");
       return;
     }
-    if (!minimised) {
-      state.SkipWithError("xdotool could not minimise the window");
+    if (!done) {
+      state.SkipWithError(scene == WindowScene::Covered ? "xdotool could not cover the window"
+                                                        : "xdotool could not minimise the window");
       return;
     }
     const size_t last = r.lineMs.size() - 1;
@@ -414,6 +439,10 @@ BENCHMARK_CAPTURE(WindowCpu, endless_run, WindowScene::EndlessRun)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowCpu, minimised, WindowScene::Minimised)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowCpu, covered, WindowScene::Covered)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
