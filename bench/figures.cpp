@@ -1,8 +1,8 @@
 // Every speed and memory figure of the game in one run, each beside its goal
 // and, where there is one, the anchor it is measured against in the same run
 // (SDL's own software renderer for the busy frame). It runs the benchmarks
-// beside it (bench_launch, bench_endless_frame, bench_level_frame,
-// bench_sdl_frame) one after the other and reads their JSON reports; a figure
+// beside it (bench_launch, bench_endless_frame, bench_sdl_frame) one after
+// the other and reads their JSON reports; a figure
 // whose benchmark was skipped (no X server, no window manager) says why.
 //
 //   bench_figures            all of them (about four minutes)
@@ -93,7 +93,7 @@ void row(const std::string& figure, const std::string& value, const std::string&
 int main() {
   std::printf("| %-52s | %-28s | %-24s | %s\n", "figure", "now", "goal", "anchor (same run)");
   std::cout << std::flush;
-  const json launch = runBench("bench_launch", "WindowCpu|xvfb");
+  const json launch = runBench("bench_launch", "WindowCpu|xvfb|HeadlessHour");
   auto windowFigure = [&](const std::string& figure, const std::string& name, const std::string& goal) {
     Result r = find(launch, name);
     row(figure, r.error.empty() ? number(r.get("cpu_percent"), 1) + " % of a core" : "skipped: " + r.error, goal);
@@ -113,14 +113,16 @@ int main() {
       "<= 50 ms");
   std::cout << std::flush;
 
-  const json endless = runBench("bench_endless_frame", "PerCpuSecond|SoftwareRenderer");
-  Result endlessRate = find(endless, "BM_AutopilotFramesPerCpuSecond");
-  row("headless autopilot, endless play", number(endlessRate.get("frames_per_cpu_s"), 0) + " frames per CPU s",
-      ">= 200000");
-  const json level = runBench("bench_level_frame", "PerCpuSecond");
-  Result levelRate = find(level, "BM_LevelAutopilotFramesPerCpuSecond/best:0");
-  row("the same in level mode (each tick beats the best)",
-      number(levelRate.get("frames_per_cpu_s"), 0) + " frames per CPU s", ">= 150000");
+  auto hourFigure = [&](const std::string& figure, const std::string& name, const std::string& goal) {
+    Result r = find(launch, name);
+    row(figure, r.error.empty() ? number(r.get("frames_per_cpu_s"), 0) + " frames per CPU s" : "skipped: " + r.error,
+        goal);
+  };
+  hourFigure("headless autopilot, one hour of endless play", "HeadlessHour/endless", ">= 200000");
+  hourFigure("the same in level mode", "HeadlessHour/level", ">= 150000");
+  std::cout << std::flush;
+
+  const json endless = runBench("bench_endless_frame", "SoftwareRenderer");
   Result drawn = find(endless, "BM_EndlessFrameSoftwareRenderer");
   const auto p50 = drawn.get("median_us"), p99 = drawn.get("p99_us");
   row("endless frame, software renderer",

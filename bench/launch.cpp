@@ -19,8 +19,12 @@
 //                        with the built-in player, and on the home screen minimised
 //                        or fully covered by another window (under a window manager
 //                        of its own, where openbox, xdotool and xmessage are installed).
+//   HeadlessHour         frames per CPU second of the headless runner over an hour
+//                        of play (216,000 frames) with the built-in player, in the
+//                        endless mode and in the level mode, from the child's CPU
+//                        time between a dump just after the start and one at the end.
 //
-// Each runs on SDL's dummy video driver and, where Xvfb is installed, on an X
+// The window figures run on SDL's dummy video driver and, where Xvfb is installed, on an X
 // server of its own (the window takes SDL's GPU renderer where the machine has a
 // GPU, our CPU rasteriser otherwise; the log line "window: ... drawing with"
 // says which). The binary is ../skivo beside this benchmark's folder, or $SKIVO_BIN.
@@ -429,6 +433,29 @@ void WindowCpu(benchmark::State& state, WindowScene scene) {
     state.SetIterationTime((r.lineMs[last] - r.lineMs[last - 1]) / 1000);
   }
 }
+
+enum class Mode { Endless, Level };
+
+void HeadlessHour(benchmark::State& state, Mode mode) {
+  if (!usable(state, Display::Dummy)) return;
+  constexpr int kHour = 60 * 60 * 60;
+  const std::string start = mode == Mode::Endless ? "wait 8\ntap homePlayBtn\ntap playBtn\nautopilot on\n"
+                                                  : "wait 8\ntap levelModeBtn\nframes 2\nautopilot on\n";
+  const std::string script = start + "frames 60\ndump\nframes " + std::to_string(kHour) + "\ndump\n";
+  for (auto _ : state) {
+    ChildRun r = runSkivo(Display::Dummy, script, {"--headless", "--ads", "none"});
+    if (!r.ok || r.lineMs.size() != 2) {
+      state.SkipWithError("skivo did not play the hour");
+      return;
+    }
+    const double cpuS = (r.lineCpuMs[1] - r.lineCpuMs[0]) / 1000;
+    state.counters["frames_per_cpu_s"] = kHour / cpuS;
+    state.SetIterationTime(cpuS);
+  }
+}
+
+BENCHMARK_CAPTURE(HeadlessHour, endless, Mode::Endless)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HeadlessHour, level, Mode::Level)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(WindowCpu, still_home, WindowScene::StillHome)
     ->Iterations(1)
