@@ -321,6 +321,12 @@ void solidSpan(uint32_t* row, int xs, int xe, const Span& s, bool flat, const ui
       return;
     }
     int x = xs;
+#if SKIVO_RASTER_WIDE
+    if (kWideSpans) {
+      wide::solidSpan(row + xs, xe - xs, src, a);
+      return;
+    }
+#endif
 #if SKIVO_RASTER_SSE2
     const __m128i s4 = _mm_set1_epi32(static_cast<int>(src)), a4 = _mm_set1_epi32(static_cast<int>(a));
     for (; x + 4 <= xe; x += 4) {
@@ -573,6 +579,12 @@ void blit(Canvas& canvas, const Clip& clipIn, const Texture& src, int x, int y, 
     uint32_t* row = canvas.pixels + static_cast<size_t>(py) * canvas.stride;
     const uint32_t* srow = src.pixels + static_cast<size_t>(py - y) * src.stride - x;
     int px = x0;
+#if SKIVO_RASTER_WIDE
+    if (kWideSpans) {
+      wide::blitRow(row + x0, srow + x0, x1 - x0, alpha);
+      continue;
+    }
+#endif
 #if SKIVO_RASTER_SSE2
     const __m128i alpha4 = _mm_set1_epi32(alpha), zero = _mm_setzero_si128(), k128 = _mm_set1_epi32(128);
     for (; px + 4 <= x1; px += 4) {

@@ -108,7 +108,51 @@ void span(uint32_t* row, int count, const uint32_t* pixels, int stride, int32_t 
   if (n < count) group(n, false, _mm256_cmpgt_epi32(_mm256_set1_epi32(count - n), steps));
 }
 
+// The lanes of a group of eight at x that are before count.
+inline __m256i lanesBefore(int count, int x) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(count - x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
 }  // namespace
+
+void solidSpan(uint32_t* row, int count, uint32_t src, uint32_t a) {
+  const __m256i s8 = _mm256_set1_epi32(static_cast<int>(src)), a8 = _mm256_set1_epi32(static_cast<int>(a));
+  int x = 0;
+  for (; x + 8 <= count; x += 8) {
+    __m256i* dst = reinterpret_cast<__m256i*>(row + x);
+    _mm256_storeu_si256(dst, over8(_mm256_loadu_si256(dst), s8, a8));
+  }
+  if (x < count) {
+    const __m256i live = lanesBefore(count, x);
+    int* dst = reinterpret_cast<int*>(row + x);
+    _mm256_maskstore_epi32(dst, live, over8(_mm256_maskload_epi32(dst, live), s8, a8));
+  }
+}
+
+void blitRow(uint32_t* row, const uint32_t* texels, int count, uint32_t alpha) {
+  const __m256i alpha8 = _mm256_set1_epi32(static_cast<int>(alpha)), zero = _mm256_setzero_si256(),
+                k128 = _mm256_set1_epi32(128);
+  for (int x = 0; x < count; x += 8) {
+    const bool whole = x + 8 <= count;
+    const __m256i live = whole ? _mm256_set1_epi32(-1) : lanesBefore(count, x);
+    const int* from = reinterpret_cast<const int*>(texels + x);
+    int* to = reinterpret_cast<int*>(row + x);
+    const __m256i t = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from))
+                            : _mm256_maskload_epi32(from, live);
+    __m256i a = _mm256_srli_epi32(t, 24);
+    if (alpha != 255) {
+      const __m256i m = _mm256_add_epi32(_mm256_mullo_epi16(a, alpha8), k128);
+      a = _mm256_srli_epi32(_mm256_add_epi32(m, _mm256_srli_epi32(m, 8)), 8);
+    }
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;  // the space between letters
+    if (whole) {
+      __m256i* dst = reinterpret_cast<__m256i*>(to);
+      _mm256_storeu_si256(dst, over8(_mm256_loadu_si256(dst), t, a));
+    } else {
+      _mm256_maskstore_epi32(to, live, over8(_mm256_maskload_epi32(to, live), t, a));
+    }
+  }
+}
 
 void flatSpan(Tint tint, bool opaqueTexels, uint32_t* row, int count, const uint32_t* pixels, int stride, int32_t u,
               int32_t v, int32_t du, int32_t dv, const uint32_t flat[4]) {
@@ -128,6 +172,8 @@ void flatSpan(Tint tint, bool opaqueTexels, uint32_t* row, int count, const uint
 bool available() { return false; }
 
 void flatSpan(Tint, bool, uint32_t*, int, const uint32_t*, int, int32_t, int32_t, int32_t, int32_t, const uint32_t*) {}
+void solidSpan(uint32_t*, int, uint32_t, uint32_t) {}
+void blitRow(uint32_t*, const uint32_t*, int, uint32_t) {}
 
 #endif
 

@@ -18,4 +18,10 @@ enum class Tint { None, AlphaOnly, Full };
 void flatSpan(Tint tint, bool opaqueTexels, uint32_t* row, int count, const uint32_t* pixels, int stride, int32_t u,
               int32_t v, int32_t du, int32_t dv, const uint32_t flat[4]);
 
+// One colour (its alpha byte ignored) with coverage a (1..254) over count pixels.
+void solidSpan(uint32_t* row, int count, uint32_t src, uint32_t a);
+
+// count texels of one row of text over the row, their alpha scaled by alpha (255: as they are).
+void blitRow(uint32_t* row, const uint32_t* texels, int count, uint32_t alpha);
+
 }  // namespace eng::raster::wide

@@ -175,8 +175,9 @@ TEST(RasterPathsAtRandom, EveryBuildDrawsTheScalarBuildsPixels) {
     for (int k = 0; k < 4; ++k)
       s.vertices.push_back({{cx + px[k] * co - py[k] * si, cy + px[k] * si + py[k] * co}, {u[k], v[k]}, tintColour});
     s.indices = {0, 1, 2, 0, 2, 3};
-    scalar_raster::drawTriangles(frames[0], kWidth, kHeight, &image, s.vertices, s.indices);
-    for (size_t b = 0; b < std::size(kBuilds); ++b) kBuilds[b].draw(frames[b + 1], &image, tex, s);
+    const scalar_raster::Image* art = whole(0, 4) == 0 ? nullptr : &image;  // some in one colour
+    scalar_raster::drawTriangles(frames[0], kWidth, kHeight, art, s.vertices, s.indices);
+    for (size_t b = 0; b < std::size(kBuilds); ++b) kBuilds[b].draw(frames[b + 1], art, tex, s);
     for (size_t b = 0; b < std::size(kBuilds); ++b)
       ASSERT_EQ(firstDifference(frames[b + 1], frames[0]), "") << kBuilds[b].name << ", sprite " << n;
   }
@@ -195,18 +196,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PathCase>& c) { return c.param.name; });
 
 TEST(RasterPathsBlit, TheScalarBuildBlitsTheSamePixels) {
-  TextureData glyphs = checker(37, 21, false);
-  for (uint8_t alpha : {uint8_t(255), uint8_t(140)}) {
+  struct Case {
+    int width, x;
+    uint8_t alpha;
+  };
+  // Rows of every length against the eight-pixel stride, cut by either edge.
+  for (const Case c : {Case{37, 7, 255}, {37, 7, 140}, {5, 3, 255}, {13, -4, 3}, {44, 50, 200}, {83, 0, 255}}) {
+    TextureData glyphs = checker(c.width, 21, false);
     std::vector<uint32_t> inUse = background(), baseline = background(), scalar = background();
     raster::Canvas canvas{inUse.data(), kWidth, kHeight, kWidth};
-    raster::blit(canvas, {0, 0, kWidth, kHeight}, {glyphs.pixels.data(), glyphs.width, glyphs.height, glyphs.width}, 7,
-                 11, alpha);
+    raster::blit(canvas, {0, 0, kWidth, kHeight}, {glyphs.pixels.data(), glyphs.width, glyphs.height, glyphs.width},
+                 c.x, 11, c.alpha);
     const scalar_raster::Image image{glyphs.pixels.data(), glyphs.width, glyphs.height, false};
-    baseline_raster::blit(baseline, kWidth, kHeight, image, 7, 11, alpha);
-    scalar_raster::blit(scalar, kWidth, kHeight, image, 7, 11, alpha);
-    ASSERT_NE(inUse, background());
-    EXPECT_EQ(inUse, scalar) << "alpha " << int(alpha);
-    EXPECT_EQ(baseline, scalar) << "alpha " << int(alpha);
+    baseline_raster::blit(baseline, kWidth, kHeight, image, c.x, 11, c.alpha);
+    scalar_raster::blit(scalar, kWidth, kHeight, image, c.x, 11, c.alpha);
+    ASSERT_NE(scalar, background());
+    EXPECT_EQ(firstDifference(inUse, scalar), "") << c.width << " wide at " << c.x << ", alpha " << int(c.alpha);
+    EXPECT_EQ(firstDifference(baseline, scalar), "") << c.width << " wide at " << c.x << ", alpha " << int(c.alpha);
   }
 }
 
