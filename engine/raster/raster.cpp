@@ -495,15 +495,6 @@ void fillPolygon(Canvas& canvas, const Clip& clip, const Band& band, const TexIn
     float ox = xs + 0.5f - plane.refX, oy = yc - plane.refY;
     for (int i = firstAttr; i < lastAttr; ++i) span.at[i] = plane.at[i] + plane.dx[i] * ox + plane.dy[i] * oy;
     uint32_t* row = canvas.pixels + static_cast<size_t>(y) * canvas.stride;
-#if SKIVO_RASTER_SSE2
-    // The frame is larger than the caches and small shapes land anywhere on it:
-    // ask for the pixels two rows down while this row is drawn.
-    if (y + 2 < yEnd) {
-      const char* ahead = reinterpret_cast<const char*>(row + 2 * static_cast<size_t>(canvas.stride));
-      for (int px = xs; px < xe; px += 16) _mm_prefetch(ahead + px * 4, _MM_HINT_T0);
-      _mm_prefetch(ahead + (xe - 1) * 4, _MM_HINT_T0);
-    }
-#endif
     if (textured)
       textured(row, xs, xe, span, *tex, flatColor);
     else
