@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/render/render_system.h"
 #include "engine/sdl/render_backend.h"
 #include "engine/sdl/sdl_device.h"
@@ -65,6 +67,33 @@ uint32_t shownPixel(Window& window, int x, int y) {
   }
   SDL_Surface* s = cpu->surface();  // ARGB8888 or RGB888: the colour is the low 24 bits either way
   return sdltest::pixelAt(s, x, y) & 0xFFFFFF;
+}
+
+TEST(WindowEnvironment, OpeningTheWindowLeavesTheComposeTableVariableAsThePlayerHadIt) {
+  // The window opens X's input method without the locale's compose table; what
+  // the game starts later (a browser for a link) must see the player's own setting.
+  for (const char* players : {static_cast<const char*>(nullptr), "/home/player/.XCompose"}) {
+    if (players)
+      setenv("XCOMPOSEFILE", players, 1);
+    else
+      unsetenv("XCOMPOSEFILE");
+    std::string error;
+    WindowOptions o;
+    o.software = true;
+    o.hidden = true;
+    std::unique_ptr<Window> window = Window::open(o, &error);
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (!window && !(driver && std::string(driver) == "dummy")) GTEST_SKIP() << "no display: " << error;
+    ASSERT_TRUE(window) << error;
+    const char* after = std::getenv("XCOMPOSEFILE");
+    if (players) {
+      ASSERT_NE(after, nullptr);
+      EXPECT_STREQ(after, players);
+    } else {
+      EXPECT_EQ(after, nullptr) << after;
+    }
+  }
+  unsetenv("XCOMPOSEFILE");
 }
 
 TEST_F(WindowTest, OpensPortraitAndReportsItsSizeInPixels) {
