@@ -40,7 +40,7 @@ struct Clip {
 // each part of the picture. A pixel is drawn by exactly the same arithmetic
 // whichever band it is in, so drawing every band gives the pixels of one pass.
 struct Band {
-  static constexpr int kRows = 32;
+  static constexpr int kRows = 64;
   static_assert((kRows & (kRows - 1)) == 0, "after() masks with kRows - 1");
   int index = 0, count = 1;
   // The first row at or after y that this band draws.

@@ -16,7 +16,11 @@
 namespace eng::raster {
 namespace {
 
-constexpr int kWidth = 83, kHeight = 101;  // several strips of rows, the last one short
+// Three strips of rows, the last one short; the scenes are laid out 101 rows
+// tall and stretched to fill it.
+constexpr int kWidth = 83, kHeight = 2 * Band::kRows + 37;
+constexpr float kStretch = kHeight / 101.0f;
+int stretched(int y) { return static_cast<int>(std::lround(y * kStretch)); }
 
 // A background of every alpha and colour, so that blending shows.
 std::vector<uint32_t> background() {
@@ -98,6 +102,7 @@ struct Step {
 };
 
 Step triangles(Mesh mesh, const Texture* texture, Clip clip = {0, 0, kWidth, kHeight}) {
+  for (DrawVertex& v : mesh.vertices) v.pos.y *= kStretch;
   auto m = std::make_shared<Mesh>(std::move(mesh));
   return {[=](Canvas& c, const Band& band) {
             drawTriangles(c, clip, texture, m->vertices.data(), m->indices.data(), m->indices.size(), band);
@@ -107,7 +112,8 @@ Step triangles(Mesh mesh, const Texture* texture, Clip clip = {0, 0, kWidth, kHe
           }};
 }
 
-Step blitAt(const Texture& src, int x, int y, uint8_t alpha, Clip clip = {0, 0, kWidth, kHeight}) {
+Step blitAt(const Texture& src, int x, int laidOutY, uint8_t alpha, Clip clip = {0, 0, kWidth, kHeight}) {
+  const int y = stretched(laidOutY);
   return {[=](Canvas& c, const Band& band) { blit(c, clip, src, x, y, alpha, band); },
           [=](DrawList& list) { list.blit(clip, src, x, y, alpha); }};
 }
@@ -134,7 +140,7 @@ const Art& opaqueArt() {
 std::vector<Scene> scenes() {
   const Texture* see = &translucentArt().texture;
   const Texture* solid = &opaqueArt().texture;
-  const Clip inner{5, 7, 71, 90};
+  const Clip inner{5, stretched(7), 71, stretched(90)};
   return {
       {"TranslucentFanOfSlivers", {triangles(fan(40.3f, 50.7f, 44.1f, 37, 0.45f), nullptr)}},
       {"TexturedTintedFanClipped", {triangles(fan(33.1f, 47.4f, 52.2f, 23, 0.8f), see, inner)}},
