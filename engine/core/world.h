@@ -169,6 +169,7 @@ class World {
   void runStarts();
   void runUpdates();
   void freeDestroyed();
+  static void eraseGone(std::vector<Component*>& list, const std::vector<Component*>& gone);
   void performSceneLoad();
   void runCreateHooks(GameObject& root);
   void enableTree(GameObject& o);
@@ -200,7 +201,6 @@ class World {
   int activeScene_ = -1;
   unsigned long long nextOrder_ = 1;
   bool quitRequested_ = false;
-  bool componentsDirty_ = false;
 };
 
 }  // namespace eng

@@ -13,7 +13,25 @@ void forSubtree(GameObject* o, F&& f) {
   auto kids = o->children();
   for (auto* k : kids) forSubtree(k, f);
 }
+
 }  // namespace
+
+// Takes the gone components (sorted by creation order, each once) out of a list
+// kept in creation order. Each is found by a binary search, so that the list's
+// other components are only moved, never looked at: a frame that destroys a few
+// of a thousand components pays for the few.
+void World::eraseGone(std::vector<Component*>& list, const std::vector<Component*>& gone) {
+  auto earlier = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+  auto out = list.end();  // where the kept ones are moved down to, once the first gone one is found
+  auto from = list.begin();
+  for (Component* g : gone) {
+    auto at = std::lower_bound(from, list.end(), g, earlier);
+    if (at == list.end() || *at != g) continue;  // not in this list
+    out = out == list.end() ? at : std::move(from, at, out);
+    from = at + 1;
+  }
+  if (out != list.end()) list.erase(std::move(from, list.end(), out), list.end());
+}
 
 GameObject& World::create(const std::string& name, GameObject* parent) {
   auto o = std::make_shared<GameObject>(*this, name);
@@ -197,7 +215,6 @@ void World::destroy(Component* c) {
   if (!c || c->destroyed_) return;
   markDestroyed(*c);
   retire(c);
-  componentsDirty_ = true;
   // The component goes at the end of the frame, with its hooks.
   GameObject* holder = &c->object();
   if (!holder->destroyed_) pendingComponents_.push_back(c);
@@ -245,6 +262,7 @@ std::map<std::string, int> World::tagCounts() const {
 void World::freeDestroyed() {
   bool objectsGone = false;
   std::vector<GameObject*> holders;  // of components destroyed on their own
+  std::vector<Component*> gone;      // every component freed now
   while (!pendingFree_.empty() || !pendingComponents_.empty()) {
     auto objs = std::move(pendingFree_);
     pendingFree_.clear();
@@ -256,6 +274,7 @@ void World::freeDestroyed() {
           markDestroyed(*c);
           retire(c.get());
         }
+        for (auto& c : x->components_) gone.push_back(c.get());
       });
     }
     auto comps = std::move(pendingComponents_);
@@ -264,15 +283,14 @@ void World::freeDestroyed() {
       callEndHooks(*c);
       retire(c);
       holders.push_back(c->object_);
+      gone.push_back(c);
     }
     objectsGone = objectsGone || !objs.empty();
-    componentsDirty_ = componentsDirty_ || !objs.empty() || !comps.empty();
   }
-  if (!componentsDirty_) return;
-  componentsDirty_ = false;
-  auto gone = [](Component* c) { return c->destroyed_ || c->object_->destroyed_; };
-  for (auto* list : {&components_, &updaters_, &guiComponents_, &unstarted_})
-    list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+  if (gone.empty()) return;
+  std::sort(gone.begin(), gone.end(), [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+  gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+  for (auto* list : {&components_, &updaters_, &guiComponents_, &unstarted_}) eraseGone(*list, gone);
   // Only the objects that lost a component of their own keep a shorter list; the
   // destroyed ones go whole.
   for (auto* o : holders) {

@@ -103,6 +103,47 @@ TEST_F(Hooks, DestroyedObjectReadsAbsentAtOnceAndIsFreedAtFrameEnd) {
   EXPECT_TRUE(leftRef.weak().expired());
 }
 
+// One frame destroys a scattered few of many: whole objects, lone components
+// (one of them twice, one on an object destroyed as well) and a component not
+// yet started. Every survivor still updates, once, in the order it was made.
+TEST_F(Hooks, ScatteredDestructionsLeaveEverySurvivorUpdatingInOrder) {
+  auto id = [](int i, const char* part) {
+    std::string s = std::to_string(i);
+    s.insert(0, 1, 'o');
+    return s += part;
+  };
+  std::vector<GameObject*> objects;
+  std::vector<Recorder*> lone;
+  for (int i = 0; i < 40; ++i) {
+    auto& o = world.create(id(i, ""));
+    o.add<Recorder>(id(i, ".a"));
+    lone.push_back(&o.add<Recorder>(id(i, ".b")));
+    objects.push_back(&o);
+  }
+  frame();
+  auto& fresh = objects[20]->add<Recorder>("o20.c");  // made this frame, never started
+  world.destroy(objects[0]);
+  world.destroy(objects[7]);
+  world.destroy(objects[39]);
+  world.destroy(lone[3]);
+  world.destroy(lone[3]);
+  world.destroy(lone[7]);  // its object goes too
+  world.destroy(lone[25]);
+  world.destroy(&fresh);
+  frame();
+  log.clear();
+  frame();
+  std::vector<std::string> want;
+  for (int i = 0; i < 40; ++i) {
+    if (i == 0 || i == 7 || i == 39) continue;
+    want.push_back(id(i, ".a:update"));
+    if (i != 3 && i != 25) want.push_back(id(i, ".b:update"));
+  }
+  EXPECT_EQ(log, want);
+  EXPECT_EQ(world.find("o7"), nullptr);
+  EXPECT_NE(world.find("o20"), nullptr);
+}
+
 TEST_F(Hooks, ObjectsMadeDuringAFrameStartOnTheNext) {
   struct Spawner : Component {
     void onUpdate() override {
