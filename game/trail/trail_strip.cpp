@@ -79,7 +79,6 @@ void TrailStrip::SetMesh() {
   mesh->rebuild([&](std::vector<Vec3>& vertices, std::vector<Vec2>& uvs, std::vector<int>& triangles) {
     vertices.resize(2 * n);
     uvs.resize(2 * n);
-    triangles.resize(n > 0 ? 6 * (n - 1) : 0);
     auto li = leftVertices.begin();
     auto ri = rightVertices.begin();
     for (size_t k = 0; k < n; ++k, ++li, ++ri) {
@@ -89,16 +88,20 @@ void TrailStrip::SetMesh() {
       float u = span > 0 ? static_cast<float>(li->TimeAlive(now) / span) : 0.0f;
       uvs[2 * k] = {u, 0};
       uvs[2 * k + 1] = {u, 1};
-      if (k >= 1) {
-        int a = static_cast<int>(2 * k);
-        int* t = &triangles[6 * (k - 1)];
-        t[0] = a - 2;
-        t[1] = a - 1;
-        t[2] = a + 1;
-        t[3] = a - 2;
-        t[4] = a + 1;
-        t[5] = a;
-      }
+    }
+    // The quad between pairs k-1 and k is the same whatever the pairs hold:
+    // only the quads of pairs the strip did not have before are written.
+    const size_t had = triangles.size() / 6;
+    triangles.resize(n > 0 ? 6 * (n - 1) : 0);
+    for (size_t k = had + 1; k < n; ++k) {
+      int a = static_cast<int>(2 * k);
+      int* t = &triangles[6 * (k - 1)];
+      t[0] = a - 2;
+      t[1] = a - 1;
+      t[2] = a + 1;
+      t[3] = a - 2;
+      t[4] = a + 1;
+      t[5] = a;
     }
   });
 }

@@ -4,7 +4,7 @@
 // been, puts a left and a right vertex at half the width on either side of the
 // path and rebuilds a textured triangle strip between them. The oldest end is
 // trimmed once it lies far enough behind the car.
-#include <list>
+#include <deque>
 #include <memory>
 
 #include "engine/core/engine.h"
@@ -25,12 +25,12 @@ class TrailStrip : public eng::Component {
   eng::Vec3 renderDirection{0, 0, -1};
   bool pausing = false;
 
-  float distenceForRemove = 0;           // trimming distance, measured when the strip starts
-  std::list<eng::Vec3> centerPositions;  // newest first; one more entry than pairs
+  float distenceForRemove = 0;            // trimming distance, measured when the strip starts
+  std::deque<eng::Vec3> centerPositions;  // newest first; one more entry than pairs
 
   // Read access for the game's checks and tests.
-  const std::list<Vertex>& left() const { return leftVertices; }
-  const std::list<Vertex>& right() const { return rightVertices; }
+  const std::deque<Vertex>& left() const { return leftVertices; }
+  const std::deque<Vertex>& right() const { return rightVertices; }
   const std::shared_ptr<eng::Mesh>& stripMesh() const { return mesh; }
   eng::GameObject* trailObject() const { return trail.get(); }
   bool stripStarted() const { return static_cast<bool>(mesh); }
@@ -58,7 +58,7 @@ class TrailStrip : public eng::Component {
   eng::Ref<eng::GameObject> trans;
   eng::Ref<eng::GameObject> trail;
   std::shared_ptr<eng::Mesh> mesh;
-  std::list<Vertex> leftVertices, rightVertices;
+  std::deque<Vertex> leftVertices, rightVertices;
 };
 
 }  // namespace game

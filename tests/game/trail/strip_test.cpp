@@ -33,7 +33,7 @@ class Strip : public testing::Test {
 
 TEST_F(Strip, AStartedStripHoldsOnlyItsStartPoint) {
   auto& s = startAt({1, 2, 0});
-  EXPECT_EQ(s.centerPositions, (std::list<eng::Vec3>{{1, 2, 0}}));
+  EXPECT_EQ(s.centerPositions, (std::deque<eng::Vec3>{{1, 2, 0}}));
   EXPECT_TRUE(s.left().empty());
   expectInvariants(s);
   auto* trail = s.trailObject();
