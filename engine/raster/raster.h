@@ -46,7 +46,9 @@ struct Band {
   // The first row at or after y that this band draws.
   int nextRow(int y) const {
     if (count <= 1 || y < 0) return y;
-    const int strip = y / kRows, behind = (index - strip % count + count) % count;
+    // Asked for every shape in every band: no division where count is a power of two.
+    const int strip = y / kRows, owner = (count & (count - 1)) == 0 ? strip & (count - 1) : strip % count;
+    const int behind = index >= owner ? index - owner : index - owner + count;
     return behind == 0 ? y : (strip + behind) * kRows;
   }
   // The row this band draws after row y, one of its own (no division: it runs per row).

@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, FrameBands, testing::ValuesIn(scenes()),
                          [](const testing::TestParamInfo<Scene>& s) { return s.param.name; });
 
 TEST(FrameBandsSplit, RowsAreDealtInStripsAndEveryRowHasOneBand) {
-  for (int count : {1, 2, 3}) {
+  for (int count : {1, 2, 3, 4}) {
     std::vector<int> owners(200, 0);
     for (int index = 0; index < count; ++index) {
       const Band band{index, count};
