@@ -12,6 +12,7 @@
 #include "engine/raster/bands.h"
 #include "engine/raster/draw_list.h"
 #include "engine/raster/raster.h"
+#include "test_pictures.h"
 
 namespace eng::raster {
 namespace {
@@ -22,15 +23,7 @@ constexpr int kWidth = 83, kHeight = 2 * Band::kRows + 37;
 constexpr float kStretch = kHeight / 101.0f;
 int stretched(int y) { return static_cast<int>(std::lround(y * kStretch)); }
 
-// A background of every alpha and colour, so that blending shows.
-std::vector<uint32_t> background() {
-  std::vector<uint32_t> px(size_t(kWidth) * kHeight);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      px[size_t(y) * kWidth + x] = (uint32_t((x * 7 + y * 3) & 0xff) << 24) | (uint32_t((x * 13) & 0xff) << 16) |
-                                   (uint32_t((y * 11) & 0xff) << 8) | uint32_t((x * y) & 0xff);
-  return px;
-}
+std::vector<uint32_t> background() { return rastertest::busyBackground(kWidth, kHeight); }
 
 struct Art {
   std::vector<uint32_t> pixels;
@@ -38,12 +31,7 @@ struct Art {
 };
 
 Art checker(int w, int h, bool opaque) {
-  Art a{std::vector<uint32_t>(size_t(w) * h), {}};
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const uint32_t alpha = opaque ? 0xff : uint32_t((x * 37 + y * 17) & 0xff);
-      a.pixels[size_t(y) * w + x] = (alpha << 24) | ((((x + y) & 1) ? 0xE8423Fu : 0x3384F2u) + uint32_t(x * 3));
-    }
+  Art a{rastertest::checkerTexels(w, h, opaque), {}};
   a.texture = {a.pixels.data(), w, h, w, opaque};
   return a;
 }

@@ -13,6 +13,7 @@
 
 #include "engine/raster/raster.h"
 #include "scalar_raster.h"
+#include "test_pictures.h"
 
 namespace {
 using eng::Color;
@@ -21,15 +22,7 @@ namespace raster = eng::raster;
 
 constexpr int kWidth = 83, kHeight = 59;  // odd sizes: spans end off the four-pixel stride
 
-// A background of every alpha and colour, so that blending shows.
-std::vector<uint32_t> background() {
-  std::vector<uint32_t> px(size_t(kWidth) * kHeight);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      px[size_t(y) * kWidth + x] = (uint32_t((x * 7 + y * 3) & 0xff) << 24) | (uint32_t((x * 13) & 0xff) << 16) |
-                                   (uint32_t((y * 11) & 0xff) << 8) | uint32_t((x * y) & 0xff);
-  return px;
-}
+std::vector<uint32_t> background() { return rastertest::busyBackground(kWidth, kHeight); }
 
 struct TextureData {
   std::vector<uint32_t> pixels;
@@ -37,15 +30,7 @@ struct TextureData {
   bool opaque = false;
 };
 
-TextureData checker(int w, int h, bool opaque) {
-  TextureData t{std::vector<uint32_t>(size_t(w) * h), w, h, opaque};
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const uint32_t a = opaque ? 0xff : uint32_t((x * 37 + y * 17) & 0xff);
-      t.pixels[size_t(y) * w + x] = (a << 24) | ((((x + y) & 1) ? 0xE8423Fu : 0x3384F2u) + uint32_t(x * 3));
-    }
-  return t;
-}
+TextureData checker(int w, int h, bool opaque) { return {rastertest::checkerTexels(w, h, opaque), w, h, opaque}; }
 
 struct Shape {
   std::vector<DrawVertex> vertices;
