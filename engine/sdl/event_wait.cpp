@@ -47,4 +47,34 @@ void waitForWindowEvents(SDL_Window* window, std::chrono::steady_clock::duration
   std::this_thread::sleep_for(timeout);
 }
 
+bool watchCovering(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(SKIVO_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  XWindowAttributes attributes;
+  if (!display || !XGetWindowAttributes(display, info.info.x11.window, &attributes)) return false;
+  // Added to what SDL asked for; SDL hands on the X events it does not know.
+  XSelectInput(display, info.info.x11.window, attributes.your_event_mask | VisibilityChangeMask);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  return true;
+#else
+  (void)window;
+  return false;
+#endif
+}
+
+int coveringIn(const SDL_Event& e) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(SKIVO_X11)
+  if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return -1;
+  const XEvent& x = e.syswm.msg->msg.x11.event;
+  if (x.type != VisibilityNotify) return -1;
+  return x.xvisibility.state == VisibilityFullyObscured ? 1 : 0;
+#else
+  (void)e;
+  return -1;
+#endif
+}
+
 }  // namespace eng::sdl

@@ -15,4 +15,13 @@ namespace eng::sdl {
 // gamepad open, else a plain sleep.
 void waitForWindowEvents(SDL_Window* window, std::chrono::steady_clock::duration timeout);
 
+// Asks the window system to tell when the window is wholly covered by others
+// (X11's visibility changes, which arrive as SDL_SYSWMEVENTs): a covered window
+// can sleep as a minimised one does. False where it cannot tell (other window
+// systems, or an X server whose compositor keeps every window "visible").
+bool watchCovering(SDL_Window* window);
+// What such an event says: 1 the window is now wholly covered, 0 it is not,
+// -1 the event is not about that.
+int coveringIn(const SDL_Event& e);
+
 }  // namespace eng::sdl

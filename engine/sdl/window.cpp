@@ -304,6 +304,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions &options, std::string *
   }
   if (!w->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(w->window_, kMinWidth, kMinHeight);
+  watchCovering(w->window_);
   if (spot.saved && !spot.fullscreen && !options.hidden) putClientAreaAt(w->window_, spot.x, spot.y);
   // Full screen from the start: the windowed place to come back to is the one
   // asked for.
@@ -344,7 +345,9 @@ Vec2 Window::windowSize() const {
 
 Vec2 Window::outputSize() const { return backend_ ? backend_->outputSize() : Vec2{0, 0}; }
 
-bool Window::showing() const { return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0; }
+bool Window::showing() const {
+  return !covered_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
 
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
@@ -420,6 +423,12 @@ bool Window::pumpEvents(Input &input) {
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullscreen(!fullscreen());
+        break;
+      case SDL_SYSWMEVENT:
+        if (const int covered = coveringIn(e); covered >= 0) {
+          covered_ = covered == 1;
+          if (!covered_ && skip_) skip_->redrawNext();  // uncovered: what it shows is out of date
+        }
         break;
       case SDL_RENDER_DEVICE_RESET:
       case SDL_RENDER_TARGETS_RESET:

@@ -59,8 +59,9 @@ class Window {
   // What the game draws with (give it to the RenderSystem): a frame like the one
   // on screen is neither drawn nor presented again.
   std::shared_ptr<StillFrameSkip> backend() const { return skip_; }
-  // Whether the window can be seen at all (not hidden, not minimised): one that
-  // cannot draws nothing.
+  // Whether the window can be seen at all (not hidden, not minimised, not wholly
+  // covered by other windows where the window system says so): one that cannot
+  // draws nothing.
   bool showing() const;
   // The controllers; the SdlDevice rumbles them.
   std::shared_ptr<Gamepads> gamepads() const { return gamepads_; }
@@ -108,6 +109,7 @@ class Window {
   std::string rendererName_;
   bool vsyncPaced_ = false;
   bool closeRequested_ = false;
+  bool covered_ = false;  // wholly under other windows, as X last said
   WindowPlacement windowed_;
   InputTranslator translator_;
   std::future<SurfacePtr> icon_;  // being drawn, until showIcon() has set it

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -389,40 +390,74 @@ TEST_F(OnADesktopWithAWindowManager, TheWindowOpensWhereItWasLeftLaunchAfterLaun
   EXPECT_EQ(saved(), first);
 }
 
-TEST_F(OnADesktopWithAWindowManager, AMinimisedWindowKeepsItsFramesUndrawnAndDrawsEveryOneOnceShownAgain) {
-  if (xdotoolProgram().empty()) GTEST_SKIP() << "minimising the window needs xdotool";
-  std::vector<std::string> env = environment();
-  env.push_back("SKIVO_LOG=debug");
-  test::LiveChild game(gameArgs(), dir_ / "stderr", env);
-  auto dump = [&](const std::string& script) { return dumpAfter(game, script); };
+TEST_F(OnADesktopWithAWindowManager, AHiddenWindowKeepsItsFramesUndrawnAndDrawsEveryOneOnceShownAgain) {
+  if (xdotoolProgram().empty()) GTEST_SKIP() << "minimising or covering the window needs xdotool";
+  const std::string xmessage = test::onPath("xmessage");
+  // Two ways out of sight: minimised, and wholly covered by another program's window.
+  struct Way {
+    const char* name;
+    std::function<void(const std::string& window)> hide;
+    std::function<void(const std::string& window)> show;
+  };
+  std::unique_ptr<test::LiveChild> cover;
+  const Way ways[] = {
+      {"minimised",
+       [&](const std::string& w) {
+         ASSERT_EQ(xdotool({"windowminimize", "--sync", w}).code, 0);
+       },
+       [&](const std::string& w) {
+         ASSERT_EQ(xdotool({"windowactivate", "--sync", w}).code, 0);
+       }},
+      {"covered",
+       [&](const std::string&) {
+         cover = std::make_unique<test::LiveChild>(
+             std::vector<std::string>{xmessage, "-name", "skivo-cover", "-geometry", "1024x900+0+0", "over the game"},
+             dir_ / "xmessage.log", std::vector<std::string>{desktop_->displayVariable()});
+         const test::ChildResult found = xdotool({"search", "--sync", "--classname", "skivo-cover"});
+         ASSERT_EQ(found.code, 0) << found.err;
+         ASSERT_EQ(xdotool({"windowactivate", "--sync", found.out.substr(0, found.out.find('\n'))}).code, 0);
+       },
+       [&](const std::string&) { cover.reset(); }},  // the other program closes
+  };
+  for (const Way& way : ways) {
+    if (std::string(way.name) == "covered" && xmessage.empty()) continue;  // no other program to cover it with
+    std::vector<std::string> env = environment();
+    env.push_back("SKIVO_LOG=debug");
+    fs::remove(dir_ / "stderr");
+    test::LiveChild game(gameArgs(), dir_ / "stderr", env);
+    auto dump = [&](const std::string& script) { return dumpAfter(game, script); };
 
-  const nlohmann::json shown = dump("frames 3\n");
-  ASSERT_TRUE(shown.contains("frame")) << test::slurp(dir_ / "stderr");
-  const std::string window = windowOf(game.pid());
-  ASSERT_FALSE(window.empty());
-  ASSERT_EQ(xdotool({"windowminimize", "--sync", window}).code, 0);
-  // The splash's spinner turns on every frame: a window that showed would present each one.
-  const nlohmann::json minimised = dump("wait 1\n");
-  // Shown again while it runs the next stretch.
-  ASSERT_TRUE(game.send("wait 4\n"));
-  ASSERT_EQ(xdotool({"windowactivate", "--sync", window}).code, 0);
-  const nlohmann::json again = dump("");
-  game.closeInput();
-  EXPECT_EQ(game.wait(), 0);
+    const nlohmann::json shown = dump("frames 3\n");
+    ASSERT_TRUE(shown.contains("frame")) << way.name << ": " << test::slurp(dir_ / "stderr");
+    const std::string window = windowOf(game.pid());
+    ASSERT_FALSE(window.empty()) << way.name;
+    way.hide(window);
+    if (HasFatalFailure()) return;
+    // The splash's spinner turns on every frame: a window that showed would present each one.
+    const nlohmann::json hidden = dump("wait 1\n");
+    // Shown again while it runs the next stretch.
+    ASSERT_TRUE(game.send("wait 4\n"));
+    way.show(window);
+    if (HasFatalFailure()) return;
+    const nlohmann::json again = dump("");
+    game.closeInput();
+    EXPECT_EQ(game.wait(), 0) << way.name;
 
-  const std::string err = test::slurp(dir_ / "stderr");
-  const long a = shown["frame"], b = minimised["frame"], c = again["frame"];
-  ASSERT_EQ(b - a, 60) << err;
-  ASSERT_EQ(c - b, 240) << err;
-  EXPECT_NEAR(minimised["time"].get<double>() - shown["time"].get<double>(), 1.0, 1e-9)
-      << "every frame while minimised is a step of 1/60 s";
-  const std::set<long> presented = presentedFrames(err);
-  // The frame after the first dump was set going before the window was minimised.
-  EXPECT_EQ(presented.upper_bound(a + 1), presented.upper_bound(b)) << "a minimised window draws nothing";
-  auto first = presented.upper_bound(b);
-  ASSERT_NE(first, presented.end()) << "shown again, the window draws: " << err;
-  EXPECT_LE(*first, c);
-  for (long f = *first; f <= c; ++f) EXPECT_TRUE(presented.count(f)) << "frame " << f << " of the spinner not shown";
+    const std::string err = test::slurp(dir_ / "stderr");
+    const long a = shown["frame"], b = hidden["frame"], c = again["frame"];
+    ASSERT_EQ(b - a, 60) << way.name << ": " << err;
+    ASSERT_EQ(c - b, 240) << way.name << ": " << err;
+    EXPECT_NEAR(hidden["time"].get<double>() - shown["time"].get<double>(), 1.0, 1e-9)
+        << way.name << ": every frame out of sight is a step of 1/60 s";
+    const std::set<long> presented = presentedFrames(err);
+    // The frame after the first dump was set going before the window went out of sight.
+    EXPECT_EQ(presented.upper_bound(a + 1), presented.upper_bound(b)) << way.name << ": drawn out of sight";
+    auto first = presented.upper_bound(b);
+    ASSERT_NE(first, presented.end()) << way.name << ": shown again, the window draws: " << err;
+    EXPECT_LE(*first, c) << way.name;
+    for (long f = *first; f <= c; ++f)
+      EXPECT_TRUE(presented.count(f)) << way.name << ": frame " << f << " of the spinner not shown";
+  }
 }
 
 TEST_F(OnADesktopWithAWindowManager, AStillScreenResizedIsPresentedAtItsNewSizeInTheNextFrame) {
