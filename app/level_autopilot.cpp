@@ -72,17 +72,23 @@ LevelAutopilot::LevelAutopilot() : passing_(kPassing) {}
 // The drawn pieces of road, oldest first. Laid pieces stay where they are, so
 // the rows are read again only when the set of pieces changes.
 const std::vector<LevelAutopilot::Row>& LevelAutopilot::visibleRoad(eng::World& w) {
-  std::vector<eng::GameObject*> roots = w.roots();
   // Whether a piece is still where it was read. A UI root's place follows the
   // screen, but it carries no road, so where it is never matters.
-  auto unchanged = [](Piece& p, eng::GameObject* root) {
-    if (p.root.get() != root) return false;
+  auto inPlace = [](Piece& p, eng::GameObject* root) {
     if (root->isUi || p.stamp == root->placeStamp()) return true;
     if (!(p.position == root->position() && p.scale == root->localScale())) return false;
     p.stamp = root->placeStamp();  // set again to where it was
     return true;
   };
-  bool same = roots.size() == pieces_.size();
+  // The same roots as when the pieces were read (none destroyed, so each is
+  // still there), each where it was: the rows stand.
+  bool same = w.rootsVersion() == rootsVersion_;
+  for (size_t i = 0; same && i < pieces_.size(); ++i) same = inPlace(pieces_[i], pieces_[i].raw);
+  if (same) return rows_;
+  rootsVersion_ = w.rootsVersion();
+  std::vector<eng::GameObject*> roots = w.roots();
+  auto unchanged = [&](Piece& p, eng::GameObject* root) { return p.root.get() == root && inPlace(p, root); };
+  same = roots.size() == pieces_.size();
   for (size_t i = 0; same && i < roots.size(); ++i) same = unchanged(pieces_[i], roots[i]);
   if (same) return rows_;
   std::vector<Piece> seen;
@@ -91,8 +97,8 @@ const std::vector<LevelAutopilot::Row>& LevelAutopilot::visibleRoad(eng::World& 
     for (auto& p : pieces_)
       if (unchanged(p, root)) known = &p;
     seen.push_back(known ? std::move(*known)
-                         : Piece{root->ref(), root->position(), root->localScale(), root->placeStamp(), rowsOf(*root),
-                                 obstaclesOf(*root)});
+                         : Piece{root->ref(), root, root->position(), root->localScale(), root->placeStamp(),
+                                 rowsOf(*root), obstaclesOf(*root)});
   }
   pieces_ = std::move(seen);
   rows_.clear();

@@ -41,6 +41,7 @@ class LevelAutopilot : public Autopilot {
   // A piece stays where it was laid, so what is on it is read once.
   struct Piece {
     eng::Ref<eng::GameObject> root;
+    eng::GameObject* raw = nullptr;  // the same root, while the world's roots stay as they were
     eng::Vec3 position, scale;
     uint64_t stamp = 0;  // the root's placeStamp when position and scale were read
     std::vector<Row> rows;
@@ -48,7 +49,8 @@ class LevelAutopilot : public Autopilot {
   };
   // Brings the pieces up to date with what is laid; their rows, oldest first.
   const std::vector<Row>& visibleRoad(eng::World& world);
-  std::vector<Piece> pieces_;  // one per root object, in creation order
+  std::vector<Piece> pieces_;           // one per root object, in creation order
+  uint64_t rootsVersion_ = UINT64_MAX;  // the world's rootsVersion() when pieces_ was brought up to date
   std::vector<Row> rows_;
 
   ObstaclePassing passing_;

@@ -93,6 +93,7 @@ void GameObject::setParent(GameObject* p, bool keepWorldPosition) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
+  if (!parent_ || !p) world_->rootsChanged();
   parent_ = p;
   moved();
   if (p) p->children_.push_back(this);

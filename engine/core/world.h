@@ -66,6 +66,9 @@ class World {
   GameObject* find(const std::string& name) const;
   std::vector<GameObject*> liveObjects() const;
   std::vector<GameObject*> roots() const;
+  // Changes whenever what roots() gives may change: a root made, destroyed,
+  // given a parent or left without one.
+  uint64_t rootsVersion() const { return rootsVersion_; }
   size_t liveCount() const;
   std::map<std::string, int> tagCounts() const;
 
@@ -161,6 +164,7 @@ class World {
   void attached(Component* c);
   void activationChanged(GameObject& o, bool wasActive);
   void componentEnabledChanged(Component& c);
+  void rootsChanged() { ++rootsVersion_; }
 
  private:
   [[noreturn]] static void missingSystem(const char* type);
@@ -200,6 +204,7 @@ class World {
   std::optional<int> pendingScene_;
   int activeScene_ = -1;
   unsigned long long nextOrder_ = 1;
+  uint64_t rootsVersion_ = 0;
   bool quitRequested_ = false;
 };
 

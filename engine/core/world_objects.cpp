@@ -39,6 +39,8 @@ GameObject& World::create(const std::string& name, GameObject* parent) {
   if (parent && !parent->destroyed()) {
     o->parent_ = parent;
     parent->children_.push_back(o.get());
+  } else {
+    ++rootsVersion_;
   }
   if (building_ > 0) {
     o->pendingHooks_ = true;
@@ -193,6 +195,7 @@ void World::retire(Component* c) {
 
 void World::destroy(GameObject* o) {
   if (!o || o->destroyed_) return;
+  if (!o->parent_) ++rootsVersion_;
   o->markDestroyed();
   forSubtree(o, [&](GameObject* x) {
     for (auto& c : x->components_) retire(c.get());

@@ -1,6 +1,8 @@
 // Object trees: hook order, activation, destruction, weak handles, scenes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/engine.h"
 
 using namespace eng;
@@ -231,3 +233,32 @@ TEST_F(Hooks, TemplatePlacedInWorldSpaceUnderParent) {
 }
 
 }  // namespace
+
+// The number that says the set of roots may have changed moves on exactly
+// when a root comes or goes, so that a reader of the roots can trust the list
+// it read while it stands.
+TEST(RootsVersion, MovesOnWhenARootComesOrGoes) {
+  World world;
+  auto& a = world.create("a");
+  auto& b = world.create("b");
+  auto& kid = world.create("kid", &a);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"a root made", [&] { world.create("c"); }, true},
+      {"a child made", [&] { world.create("kid2", &a); }, false},
+      {"a child moved to another parent", [&] { kid.setParent(&b); }, false},
+      {"a child left without a parent", [&] { kid.setParent(nullptr); }, true},
+      {"a root given a parent", [&] { kid.setParent(&a); }, true},
+      {"a child destroyed", [&] { world.destroy(&kid); }, false},
+      {"a root destroyed", [&] { world.destroy(&b); }, true},
+  };
+  for (const Case& c : cases) {
+    const auto before = world.rootsVersion();
+    c.change();
+    EXPECT_EQ(world.rootsVersion() != before, c.moves) << c.what;
+  }
+}
