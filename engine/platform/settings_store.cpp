@@ -711,10 +711,9 @@ bool SqliteSettingsStore::waitForWriter(std::unique_lock<std::mutex>& lock, cons
   const auto since = Clock::now();
   if (writeWait_ <= kShortWait || writerHeld_) return done_.wait_for(lock, std::min(writeWait_, kShortWait), ready);
   std::optional<Clock::time_point> asleepSince;
-  while (!ready()) {
+  // A slice first: most commits end within it, and then the system is not asked.
+  while (!done_.wait_for(lock, kWaitSlice, ready))
     if (Clock::now() - since >= writeWait_ || diskHoldsWriter(asleepSince)) return ready();
-    done_.wait_for(lock, kWaitSlice, ready);
-  }
   return true;
 }
 
