@@ -47,6 +47,18 @@ void waitForWindowEvents(SDL_Window* window, std::chrono::steady_clock::duration
   std::this_thread::sleep_for(timeout);
 }
 
+bool windowEventsWaiting(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (const int fd = xConnection(window); fd >= 0) {
+    pollfd watch{fd, POLLIN, 0};
+    return poll(&watch, 1, 0) > 0;
+  }
+#else
+  (void)window;
+#endif
+  return true;
+}
+
 bool watchCovering(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(SKIVO_X11)
   SDL_SysWMinfo info;

@@ -15,6 +15,11 @@ namespace eng::sdl {
 // gamepad open, else a plain sleep.
 void waitForWindowEvents(SDL_Window* window, std::chrono::steady_clock::duration timeout);
 
+// Whether the X server has sent anything since SDL last read its events, at
+// once, without reading them. Elsewhere always true (whether there is
+// something is only found out by reading).
+bool windowEventsWaiting(SDL_Window* window);
+
 // Asks the window system to tell when the window is wholly covered by others
 // (X11's visibility changes, which arrive as SDL_SYSWMEVENTs): a covered window
 // can sleep as a minimised one does. False where it cannot tell (other window

@@ -304,7 +304,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions &options, std::string *
   }
   if (!w->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(w->window_, kMinWidth, kMinHeight);
-  watchCovering(w->window_);
+  w->coverWatched_ = watchCovering(w->window_);
   if (spot.saved && !spot.fullscreen && !options.hidden) putClientAreaAt(w->window_, spot.x, spot.y);
   // Full screen from the start: the windowed place to come back to is the one
   // asked for.
@@ -396,6 +396,35 @@ void Window::catchUpSize(Input &input) {
   updateSizes(input);
 }
 
+bool Window::catchUpCover(Input &input) {
+  // A hidden window's frames run back to back: the server is asked once, not
+  // read again, when nothing came.
+  if (!coverWatched_ || !windowEventsWaiting(window_)) return false;
+  SDL_PumpEvents();
+  const bool was = showing();
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_SYSWMEVENT, SDL_SYSWMEVENT) == 1) takeCover(e, input);
+  return showing() != was;
+}
+
+void Window::takeCover(const SDL_Event &e, Input &input) {
+  // Off the screen, the window hears nothing of what lies over it until it is
+  // back, when the server tells afresh.
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) covered_ = false;
+  const int covered = coveringIn(e);
+  if (covered < 0) return;
+  covered_ = covered == 1;
+  log::debug("window: ", covered_ ? "wholly covered" : "not wholly covered", " by other windows");
+  // Wholly covered is as good as minimised: nothing drawn, the run paused, the
+  // sound quiet, until the window can be seen again.
+  input.windowMinimised = !showing();
+  if (input.windowMinimised) {
+    input.pointerHovers = false;
+  } else if (skip_) {
+    skip_->redrawNext();  // uncovered: what it shows is out of date
+  }
+}
+
 bool Window::pumpEvents(Input &input) {
   updateSizes(input);
   SDL_Event e;
@@ -425,10 +454,7 @@ bool Window::pumpEvents(Input &input) {
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullscreen(!fullscreen());
         break;
       case SDL_SYSWMEVENT:
-        if (const int covered = coveringIn(e); covered >= 0) {
-          covered_ = covered == 1;
-          if (!covered_ && skip_) skip_->redrawNext();  // uncovered: what it shows is out of date
-        }
+        takeCover(e, input);
         break;
       case SDL_RENDER_DEVICE_RESET:
       case SDL_RENDER_TARGETS_RESET:
@@ -461,7 +487,7 @@ bool WindowLoop::step() {
   const auto now = FramePacer::Clock::now();
   // Shown again, the window is drawn at once; with real time, once the frames
   // owed from while it was hidden have run, so that no game time is lost.
-  const bool hidden = !window_.showing() || (!loop_.fixedStep && pacer_.hidden() && pacer_.owed(now));
+  bool hidden = !window_.showing() || (!loop_.fixedStep && pacer_.hidden() && pacer_.owed(now));
   pacer_.setHidden(hidden);
   double dt = pacer_.step(now);
   if (loop_.fixedStep) dt = World::kHeadlessStep;
@@ -470,8 +496,13 @@ bool WindowLoop::step() {
       over_ = true;
       return false;
     }
-    // The hook may have waited (a script read from a pipe): a resize that came
-    // meanwhile shows in this frame. A hidden window draws nothing to show it in.
+    // The hook may have waited (a script read from a pipe): the window shown
+    // again from under another, or a resize, meanwhile shows in this frame. A
+    // hidden window draws nothing to show it in.
+    if (hidden && window_.catchUpCover(world_.input) && window_.showing()) {
+      hidden = false;
+      pacer_.setHidden(false);
+    }
     if (!hidden) window_.catchUpSize(world_.input);
   }
   world_.system<RenderSystem>().drawEachFrame = !hidden;
@@ -502,10 +533,10 @@ void WindowLoop::wait() {
   // Hidden: asleep until a wake-up's worth of frames is owed, unless the
   // window system has something first (the window shown again).
   const auto sleep = pacer_.waitTime(now);
-  if (sleep > FramePacer::Clock::duration::zero())
+  if (sleep <= FramePacer::Clock::duration::zero())
+    pumpNext_ = false;                                     // still owed from the last wake-up
+  else if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))  // read off the server already (catchUpCover)
     waitForWindowEvents(window_.sdlWindow(), sleep);
-  else
-    pumpNext_ = false;  // still owed from the last wake-up
 }
 
 int runWindow(World &world, Window &window, const LoopOptions &loop) {

@@ -61,7 +61,7 @@ class Window {
   std::shared_ptr<StillFrameSkip> backend() const { return skip_; }
   // Whether the window can be seen at all (not hidden, not minimised, not wholly
   // covered by other windows where the window system says so): one that cannot
-  // draws nothing.
+  // draws nothing, and the game takes it as minimised (input.windowMinimised).
   bool showing() const;
   // The controllers; the SdlDevice rumbles them.
   std::shared_ptr<Gamepads> gamepads() const { return gamepads_; }
@@ -87,6 +87,9 @@ class Window {
   // between them), so that the frame about to be drawn is drawn at it. The
   // events stay queued for the next pumpEvents.
   void catchUpSize(Input& input);
+  // Likewise takes in other windows having come over or off the whole window
+  // since pumpEvents: true when they did (showing() may have changed).
+  bool catchUpCover(Input& input);
   // Gives the window its icon once it has been drawn (on a thread of its own,
   // from the launch on); the loop calls it after every frame it presents, so
   // the icon holds up no frame.
@@ -98,7 +101,8 @@ class Window {
   std::string chooseBackend(const WindowOptions& options);
   Window() = default;
   void updateSizes(Input& input);
-  void rememberWindowed();  // the windowed size and place, while not full screen or minimised
+  void rememberWindowed();                           // the windowed size and place, while not full screen or minimised
+  void takeCover(const SDL_Event& e, Input& input);  // a visibility change, if e is one
 
   std::unique_ptr<Subsystem> video_;
   std::shared_ptr<Gamepads> gamepads_;
@@ -109,7 +113,8 @@ class Window {
   std::string rendererName_;
   bool vsyncPaced_ = false;
   bool closeRequested_ = false;
-  bool covered_ = false;  // wholly under other windows, as X last said
+  bool covered_ = false;       // wholly under other windows, as X last said
+  bool coverWatched_ = false;  // X tells the window's visibility
   WindowPlacement windowed_;
   InputTranslator translator_;
   std::future<SurfacePtr> icon_;  // being drawn, until showIcon() has set it

@@ -342,6 +342,10 @@ class OnADesktop : public testing::Test {
 class OnADesktopWithAWindowManager : public OnADesktop {
  protected:
   OnADesktopWithAWindowManager() : OnADesktop(true) {}
+  void TearDown() override {
+    cover_.reset();  // before its X server goes
+    OnADesktop::TearDown();
+  }
   // xdotool on this desktop: what a player does to the window through its frame.
   // Empty where it is not installed.
   std::string xdotoolProgram() const { return test::onPath("xdotool"); }
@@ -359,6 +363,20 @@ class OnADesktopWithAWindowManager : public OnADesktop {
     const test::ChildResult found = xdotool({"search", "--sync", "--pid", std::to_string(pid)});
     return found.code == 0 ? found.out.substr(0, found.out.find('\n')) : "";
   }
+  // Another program's window over the whole screen, in front of the game's: its
+  // X window, empty when it did not come up.
+  std::string coverTheScreen() {
+    cover_ = std::make_unique<test::LiveChild>(
+        std::vector<std::string>{test::onPath("xmessage"), "-name", "skivo-cover", "-geometry", "1024x900+0+0",
+                                 "over the game"},
+        dir_ / "cover-stderr", std::vector<std::string>{desktop_->displayVariable()});
+    const test::ChildResult found = xdotool({"search", "--sync", "--classname", "skivo-cover"});
+    const std::string window = found.code == 0 ? found.out.substr(0, found.out.find('\n')) : "";
+    return !window.empty() && xdotool({"windowactivate", "--sync", window}).code == 0 ? window : "";
+  }
+  bool canCover() const { return !xdotoolProgram().empty() && !test::onPath("xmessage").empty(); }
+
+  std::unique_ptr<test::LiveChild> cover_;
 };
 
 // The next line of the game's output as JSON, after the script lines sent first.
@@ -392,14 +410,12 @@ TEST_F(OnADesktopWithAWindowManager, TheWindowOpensWhereItWasLeftLaunchAfterLaun
 
 TEST_F(OnADesktopWithAWindowManager, AHiddenWindowKeepsItsFramesUndrawnAndDrawsEveryOneOnceShownAgain) {
   if (xdotoolProgram().empty()) GTEST_SKIP() << "minimising or covering the window needs xdotool";
-  const std::string xmessage = test::onPath("xmessage");
   // Two ways out of sight: minimised, and wholly covered by another program's window.
   struct Way {
     const char* name;
     std::function<void(const std::string& window)> hide;
     std::function<void(const std::string& window)> show;
   };
-  std::unique_ptr<test::LiveChild> cover;
   const Way ways[] = {
       {"minimised",
        [&](const std::string& w) {
@@ -408,19 +424,11 @@ TEST_F(OnADesktopWithAWindowManager, AHiddenWindowKeepsItsFramesUndrawnAndDrawsE
        [&](const std::string& w) {
          ASSERT_EQ(xdotool({"windowactivate", "--sync", w}).code, 0);
        }},
-      {"covered",
-       [&](const std::string&) {
-         cover = std::make_unique<test::LiveChild>(
-             std::vector<std::string>{xmessage, "-name", "skivo-cover", "-geometry", "1024x900+0+0", "over the game"},
-             dir_ / "xmessage.log", std::vector<std::string>{desktop_->displayVariable()});
-         const test::ChildResult found = xdotool({"search", "--sync", "--classname", "skivo-cover"});
-         ASSERT_EQ(found.code, 0) << found.err;
-         ASSERT_EQ(xdotool({"windowactivate", "--sync", found.out.substr(0, found.out.find('\n'))}).code, 0);
-       },
-       [&](const std::string&) { cover.reset(); }},  // the other program closes
+      {"covered", [&](const std::string&) { ASSERT_FALSE(coverTheScreen().empty()); },
+       [&](const std::string&) { cover_.reset(); }},  // the other program closes
   };
   for (const Way& way : ways) {
-    if (std::string(way.name) == "covered" && xmessage.empty()) continue;  // no other program to cover it with
+    if (std::string(way.name) == "covered" && !canCover()) continue;  // no other program to cover it with
     std::vector<std::string> env = environment();
     env.push_back("SKIVO_LOG=debug");
     fs::remove(dir_ / "stderr");
@@ -458,6 +466,66 @@ TEST_F(OnADesktopWithAWindowManager, AHiddenWindowKeepsItsFramesUndrawnAndDrawsE
     for (long f = *first; f <= c; ++f)
       EXPECT_TRUE(presented.count(f)) << way.name << ": frame " << f << " of the spinner not shown";
   }
+}
+
+TEST_F(OnADesktopWithAWindowManager, ACoveredWindowPartlyUncoveredOrRaisedIsDrawnInTheNextFrame) {
+  if (!canCover()) GTEST_SKIP() << "covering the window needs xdotool and xmessage";
+  std::vector<std::string> env = environment();
+  env.push_back("SKIVO_LOG=debug");
+  test::LiveChild game(gameArgs(), dir_ / "stderr", env);
+  auto dump = [&](const std::string& script) { return dumpAfter(game, script); };
+
+  const nlohmann::json shown = dump("frames 3\n");
+  ASSERT_TRUE(shown.contains("frame")) << test::slurp(dir_ / "stderr");
+  const std::string window = windowOf(game.pid());
+  ASSERT_FALSE(window.empty());
+  const std::string over = coverTheScreen();
+  ASSERT_FALSE(over.empty());
+  struct Step {
+    std::vector<std::string> xdotool;  // what the player does next to the other window
+    bool showing;                      // whether the game can be seen after it
+  } steps[] = {
+      {{"windowmove", "--sync", over, "600", "0"}, true},  // moved half off the game
+      {{"windowmove", "--sync", over, "0", "0"}, false},   // back over all of it
+      {{"windowactivate", "--sync", window}, true},        // the game brought to the front
+  };
+  // The splash's spinner turns on every frame: a window that showed would present each one.
+  const nlohmann::json covered = dump("wait 1\n");
+  std::vector<long> after;  // the first frame after each step
+  for (const Step& step : steps) {
+    ASSERT_EQ(xdotool(step.xdotool).code, 0) << step.xdotool[0];
+    after.push_back(dump(step.showing ? "frames 1\n" : "wait 1\n")["frame"]);
+  }
+  const long last = dump("frames 10\n")["frame"];
+  game.closeInput();
+  EXPECT_EQ(game.wait(), 0);
+
+  const std::string err = test::slurp(dir_ / "stderr");
+  const long a = shown["frame"], b = covered["frame"];
+  ASSERT_EQ(b - a, 60) << err;
+  const std::set<long> presented = presentedFrames(err);
+  // The frame after the first dump was set going before the other window came over.
+  EXPECT_EQ(presented.upper_bound(a + 1), presented.upper_bound(b)) << "a covered window draws nothing: " << err;
+  EXPECT_TRUE(presented.count(after[0])) << "half uncovered, the window is drawn in the next frame: " << err;
+  EXPECT_EQ(presented.upper_bound(after[0] + 1), presented.upper_bound(after[1]))
+      << "covered again, the window draws nothing: " << err;
+  for (long f = after[2]; f <= last; ++f)
+    EXPECT_TRUE(presented.count(f)) << "uncovered, frame " << f << " of the spinner is shown: " << err;
+}
+
+TEST_F(OnADesktopWithAWindowManager, ARunUnderAnotherWindowPausesThoughTheGameKeepsTheKeyboard) {
+  if (!canCover()) GTEST_SKIP() << "covering the window needs xdotool and xmessage";
+  test::LiveChild game(gameArgs(), dir_ / "stderr", environment());
+  ASSERT_TRUE(dumpAfter(game, "frames 3\n").contains("frame")) << test::slurp(dir_ / "stderr");
+  const std::string window = windowOf(game.pid());
+  ASSERT_FALSE(window.empty());
+  ASSERT_FALSE(coverTheScreen().empty());
+  // The keys go to the game again, its window still under the other one.
+  ASSERT_EQ(xdotool({"windowfocus", "--sync", window}).code, 0);
+  const nlohmann::json run = dumpAfter(game, "wait 8\ntap homePlayBtn\ntap playBtn\nautopilot on\nframes 30\n");
+  game.closeInput();
+  EXPECT_EQ(game.wait(), 0);
+  EXPECT_EQ(run["isPause"], true) << "a run nobody can see does not drive on: " << run.dump();
 }
 
 TEST_F(OnADesktopWithAWindowManager, AStillScreenResizedIsPresentedAtItsNewSizeInTheNextFrame) {
