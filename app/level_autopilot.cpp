@@ -81,14 +81,26 @@ const std::vector<LevelAutopilot::Row>& LevelAutopilot::visibleRoad(eng::World& 
     return true;
   };
   // The same roots as when the pieces were read (none destroyed, so each is
-  // still there), each where it was: the rows stand.
-  bool same = w.rootsVersion() == rootsVersion_;
-  for (size_t i = 0; same && i < pieces_.size(); ++i) same = inPlace(pieces_[i], pieces_[i].raw);
-  if (same) return rows_;
+  // still there), each where it was: the rows stand. A root without road or
+  // obstacles (the car) would read the same wherever it has gone: it is read
+  // again where it is, and only which pieces are shown is looked at again.
+  if (w.rootsVersion() == rootsVersion_) {
+    bool reread = false, same = true;
+    for (size_t i = 0; same && i < pieces_.size(); ++i) {
+      Piece& p = pieces_[i];
+      eng::GameObject* root = p.raw;
+      if (inPlace(p, root)) continue;
+      same = p.rows.empty() && p.obstacles.empty() && !root->findChild("Surface") && !root->findChild("Props");
+      if (same) p = Piece{std::move(p.root), root, root->position(), root->localScale(), root->placeStamp(), {}, {}};
+      reread = reread || same;
+    }
+    if (same && !reread) return rows_;
+    if (same) return shownRows();
+  }
   rootsVersion_ = w.rootsVersion();
   std::vector<eng::GameObject*> roots = w.roots();
   auto unchanged = [&](Piece& p, eng::GameObject* root) { return p.root.get() == root && inPlace(p, root); };
-  same = roots.size() == pieces_.size();
+  bool same = roots.size() == pieces_.size();
   for (size_t i = 0; same && i < roots.size(); ++i) same = unchanged(pieces_[i], roots[i]);
   if (same) return rows_;
   std::vector<Piece> seen;
@@ -101,9 +113,21 @@ const std::vector<LevelAutopilot::Row>& LevelAutopilot::visibleRoad(eng::World& 
                                  rowsOf(*root), obstaclesOf(*root)});
   }
   pieces_ = std::move(seen);
+  shownChanged_ = true;
+  return shownRows();
+}
+
+const std::vector<LevelAutopilot::Row>& LevelAutopilot::shownRows() {
+  for (auto& p : pieces_) {
+    const bool shown = !p.rows.empty() && p.raw->activeInHierarchy();
+    shownChanged_ = shownChanged_ || shown != p.shown;
+    p.shown = shown;
+  }
+  if (!shownChanged_) return rows_;
+  shownChanged_ = false;
   rows_.clear();
   for (auto& p : pieces_)
-    if (p.root.get()->activeInHierarchy()) rows_.insert(rows_.end(), p.rows.begin(), p.rows.end());
+    if (p.shown) rows_.insert(rows_.end(), p.rows.begin(), p.rows.end());
   return rows_;
 }
 

@@ -46,9 +46,13 @@ class LevelAutopilot : public Autopilot {
     uint64_t stamp = 0;  // the root's placeStamp when position and scale were read
     std::vector<Row> rows;
     std::vector<Obstacle> obstacles;  // stones and road blocks on it
+    bool shown = false;               // its rows are in rows_
   };
   // Brings the pieces up to date with what is laid; their rows, oldest first.
   const std::vector<Row>& visibleRoad(eng::World& world);
+  // rows_ made again from the pieces shown now, when that set changed.
+  const std::vector<Row>& shownRows();
+  bool shownChanged_ = false;           // pieces_ was read again: rows_ is made afresh
   std::vector<Piece> pieces_;           // one per root object, in creation order
   uint64_t rootsVersion_ = UINT64_MAX;  // the world's rootsVersion() when pieces_ was brought up to date
   std::vector<Row> rows_;
