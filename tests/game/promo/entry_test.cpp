@@ -78,10 +78,12 @@ TEST_F(Entries, TheEleventhIconFileEvictsTheOldest) {
     fs::last_write_time(cacheDir() / (std::to_string(i) + ".png"), old + std::chrono::minutes(i));
   }
   listAndWait(games);
+  // The icons download side by side and land in any order, so which of this
+  // list's eleven files went is not fixed; the stale ones all go before any.
   std::set<std::string> files = cachedFiles();
-  EXPECT_LE(files.size(), 10u) << "at most ten files in the folder";
-  EXPECT_FALSE(files.count("20.png")) << "the oldest went first";
-  EXPECT_TRUE(files.count("10.png")) << "the newest stays";
+  EXPECT_EQ(files.size(), 10u) << "the folder holds its most and no more";
+  for (int i = 20; i < 29; ++i) EXPECT_FALSE(files.count(std::to_string(i) + ".png")) << "stale file " << i << " went";
+  for (const std::string& file : files) EXPECT_LT(std::stoi(file), 11) << file << " is one of this list's icons";
   for (size_t i = 0; i < games.size(); ++i) EXPECT_TRUE(iconAt(i)->bytes) << "entry " << i << " shows its icon";
 }
 
