@@ -542,7 +542,8 @@ void SqliteSettingsStore::runStep(Step& s) {
       write = (*s.decide)(tx);
       {
         // decide is over. Past its caller's patience the step is dropped;
-        // once committing, the caller waits for the outcome (it must know it).
+        // once committing, the caller waits for the outcome as long as for any
+        // write, and past that is told what the step decided.
         std::lock_guard lock(mutex_);
         decided = Clock::now() <= s.deadline;
         s.state = decided ? Step::State::Committing : Step::State::Starting;

@@ -99,9 +99,11 @@ class SettingsStore {
   // it wrote through tx and false to store nothing. When the file does not take
   // the transaction within the short wait of a write (busy, full, read-only,
   // a read fails), nothing is written and the step reports NotDone; decide may
-  // then not have run. Never a guess from values kept in memory. decide runs
-  // before transact() returns and must use only tx, not the store. Not for use
-  // inside together().
+  // then not have run. Never a guess from values kept in memory. A step decided
+  // on the file whose commit outlasts the wait of a write reports what it
+  // decided and shows what it wrote at once; should that commit fail, its writes
+  // stay kept in memory and are saved later. decide runs before transact()
+  // returns and must use only tx, not the store. Not for use inside together().
   virtual StepOutcome transact(const StepDecision& decide) = 0;
 
   // True when values outlive the process.

@@ -14,7 +14,7 @@ namespace eng {
 
 // How a conditional step ended.
 enum class StepOutcome {
-  Done,      // the step decided to write and its writes are stored
+  Done,      // the step decided to write; its writes are stored, or being committed and kept should that fail
   Declined,  // the step decided against it: nothing written
   NotDone,   // the store could not run it now (busy, full, read-only, a read failed): nothing written
 };
