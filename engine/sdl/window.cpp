@@ -510,10 +510,11 @@ bool WindowLoop::step() {
   const uint64_t presented = screen.presentedFrames();
   world_.frame(dt);
   const bool shown = screen.presentedFrames() != presented;
-  if (shown)
-    log::debug("window: presented frame ", world_.clock.frame, " at ", window_.outputSize().x, " x ",
-               window_.outputSize().y, " px");
-  if (shown) window_.showIcon();
+  if (shown) {
+    const Vec2 out = window_.outputSize();
+    log::debug("window: presented frame ", world_.clock.frame, " at ", out.x, " x ", out.y, " px");
+    window_.showIcon();
+  }
   // A frame not presented did not wait for the display: sleep to the mark
   // instead.
   pacer_.setTrustVsync(shown && window_.vsyncPaced());
