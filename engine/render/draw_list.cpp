@@ -75,6 +75,19 @@ void DrawList::replay(RenderBackend& to, const std::vector<char>* hidden) const 
 namespace {
 // A soft-edged panel with rounded corners is a few hundred.
 constexpr size_t kMostCoverIndices = 1024;
+
+// The box round a draw's vertices (empty: infinite the wrong way round).
+struct VertexBox {
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+};
+VertexBox boxAround(const std::vector<DrawVertex>& vertices) {
+  VertexBox b;
+  for (const DrawVertex& v : vertices) {
+    b.x0 = std::min(b.x0, v.pos.x), b.y0 = std::min(b.y0, v.pos.y);
+    b.x1 = std::max(b.x1, v.pos.x), b.y1 = std::max(b.y1, v.pos.y);
+  }
+  return b;
+}
 }  // namespace
 
 size_t DrawList::hide(Vec2 outputSize, RenderBackend& measure, std::vector<char>& hidden) const {
@@ -96,12 +109,8 @@ size_t DrawList::hide(Vec2 outputSize, RenderBackend& measure, std::vector<char>
     // triangles is no panel, and would cost more to look through than it saves.
     if (c.kind != Kind::Triangles || c.texture || !wholeClip || draws == 1 || c.indices.size() > kMostCoverIndices)
       continue;
-    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (const DrawVertex& v : c.vertices) {
-      x0 = std::min(x0, v.pos.x), y0 = std::min(y0, v.pos.y);
-      x1 = std::max(x1, v.pos.x), y1 = std::max(y1, v.pos.y);
-    }
-    if (x0 <= 1 && y0 <= 1 && x1 >= w - 1 && y1 >= h - 1) covers.push_back(i);
+    const VertexBox b = boxAround(c.vertices);
+    if (b.x0 <= 1 && b.y0 <= 1 && b.x1 >= w - 1 && b.y1 >= h - 1) covers.push_back(i);
   }
   // The last of them that paints anything opaque.
   for (size_t k = covers.size(); k-- > 0;) {
@@ -123,12 +132,8 @@ size_t DrawList::hide(Vec2 outputSize, RenderBackend& measure, std::vector<char>
       const Command& c = commands_[i];
       bool gone = false;
       if (c.kind == Kind::Triangles && !c.vertices.empty()) {
-        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-        for (const DrawVertex& v : c.vertices) {
-          x0 = std::min(x0, v.pos.x), y0 = std::min(y0, v.pos.y);
-          x1 = std::max(x1, v.pos.x), y1 = std::max(y1, v.pos.y);
-        }
-        gone = under(x0, y0, x1, y1);
+        const VertexBox b = boxAround(c.vertices);
+        gone = under(b.x0, b.y0, b.x1, b.y1);
       } else if (c.kind == Kind::Text) {
         const Vec2 size = measure.measureText(c.text, c.style);
         const float padX = size.x + c.style.outlinePx + 2, padY = size.y + c.style.sizePx + c.style.outlinePx + 2;
