@@ -139,7 +139,7 @@ size_t DrawList::hide(Vec2 outputSize, RenderBackend& measure, std::vector<char>
         const float padX = size.x + c.style.outlinePx + 2, padY = size.y + c.style.sizePx + c.style.outlinePx + 2;
         gone = under(c.rect.x - padX, c.rect.y - padY, c.rect.x + c.rect.w + padX, c.rect.y + c.rect.h + padY);
       }
-      hidden[i] = gone;
+      hidden[i] = static_cast<char>(gone);
       count += gone;
     }
     return count;
