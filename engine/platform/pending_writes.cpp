@@ -98,6 +98,19 @@ void PendingWrites::written(std::string_view key, const PendingChange& change, b
   }
 }
 
+void PendingWrites::keepUnder(std::string_view key, const PendingChange& earlier, const StoredInt& stored) {
+  auto it = changes_.find(key);
+  if (it == changes_.end()) return put(key, earlier);
+  const PendingChange later = it->second;
+  if (later.kind == PendingChange::Kind::Add) {
+    put(key, earlier);
+    add(key, later.number, stored);
+  } else if (later.kind == PendingChange::Kind::Raise) {
+    put(key, earlier);
+    raise(key, int(later.number), stored);
+  }
+}
+
 const PendingChange* PendingWrites::find(std::string_view key) const {
   auto it = changes_.find(key);
   return it == changes_.end() ? nullptr : &it->second;

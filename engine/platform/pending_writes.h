@@ -42,6 +42,11 @@ class PendingWrites {
   // was added since, and any other kind stays whole (writing it again gives
   // the same value).
   void written(std::string_view key, const PendingChange& change, bool changedSince);
+  // earlier, a change of key taken out as written, is kept again after all
+  // (its write failed): beneath the change key holds now, which stands when it
+  // sets the value and folds onto earlier when it adds or raises (read through
+  // stored, the value beneath earlier).
+  void keepUnder(std::string_view key, const PendingChange& earlier, const StoredInt& stored);
 
   const PendingChange* find(std::string_view key) const;
   bool empty() const { return changes_.empty(); }

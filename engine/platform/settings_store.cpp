@@ -113,10 +113,11 @@ struct SqliteSettingsStore::Step {
   };
   const StepDecision* decide = nullptr;
   std::chrono::steady_clock::time_point deadline;  // a step decided later is not stored
+  Batch batch;  // the kept changes it carries, saved with it; set before decide runs, then only read
   State state = State::Queued;
   bool dropped = false;   // the caller stopped waiting before decide ran
   bool shown = false;     // committing, and reads see what the commit stores
-  bool toldDone = false;  // the caller went on before the commit ended, told it is done
+  bool toldDone = false;  // the caller went on before the commit ended, told it is done (batch settled)
   StepOutcome outcome = StepOutcome::NotDone;
   StepOutcome ahead = StepOutcome::NotDone;  // what the caller is told then: done or declined
 };
@@ -510,7 +511,7 @@ void SqliteSettingsStore::runStep(Step& s) {
     done_.notify_all();
   };
   if (!keepFileAtPath()) return finish(StepOutcome::NotDone);
-  Batch batch;
+  const Batch& batch = s.batch;
   {
     std::lock_guard lock(mutex_);
     if (!writable_) {
@@ -519,7 +520,7 @@ void SqliteSettingsStore::runStep(Step& s) {
       done_.notify_all();
       return;
     }
-    batch = takeBatch();  // this copy's kept changes go first, and are saved with the step
+    s.batch = takeBatch();  // this copy's kept changes go first, and are saved with the step
   }
   int rc = step(begin_);
   for (auto it = batch.changes.begin(); rc == SQLITE_OK && it != batch.changes.end(); ++it)
@@ -591,28 +592,7 @@ void SqliteSettingsStore::runStep(Step& s) {
   publish(batch, after, rc, message, [&] {
     s.outcome = rc != SQLITE_OK ? StepOutcome::NotDone : write ? StepOutcome::Done : StepOutcome::Declined;
     s.state = Step::State::Over;
-    // A caller told "done" keeps what the step wrote when the commit fails:
-    // saved later, as any change kept in memory.
-    if (rc != SQLITE_OK && s.toldDone && write) {
-      const std::uint64_t change = ++lastChange_;
-      for (const auto& [key, row] : committing_) {
-        if (!writtenKeys.count(key)) continue;
-        // A change made since goes on top: one that sets a value stands, an
-        // addition or a raise folds into what the step wrote.
-        const PendingChange* later = pending_.find(key);
-        if (later && later->kind != PendingChange::Kind::Add && later->kind != PendingChange::Kind::Raise) continue;
-        const auto number = row.type == SQLITE_INTEGER ? std::optional(row.number) : std::nullopt;
-        if (const auto value = later ? PendingWrites::intAfter(*later, number) : number)
-          pending_.setInt(key, int(std::clamp<std::int64_t>(*value, INT_MIN, INT_MAX)));
-        else if (row.type == SQLITE_TEXT)
-          pending_.setText(key, row.text);
-        else
-          pending_.remove(key);
-        versions_.insert_or_assign(key, change);
-      }
-      log::warn("settings: a step taken as done could not be stored (", message,
-                "); what it wrote is kept to be saved later");
-    }
+    if (rc != SQLITE_OK && s.toldDone) keepToldStep(s, write, writtenKeys, message);
     committing_.clear();
   });
   done_.notify_all();
@@ -761,7 +741,7 @@ SqliteSettingsStore::Batch SqliteSettingsStore::takeBatch() const {
 
 // A batch is committed: what it wrote leaves the kept changes (a change made
 // to a key since it was taken stays, less what was written of it).
-void SqliteSettingsStore::settle(const Batch& batch, const std::vector<std::pair<std::string, Row>>& after) {
+void SqliteSettingsStore::settleKept(const Batch& batch) {
   auto versionIn = [](const auto& versions, const std::string& key) {
     auto it = versions.find(key);
     return it == versions.end() ? std::uint64_t(0) : it->second;
@@ -771,9 +751,47 @@ void SqliteSettingsStore::settle(const Batch& batch, const std::vector<std::pair
     pending_.written(key, change, changedSince);
     if (!changedSince) versions_.erase(key);
   }
+}
+
+void SqliteSettingsStore::settle(const Batch& batch, const std::vector<std::pair<std::string, Row>>& after) {
+  if (!batch.keptSettled) settleKept(batch);
   for (const auto& [key, row] : after) lastRead_.insert_or_assign(key, row);
   savedUpTo_ = std::max(savedUpTo_, batch.upTo);
   noteSaved();
+}
+
+// The caller went on with the step done, reads showing what its commit
+// stores: now that the commit failed, that is kept in memory, beneath what was
+// changed since. The kept changes it carried go back as they were (they left
+// pending_ when the caller went on); what decide wrote, decided on the file,
+// as the values it wrote.
+void SqliteSettingsStore::keepToldStep(const Step& s, bool wrote, const std::set<std::string, std::less<>>& written,
+                                       const std::string& message) {
+  const std::uint64_t change = ++lastChange_;
+  auto before = [&](std::string_view key) -> std::optional<std::int64_t> {
+    auto it = lastRead_.find(key);  // as before the step: its rows were never read into lastRead_
+    if (it == lastRead_.end() || it->second.type != SQLITE_INTEGER) return std::nullopt;
+    return it->second.number;
+  };
+  auto keep = [&](const std::string& key, const PendingChange& earlier) {
+    pending_.keepUnder(key, earlier, before);
+    versions_.insert_or_assign(key, change);
+  };
+  for (const auto& [key, c] : s.batch.changes)
+    if (!wrote || !written.count(key)) keep(key, c);
+  if (!wrote) return;
+  for (const std::string& key : written) {
+    const auto row = committing_.find(key);  // every key decide wrote was read back
+    if (row == committing_.end()) continue;
+    if (row->second.type == SQLITE_INTEGER)
+      keep(key, {PendingChange::Kind::SetInt, std::clamp<std::int64_t>(row->second.number, INT_MIN, INT_MAX), {}});
+    else if (row->second.type == SQLITE_TEXT)
+      keep(key, {PendingChange::Kind::SetText, 0, row->second.text});
+    else
+      keep(key, {PendingChange::Kind::Delete, 0, {}});
+  }
+  log::warn("settings: a step taken as done could not be stored (", message,
+            "); what it wrote is kept to be saved later");
 }
 
 void SqliteSettingsStore::publish(const Batch& batch, const std::vector<std::pair<std::string, Row>>& after, int rc,
@@ -954,7 +972,12 @@ StepOutcome SqliteSettingsStore::transact(const StepDecision& decide) {
   // stalls in the commit is waited for no longer than any write.
   done_.wait(lock, [&] { return s->state == Step::State::Over || s->shown; });
   if (waitForWriter(lock, [&] { return s->state == Step::State::Over; })) return s->outcome;
+  // The caller goes on as if the commit were over, reads showing what it
+  // stores: the kept changes it carries leave pending_ now, so that reads and
+  // later writes count each of them once.
   s->toldDone = true;
+  settleKept(s->batch);
+  s->batch.keptSettled = true;
   return s->ahead;
 }
 

@@ -42,6 +42,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -204,6 +205,7 @@ class SqliteSettingsStore final : public SettingsStore {
     Changes changes;
     std::map<std::string, std::uint64_t, std::less<>> versions;  // each key's change number when taken
     std::uint64_t upTo = 0;                                      // every change numbered up to this is in it
+    bool keptSettled = false;  // its changes left pending_ already (a step told done before its commit ended)
   };
   struct Step;
 
@@ -252,7 +254,14 @@ class SqliteSettingsStore final : public SettingsStore {
   std::optional<std::int64_t> storedInt(std::string_view key,
                                         const std::unique_lock<std::timed_mutex>& connection) const;
   Batch takeBatch() const;
+  // The changes of batch leave pending_, as written.
+  void settleKept(const Batch& batch);
   void settle(const Batch& batch, const std::vector<std::pair<std::string, Row>>& after);
+  // A step whose caller was told it is done, and whose commit then failed:
+  // what it showed is kept to be saved later (wrote: its decide's writes were
+  // part of it, written: their keys; message: why the commit failed).
+  void keepToldStep(const Step& step, bool wrote, const std::set<std::string, std::less<>>& written,
+                    const std::string& message);
   // How a transaction of batch ended: settled, or kept with the failure noted.
   // Takes mutex_ itself.
   // alsoThen runs under the same lock, first.

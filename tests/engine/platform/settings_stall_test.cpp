@@ -225,4 +225,88 @@ TEST(SettingsStall, AStepWhoseCommitStallsIsDoneAtOnceAndKeptShouldTheCommitFail
   EXPECT_EQ(after->getString("MasterBuyItem"), "01");
 }
 
+// A change kept in memory (its write failed) is carried by the next step and
+// saved with it. While that step's commit stalls, and should it then fail,
+// reads, later play and the file count the kept change once and the step's
+// charge once.
+TEST(SettingsStall, AKeptChangeCarriedByAStalledStepCountsOnce) {
+  struct Case {
+    const char* name;
+    bool (*keep)(SqliteSettingsStore& s, int coins);  // a pickup of 5 whose write fails
+    int price;
+    eng::StepOutcome outcome;
+    int change;        // what the pickup and the purchase leave on the balance
+    const char* item;  // what the purchase stores
+    size_t kept;       // keys kept in memory once the commit failed
+  };
+  auto add = [](SqliteSettingsStore& s, int) { return s.addInt("Coin", 5); };
+  auto set = [](SqliteSettingsStore& s, int coins) { return s.setInt("Coin", coins + 5); };
+  const Case cases[] = {
+      {"kept addition, bought", add, 100, eng::StepOutcome::Done, 5 - 100, "01", 2},
+      {"kept value, bought", set, 100, eng::StepOutcome::Done, 5 - 100, "01", 2},
+      {"kept addition, too dear", add, 100000, eng::StepOutcome::Declined, 5, "", 1},
+  };
+  constexpr int kFailing = 1 << 30;  // every write fails until told otherwise
+  StallingDisk& disk = StallingDisk::get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    auto s = SqliteSettingsStore::open(dir.path());  // the game's own short wait
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->setInt("Coin", 500) || s->offerNow(test::kPatientWrites));
+
+    // The writer may not get a core within the game's short wait, or may
+    // offer the kept change again first and be held by the stalled disk: the
+    // purchase is then not done, and tried again from the start.
+    int coins = 0;
+    eng::StepOutcome outcome = eng::StepOutcome::NotDone;
+    for (int attempt = 0; attempt < 100 && outcome == eng::StepOutcome::NotDone; ++attempt) {
+      coins = s->getInt("Coin");
+      disk.failWrites(kFailing);
+      EXPECT_FALSE(c.keep(*s, coins));
+      for (int poll = 0; s->saveProblem().empty() && poll < 60000; ++poll)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ASSERT_EQ(s->pendingCount(), 1U) << "the pickup is kept in memory";
+      ASSERT_EQ(s->getInt("Coin"), coins + 5);
+      disk.stall(true);
+      disk.failWrites(0);
+      auto buy = std::async(std::launch::async, [&] {
+        return s->transact([&](eng::SettingsTransaction& tx) {
+          if (tx.getInt("Coin") < c.price) return false;
+          tx.addInt("Coin", -c.price);
+          tx.setString("MasterBuyItem", "01");
+          return true;
+        });
+      });
+      const bool answered = answersWhileStalled(buy);
+      if (!answered) disk.stall(false);
+      ASSERT_TRUE(answered) << "the step waited for its stalled commit";
+      outcome = buy.get();
+      if (outcome != eng::StepOutcome::NotDone) break;
+      disk.stall(false);
+      ASSERT_TRUE(s->offerNow(test::kPatientWrites));
+    }
+    ASSERT_EQ(outcome, c.outcome);
+    EXPECT_GT(disk.waiting(), 0) << "the commit is still held by the disk";
+    EXPECT_EQ(s->getInt("Coin"), coins + c.change) << "while the commit stalls";
+
+    disk.failWrites(kFailing);
+    disk.stall(false);
+    for (int poll = 0; s->pendingCount() != c.kept && poll < 60000; ++poll)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(s->pendingCount(), c.kept) << "the commit failed and what it held is kept";
+    EXPECT_EQ(s->getInt("Coin"), coins + c.change) << "after the commit failed";
+    EXPECT_EQ(s->getString("MasterBuyItem"), c.item);
+    s->addInt("Coin", 5);
+    EXPECT_EQ(s->getInt("Coin"), coins + c.change + 5) << "after a later pickup";
+
+    disk.failWrites(0);
+    EXPECT_TRUE(s->offerNow(test::kPatientWrites));
+    s.reset();
+    auto after = SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
+    EXPECT_EQ(after->getInt("Coin"), coins + c.change + 5) << "as saved";
+    EXPECT_EQ(after->getString("MasterBuyItem"), c.item);
+  }
+}
+
 }  // namespace
