@@ -17,6 +17,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
+#include "support/log_lines.h"
 #include "support/patient_store.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
@@ -47,22 +48,6 @@ class Peer {
 
  private:
   sqlite3* db_ = nullptr;
-};
-
-class LogLines {
- public:
-  LogLines() {
-    eng::log::setSink([this](eng::log::Level level, const std::string& line) {
-      if (level >= eng::log::Level::Warn) lines.push_back(line);
-    });
-  }
-  ~LogLines() { eng::log::setSink(nullptr); }
-  int count(const std::string& part) const {
-    int n = 0;
-    for (auto& l : lines) n += l.find(part) != std::string::npos;
-    return n;
-  }
-  std::vector<std::string> lines;
 };
 
 // A store in `dir` with a player's progress in it: 13 coins and a best of 591.
@@ -148,7 +133,7 @@ TEST(SettingsBusy, AHeldFileKeepsChangesInMemoryAndTakesThemWhenReleased) {
   auto s = SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
   ASSERT_NE(s, nullptr);
   s->setInt("Coin", 10);
-  LogLines log;
+  test::LogLines log;
   Peer peer(s->file());
   peer.exec("BEGIN IMMEDIATE");
   peer.exec("UPDATE prefs SET int_value = 100 WHERE key = 'Coin'");  // another copy's coins, not yet committed
@@ -210,11 +195,11 @@ TEST(SettingsDamage, APageFoundDamagedWhilePlayingIsMovedAsideAndPlayGoesOn) {
     f.put('\x7f');
   }
   Peer(s->file()).exec("PRAGMA user_version = 1");  // a change that makes the store read its pages anew
-  LogLines log;
+  test::LogLines log;
   EXPECT_EQ(s->getInt("highScore"), 591) << "the value last read stands";
   EXPECT_TRUE(s->addInt("Coin", 5));
   EXPECT_EQ(s->getInt("Coin"), 18);
-  EXPECT_EQ(log.count("is damaged while the game ran"), 1) << testing::PrintToString(log.lines);
+  EXPECT_EQ(log.count("is damaged while the game ran"), 1) << testing::PrintToString(log.lines());
   // The file moved aside with its log and shared-memory file, nothing else.
   auto moved = dir.entriesStartingWith("settings.db.damaged-");
   std::sort(moved.begin(), moved.end());
@@ -247,7 +232,7 @@ TEST(SettingsDisk, AFullDiskKeepsTheValuesAndSaysSoOnceThenSavesThemWhenThereIsR
   auto s = SqliteSettingsStore::open(disk.path(), nullptr, test::kPatientWrites);
   ASSERT_NE(s, nullptr);
   ASSERT_TRUE(s->setInt("Coin", 5));
-  LogLines log;
+  test::LogLines log;
   disk.fill();
   // Enough writes that some must reach the disk (the log has pages to spare).
   int kept = 0;
@@ -293,7 +278,7 @@ TEST(SettingsDisk, AReadOnlyDiskShowsTheStoredProgressAndSaysItCannotBeSaved) {
   SKIP_UNLESS_MOUNTED(disk);
   ASSERT_NO_FATAL_FAILURE(storeProgress(disk.path()));
   ASSERT_TRUE(disk.remount(true));
-  LogLines log;
+  test::LogLines log;
   auto s = SqliteSettingsStore::open(disk.path(), nullptr, test::kPatientWrites);
   ASSERT_NE(s, nullptr);
   EXPECT_FALSE(s->writable());

@@ -15,6 +15,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
+#include "support/log_lines.h"
 #include "support/patient_store.h"
 #include "support/temp_dir.h"
 
@@ -40,23 +41,6 @@ std::vector<std::string> sql(const std::filesystem::path& file, const std::strin
   sqlite3_close(db);
   return rows;
 }
-
-// Collects warnings and errors the store logs.
-class LogCapture {
- public:
-  LogCapture() {
-    eng::log::setSink([this](eng::log::Level level, const std::string& line) {
-      if (level >= eng::log::Level::Warn) lines.push_back(line);
-    });
-  }
-  ~LogCapture() { eng::log::setSink(nullptr); }
-  bool any(const std::string& part) const {
-    for (auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> lines;
-};
 
 class SettingsFile : public ::testing::Test {
  protected:
@@ -177,12 +161,12 @@ TEST_P(DamagedSettingsFile, IsMovedAsideAndAFreshStoreStarts) {
   const std::string original = test::readFile(db());
   ASSERT_FALSE(original.empty());
 
-  LogCapture log;
+  test::LogLines log;
   auto s = open();
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->getInt("Coin", 0), 0);
   EXPECT_EQ(s->getString("OpenDate"), "");
-  EXPECT_TRUE(log.any("moved")) << "no log line about the damaged file";
+  EXPECT_TRUE(log.count("moved") > 0) << "no log line about the damaged file";
 
   auto moved = dir.entriesStartingWith("settings.db.damaged-");
   ASSERT_EQ(moved.size(), 1u);
@@ -257,12 +241,12 @@ TEST_F(SettingsFile, DamageTwiceInOneSecondKeepsBothFiles) {
 TEST_F(SettingsFile, NoStoreWhereNoneCanBeMadeAndNothingIsTouched) {
   // The data directory is a file.
   test::writeFile(dir / "notadir", "keep me");
-  LogCapture log;
+  test::LogLines log;
   std::string why;
   EXPECT_EQ(SqliteSettingsStore::open(dir / "notadir", &why, test::kPatientWrites), nullptr);
   EXPECT_EQ(test::readFile(dir / "notadir"), "keep me");
   EXPECT_FALSE(why.empty());
-  EXPECT_FALSE(log.lines.empty());
+  EXPECT_FALSE(log.lines().empty());
 }
 
 // A folder where the file belongs cannot be a store: like any other unreadable
@@ -275,11 +259,11 @@ TEST_F(SettingsFile, AFolderOrALinkToOneNamedSettingsDbIsMovedAside) {
     std::filesystem::create_directory(folder);
     test::writeFile(folder / "inside", "x");
     if (link) std::filesystem::create_directory_symlink(folder, data / "settings.db");
-    LogCapture log;
+    test::LogLines log;
     auto s = SqliteSettingsStore::open(data.path(), nullptr, test::kPatientWrites);
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->setInt("Coin", 4));
-    EXPECT_TRUE(log.any("moved"));
+    EXPECT_TRUE(log.count("moved") > 0);
     auto moved = data.entriesStartingWith("settings.db.damaged-");
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(test::readFile(data / (moved[0] + "/inside")), "x");
