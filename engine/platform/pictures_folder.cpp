@@ -10,6 +10,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/log.h"
+
 namespace eng {
 namespace {
 
@@ -56,8 +58,10 @@ std::string localStamp(std::time_t when) {
 }
 
 // The start of a regular file; nullopt for anything else (absent, a folder, a
-// named pipe or a device), found without blocking on it.
-std::optional<std::string> regularFileText(const std::filesystem::path& path) {
+// named pipe or a device), found without blocking on it. *other: something
+// other than a regular file lies there.
+std::optional<std::string> regularFileText(const std::filesystem::path& path, bool* other) {
+  *other = false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   struct stat st {};
@@ -66,6 +70,8 @@ std::optional<std::string> regularFileText(const std::filesystem::path& path) {
     text.emplace(kLongestFile, '\0');
     const ssize_t n = ::read(fd, text->data(), kLongestFile);
     text->resize(n > 0 ? size_t(n) : 0);
+  } else {
+    *other = true;
   }
   ::close(fd);
   return text;
@@ -99,8 +105,13 @@ std::optional<std::filesystem::path> picturesFolder(const UserEnvironment& env, 
   else if (home)
     config = std::filesystem::path(home) / ".config";
   if (!config.empty()) {
-    if (auto text = regularFileText(config / "user-dirs.dirs"))
+    const std::filesystem::path userDirs = config / "user-dirs.dirs";
+    bool other = false;
+    if (auto text = regularFileText(userDirs, &other)) {
       if (auto dir = picturesDirFromUserDirs(*text, home)) return dir;
+    } else if (other) {
+      log::warn("share: ", userDirs.string(), " is not a regular file; it is passed over");
+    }
   }
   if (home) return std::filesystem::path(home) / "Pictures";
   if (error) *error = "HOME is not set";

@@ -12,7 +12,9 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "support/log_lines.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -40,7 +42,9 @@ TEST_P(PicturesFolder, ComesFromTheUserDirsFileOrHome) {
   eng::UserEnvironment env{c.home ? homeText.c_str() : nullptr, configText.c_str()};
 
   std::string error;
+  test::LogLines log;
   auto found = eng::picturesFolder(env, &error);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{}) << "a file, or none, is nothing to warn of";
   if (!c.expected) {
     EXPECT_FALSE(found) << *found;
     EXPECT_EQ(error, "HOME is not set");
@@ -90,7 +94,7 @@ TEST(PicturesFolderConfig, WithoutXdgConfigHomeTheFileIsReadFromHomesDotConfig) 
 }
 
 // A user-dirs file that is not a file (a named pipe nobody writes to, a folder)
-// is passed over at once: the lookup falls back to ~/Pictures.
+// is passed over at once, saying so: the lookup falls back to ~/Pictures.
 TEST(PicturesFolderConfig, AUserDirsEntryThatIsNotAFileIsPassedOver) {
   for (bool pipe : {true, false}) {
     SCOPED_TRACE(pipe ? "a named pipe" : "a folder");
@@ -101,6 +105,7 @@ TEST(PicturesFolderConfig, AUserDirsEntryThatIsNotAFileIsPassedOver) {
       ASSERT_EQ(::mkfifo(entry.c_str(), 0600), 0);
     }
     const std::string home = dir.path().string();
+    test::LogLines log;
     auto lookup = std::async(std::launch::async, [&] { return eng::picturesFolder({home.c_str(), nullptr}, nullptr); });
     const bool answered = lookup.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
     if (!answered && pipe) ::close(::open(entry.c_str(), O_WRONLY | O_NONBLOCK));  // lets the stuck read end
@@ -108,6 +113,7 @@ TEST(PicturesFolderConfig, AUserDirsEntryThatIsNotAFileIsPassedOver) {
     auto found = lookup.get();
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, dir / "Pictures");
+    EXPECT_EQ(log.count(entry.string() + " is not a regular file"), 1) << testing::PrintToString(log.lines());
   }
 }
 
