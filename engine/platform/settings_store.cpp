@@ -683,7 +683,7 @@ bool SqliteSettingsStore::diskHoldsWriter(std::optional<Clock::time_point>& asle
   }
   const auto now = Clock::now();
   if (!asleepSince) asleepSince = now;
-  if (now - *asleepSince < kShortWait) return false;
+  if (now - *asleepSince < kDiskSilence) return false;
   writerHeld_ = true;
   return true;
 }
