@@ -212,6 +212,10 @@ TEST(SettingsDamage, APageFoundDamagedWhilePlayingIsMovedAsideAndPlayGoesOn) {
   EXPECT_EQ(dir.entriesStartingWith("settings.db.damaged-").size(), 3u);
 }
 
+// A burst of commits, with checkpoints beside them. On a loaded machine a
+// write may still be kept in memory for a moment (the disk busy with a
+// checkpoint's sync): what counts is the log's size and that every coin is
+// saved in the end.
 TEST(SettingsLog, TheWriteAheadLogStaysSmall) {
   test::TempDir dir;
   auto s = SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
@@ -219,11 +223,14 @@ TEST(SettingsLog, TheWriteAheadLogStaysSmall) {
   s->setString("JsonDataString", std::string(6000, 'j'));
   uintmax_t largest = 0;
   for (int i = 0; i < 5000; ++i) {
-    ASSERT_TRUE(s->addInt("Coin", 1));
+    s->addInt("Coin", 1);
     if (i % 100 == 0) largest = std::max(largest, fs::file_size(dir / "settings.db-wal"));
   }
   EXPECT_EQ(s->getInt("Coin"), 5000);
+  EXPECT_TRUE(s->offerNow(test::kPatientWrites)) << "every coin saved";
   EXPECT_LE(largest, 768u * 1024) << "the log grew to " << largest << " bytes";
+  s.reset();
+  EXPECT_EQ(SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites)->getInt("Coin"), 5000);
 }
 
 TEST(SettingsDisk, AFullDiskKeepsTheValuesAndSaysSoOnceThenSavesThemWhenThereIsRoom) {
