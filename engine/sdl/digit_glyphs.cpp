@@ -75,22 +75,60 @@ void DigitGlyphs::compose(std::string_view line, CoverageLine& out) const {
   out.width = l.width;
   out.height = l.height;
   out.alpha.assign(size_t(l.width) * l.height, 0);
+  drawColumns(line, l, pens_, out, 0, l.width);
+}
+
+void DigitGlyphs::drawColumns(std::string_view line, const Layout& l, const std::vector<int>& pens, CoverageLine& out,
+                              int x0, int x1) const {
   for (size_t i = 0; i < line.size(); ++i) {
     const Glyph& g = glyph(line[i]);
     // The glyph's own image sat where this line's first pen would, had the
     // glyph been the whole line: move it to its pen in this line.
-    const int dx = pens_[i] - l.minX + std::min(0, g.left);
+    const int dx = imageX(g, l, pens[i]);
     const int dy = std::min(0, ascent_ - g.top) - l.minY;
+    const int from = std::max(0, x0 - dx), to = std::min(g.image.width, std::min(x1, l.width) - dx);
+    if (from >= to) continue;
     for (int y = 0; y < g.image.height; ++y) {
       const int ty = y + dy;
       if (ty < 0 || ty >= l.height) continue;
-      const uint8_t* from = &g.image.alpha[size_t(y) * g.image.width];
-      uint8_t* to = &out.alpha[size_t(ty) * l.width];
-      const int x0 = std::max(0, -dx), x1 = std::min(g.image.width, l.width - dx);
+      const uint8_t* src = &g.image.alpha[size_t(y) * g.image.width];
+      uint8_t* dst = &out.alpha[size_t(ty) * l.width];
       // Glyphs that overlap (outlines do) add their coverage bit by bit, as SDL_ttf's do.
-      for (int x = x0; x < x1; ++x) to[x + dx] |= from[x];
+      for (int x = from; x < to; ++x) dst[x + dx] |= src[x];
     }
   }
+}
+
+std::optional<DigitGlyphs::Columns> DigitGlyphs::changedColumns(std::string_view was, std::string_view line) const {
+  if (!covers(was) || !covers(line) || was.size() != line.size()) return std::nullopt;
+  const Layout a = layout(was, &wasPens_), b = layout(line, &pens_);
+  if (a.minX != b.minX || a.minY != b.minY || a.width != b.width || a.height != b.height) return std::nullopt;
+  // A column is the same in both where the same glyphs cover it from the same
+  // places: only glyphs that changed, or moved, can change one.
+  Columns changed{b.width, 0};
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (was[i] == line[i] && wasPens_[i] == pens_[i]) continue;
+    const Glyph &before = glyph(was[i]), &after = glyph(line[i]);
+    const int x0 = imageX(before, a, wasPens_[i]), x1 = imageX(after, b, pens_[i]);
+    changed.from = std::min({changed.from, x0, x1});
+    changed.to = std::max({changed.to, x0 + before.image.width, x1 + after.image.width});
+  }
+  changed.from = std::max(changed.from, 0);
+  changed.to = std::min(changed.to, b.width);
+  if (changed.from >= changed.to) return Columns{};
+  return changed;
+}
+
+void DigitGlyphs::recompose(std::string_view was, std::string_view line, CoverageLine& out) const {
+  const auto changed = changedColumns(was, line);
+  const Layout l = layout(line, &pens_);
+  if (!changed || out.width != l.width || out.height != l.height) return compose(line, out);
+  if (changed->from == changed->to) return;  // the same glyphs in the same places
+  for (int y = 0; y < l.height; ++y) {
+    uint8_t* row = &out.alpha[size_t(y) * l.width];
+    std::fill(row + changed->from, row + changed->to, uint8_t(0));
+  }
+  drawColumns(line, l, pens_, out, changed->from, changed->to);
 }
 
 std::unique_ptr<DigitGlyphs> DigitGlyphs::learn(TTF_Font* font, int outlinePx) {

@@ -8,8 +8,10 @@
 // font that fails the check is not learned and its text stays with SDL_ttf.
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +38,18 @@ class DigitGlyphs {
   // The line as TTF_RenderUTF8_Blended draws it; covers(line) must hold.
   void compose(std::string_view line, CoverageLine& out) const;
 
+  // Columns [from, to) of a line's coverage.
+  struct Columns {
+    int from = 0, to = 0;
+  };
+  // Where the lines `was` and `line` can differ, when both lay out to the same
+  // size and origin (a score that goes up by one: its last digit's glyphs);
+  // none when they do not, or when either is not covered.
+  std::optional<Columns> changedColumns(std::string_view was, std::string_view line) const;
+  // out, which holds compose(was), made compose(line): only the columns that
+  // differ are drawn again where the two lay out alike.
+  void recompose(std::string_view was, std::string_view line, CoverageLine& out) const;
+
  private:
   struct Glyph {
     CoverageLine image;                          // the digit alone, as SDL_ttf renders it
@@ -48,11 +62,16 @@ class DigitGlyphs {
     int width = 0, height = 0;
   };
   Layout layout(std::string_view line, std::vector<int>* pens) const;
+  // Lays the glyphs of line into columns [x0, x1) of out, already that size and cleared there.
+  void drawColumns(std::string_view line, const Layout& l, const std::vector<int>& pens, CoverageLine& out, int x0,
+                   int x1) const;
+  // Where glyph g's image goes in a line of layout l with its pen at pen.
+  int imageX(const Glyph& g, const Layout& l, int pen) const { return pen - l.minX + std::min(0, g.left); }
   const Glyph& glyph(char digit) const { return glyphs_[digit - '0']; }
 
   int outline_ = 0, ascent_ = 0, height_ = 0;
   Glyph glyphs_[10];
-  mutable std::vector<int> pens_;
+  mutable std::vector<int> pens_, wasPens_;
 };
 
 }  // namespace eng::sdl

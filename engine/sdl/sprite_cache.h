@@ -121,25 +121,72 @@ class TextCache {
   using Make = std::function<bool(SurfacePtr, Value& out, size_t& cost)>;
   TextCache(size_t budgetBytes, Make make) : cache_(budgetBytes), make_(std::move(make)) {}
 
+  // The raster of key: the one kept, else one made from render(key).
   template <class Render>
   Value* get(const TextKey& key, Render&& render) {
+    return get(key, render, [](const TextKey&, Value&, size_t&) { return false; });
+  }
+  // The same, but before rendering anew the raster of a text of the same style
+  // drawn lately is offered to renew(was, value, cost), which may draw it
+  // again as key (a score that ticks over keeps its raster): it is then kept
+  // as key's, and `was` is no longer kept.
+  template <class Render, class Renew>
+  Value* get(const TextKey& key, Render&& render, Renew&& renew) {
     if (Value* v = cache_.find(key)) return v;
-    SurfacePtr surface = render(key);
     ++renders_;
-    Value value{};
-    size_t cost = 0;
-    if (!surface || !make_(std::move(surface), value, cost)) return nullptr;
-    return &cache_.insert(key, std::move(value), cost);
+    Value* made = renewed(key, renew);
+    if (!made) {
+      SurfacePtr surface = render(key);
+      Value value{};
+      size_t cost = 0;
+      if (!surface || !make_(std::move(surface), value, cost)) return nullptr;
+      made = &cache_.insert(key, std::move(value), cost);
+    }
+    remember(key);
+    return made;
   }
 
   void clear() { cache_.clear(); }
   size_t size() const { return cache_.size(); }
+  // How many rasters were drawn, anew or over one kept.
   size_t renders() const { return renders_; }
+  // How many of them were drawn over one kept.
+  size_t renewals() const { return renewals_; }
+
+  // How many recently drawn keys are offered to be renewed.
+  static constexpr size_t kRecent = 8;
 
  private:
+  static bool sameStyle(const TextKey& a, const TextKey& b) {
+    return a.sizePx == b.sizePx && a.bold == b.bold && a.fill == b.fill && a.outline == b.outline &&
+           a.outlinePx == b.outlinePx && a.wrapWidth == b.wrapWidth && a.align == b.align;
+  }
+  template <class Renew>
+  Value* renewed(const TextKey& key, Renew& renew) {
+    for (const TextKey& was : recent_) {
+      if (!sameStyle(was, key)) continue;
+      Value* v = cache_.find(was);
+      size_t cost = 0;
+      if (!v || !renew(was, *v, cost)) continue;
+      Value value = std::move(*v);
+      cache_.erase(was);
+      ++renewals_;
+      return &cache_.insert(key, std::move(value), cost);
+    }
+    return nullptr;
+  }
+  // key, first among the recent ones, in the place of one of its style.
+  void remember(const TextKey& key) {
+    auto same = std::find_if(recent_.begin(), recent_.end(), [&](const TextKey& k) { return sameStyle(k, key); });
+    if (same == recent_.end() && recent_.size() >= kRecent) same = recent_.end() - 1;
+    if (same != recent_.end()) recent_.erase(same);
+    recent_.insert(recent_.begin(), key);
+  }
+
   raster::LruCache<TextKey, Value> cache_;
   Make make_;
-  size_t renders_ = 0;
+  size_t renders_ = 0, renewals_ = 0;
+  std::vector<TextKey> recent_;  // most recently drawn first, one a style
 };
 
 }  // namespace eng::sdl

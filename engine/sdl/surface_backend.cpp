@@ -7,11 +7,13 @@
 namespace eng::sdl {
 namespace {
 
+size_t bytesOf(const SDL_Surface* surface) { return static_cast<size_t>(surface->pitch) * surface->h; }
+
 bool makeImage(SurfacePtr surface, SurfaceImage& out, size_t& cost) {
   if (!surface || SDL_MUSTLOCK(surface.get())) return false;
   out.texture = {static_cast<const uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4, false};
   out.texture.opaque = raster::allOpaque(out.texture);
-  cost = static_cast<size_t>(surface->pitch) * surface->h;
+  cost = bytesOf(surface.get());
   out.surface = std::move(surface);
   return true;
 }
@@ -129,7 +131,16 @@ void SurfaceBackend::drawText(const std::string& text, const PixelRect& box, con
   clearUnlessCovered();
   TextPlacement placement;
   if (!text_.place(text, box, style, &placement)) return;
-  SurfaceImage* image = texts_.get(placement.key, [&](const TextKey& k) { return text_.render(k); });
+  // A raster no draw of this frame still reads may be drawn again as another text.
+  auto renew = [&](const TextKey& was, SurfaceImage& image, size_t& cost) {
+    SDL_Surface* s = image.surface.get();
+    if (s->refcount != 1 || !text_.rerender(was, placement.key, s)) return false;
+    image.texture.opaque = raster::allOpaque(image.texture);
+    cost = bytesOf(s);
+    return true;
+  };
+  SurfaceImage* image = texts_.get(
+      placement.key, [&](const TextKey& k) { return text_.render(k); }, renew);
   if (!image) return;
   SDL_Rect at = TextRaster::position(box, style.align, image->texture.width, image->texture.height);
   lock();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 
@@ -56,13 +57,19 @@ struct CoverageRows {
   }
 };
 
+// The columns of a raster a line is drawn into.
+struct ColumnSpan {
+  int from = 0, to = INT_MAX;
+};
+
 // Straight-alpha "over" of src (its coverage scaled by alpha) onto dst at
-// (x, y), ARGB8888. Onto pixels still clear, "over" is the source itself.
+// (x, y), ARGB8888, in dst's columns `in`. Onto pixels still clear, "over" is
+// the source itself.
 template <bool OntoClear, class Source>
-void overInto(SDL_Surface* dst, const Source& src, int x, int y, int alpha) {
+void overInto(SDL_Surface* dst, const Source& src, int x, int y, int alpha, ColumnSpan in) {
   std::array<uint8_t, 256> scaled;
   for (uint32_t c = 0; c < 256; ++c) scaled[c] = uint8_t(scaledCoverage(c, uint32_t(alpha)));
-  const int x0 = std::max(0, -x), x1 = std::min(src.width(), dst->w - x);
+  const int x0 = std::max({0, -x, in.from - x}), x1 = std::min({src.width(), dst->w - x, in.to - x});
   for (int sy = 0; sy < src.height(); ++sy) {
     const int dy = y + sy;
     if (dy < 0 || dy >= dst->h) continue;
@@ -79,22 +86,22 @@ void overInto(SDL_Surface* dst, const Source& src, int x, int y, int alpha) {
 }
 
 template <class Source>
-void overInto(SDL_Surface* dst, const Source& src, int x, int y, int alpha, bool ontoClear) {
+void overInto(SDL_Surface* dst, const Source& src, int x, int y, int alpha, bool ontoClear, ColumnSpan in) {
   if (ontoClear)
-    overInto<true>(dst, src, x, y, alpha);
+    overInto<true>(dst, src, x, y, alpha, in);
   else
-    overInto<false>(dst, src, x, y, alpha);
+    overInto<false>(dst, src, x, y, alpha, in);
 }
 
 // A line of one colour onto clear pixels: each coverage gives one pixel.
-void overInto(SDL_Surface* dst, const CoverageRows& src, int x, int y, int alpha, bool ontoClear) {
-  if (!ontoClear) return overInto<false>(dst, src, x, y, alpha);
+void overInto(SDL_Surface* dst, const CoverageRows& src, int x, int y, int alpha, bool ontoClear, ColumnSpan in) {
+  if (!ontoClear) return overInto<false>(dst, src, x, y, alpha, in);
   std::array<uint32_t, 256> pixel;
   for (uint32_t c = 0; c < 256; ++c) {
     const uint32_t sa = scaledCoverage(c, uint32_t(alpha));
     pixel[c] = sa != 0 ? sa << 24 | src.rgb : 0;
   }
-  const int x0 = std::max(0, -x), x1 = std::min(src.width(), dst->w - x);
+  const int x0 = std::max({0, -x, in.from - x}), x1 = std::min({src.width(), dst->w - x, in.to - x});
   for (int sy = 0; sy < src.height(); ++sy) {
     const int dy = y + sy;
     if (dy < 0 || dy >= dst->h) continue;
@@ -236,19 +243,20 @@ bool TextRaster::place(const std::string& text, const PixelRect& box, const Text
 }
 
 bool TextRaster::drawLine(OpenFont* f, const std::string& line, uint32_t rgba, SDL_Surface* out, int x, int y,
-                          bool ontoClear) {
+                          bool ontoClear, int fromColumn, int toColumn) {
   const int alpha = int(rgba & 0xff);
+  const ColumnSpan in{fromColumn, toColumn};
   if (const DigitGlyphs* digits = digitsFor(f, line, true)) {
     if (f->line.alpha.empty() || f->lineText != line) {
-      digits->compose(line, f->line);
+      digits->recompose(f->lineText, line, f->line);
       f->lineText = line;
     }
-    overInto(out, CoverageRows{f->line, rgba >> 8}, x, y, alpha, ontoClear);
+    overInto(out, CoverageRows{f->line, rgba >> 8}, x, y, alpha, ontoClear, in);
     ++composedLines_;
     return true;
   }
   SurfacePtr s = convertToArgb(SurfacePtr(TTF_RenderUTF8_Blended(f->font.get(), line.c_str(), opaque(rgba))));
-  if (s) overInto(out, SurfaceRows{s.get()}, x, y, alpha, ontoClear);
+  if (s) overInto(out, SurfaceRows{s.get()}, x, y, alpha, ontoClear, in);
   return s != nullptr;
 }
 
@@ -286,6 +294,41 @@ SurfacePtr TextRaster::render(const TextKey& key) {
     }
   }
   return out;
+}
+
+bool TextRaster::rerender(const TextKey& was, const TextKey& key, SDL_Surface* raster) {
+  TextKey style = key;
+  style.text = was.text;
+  if (!raster || SDL_MUSTLOCK(raster) || style < was || was < style) return false;  // more than the text differs
+  OpenFont* fill = open(key.sizePx, key.bold, 0);
+  OpenFont* outline = key.outlinePx > 0 ? open(key.sizePx, key.bold, key.outlinePx) : nullptr;
+  if (!fill || (key.outlinePx > 0 && !outline)) return false;
+  // One line of digits, from glyphs in both layers; each layer's changed columns.
+  const DigitGlyphs* fillDigits = digitsFor(fill, key.text, false);
+  const DigitGlyphs* outlineDigits = outline ? digitsFor(outline, key.text, false) : nullptr;
+  if (!fillDigits || (outline && !outlineDigits)) return false;
+  const auto fillChanged = fillDigits->changedColumns(was.text, key.text);
+  const auto outlineChanged = outline ? outlineDigits->changedColumns(was.text, key.text) : fillChanged;
+  if (!fillChanged || !outlineChanged) return false;
+  const int o = key.outlinePx;
+  const int w = fillDigits->width(key.text) + 2 * o, h = TTF_FontHeight(fill->font.get()) + 2 * o;
+  if (raster->w != w || raster->h != h || raster->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  // The fill lies o pixels in from the outline; the columns either changes in are drawn again.
+  DigitGlyphs::Columns redrawn{fillChanged->from + o, fillChanged->to + o};
+  if (outline && outlineChanged->from < outlineChanged->to)
+    redrawn = redrawn.from < redrawn.to ? DigitGlyphs::Columns{std::min(redrawn.from, outlineChanged->from),
+                                                               std::max(redrawn.to, outlineChanged->to)}
+                                        : *outlineChanged;
+  const int from = std::max(redrawn.from, 0), to = std::min(redrawn.to, w);
+  if (from >= to) return true;  // the same glyphs in the same places
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(raster->pixels) + y * raster->pitch);
+    std::fill(row + from, row + to, 0u);
+  }
+  // As render() lays them: the outline onto clear pixels, the fill over it.
+  if (outline) drawLine(outline, key.text, key.outline, raster, 0, 0, true, from, to);
+  drawLine(fill, key.text, key.fill, raster, o, o, !outline, from, to);
+  return true;
 }
 
 SDL_Rect TextRaster::position(const PixelRect& box, TextAlign align, int w, int h) {

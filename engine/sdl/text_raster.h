@@ -4,6 +4,7 @@
 // ends use it and keep the results in their own caches.
 #include <SDL_ttf.h>
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,6 +64,14 @@ class TextRaster {
   // SDL_ttf fails (the failure is logged once per text).
   SurfacePtr render(const TextKey& key);
 
+  // Draws key into raster, which holds render(was) and is made exactly as
+  // render(key) would make it: a label whose digits change (a run's score) is
+  // drawn again only in the columns whose glyphs differ. False, with raster
+  // untouched, when that cannot be done: the keys differ in more than their
+  // text, a text is not one line of digits drawn from learnt glyphs, or the
+  // new text's raster has another size.
+  bool rerender(const TextKey& was, const TextKey& key, SDL_Surface* raster);
+
   // Where a raster of size (w, h) sits in box for the style's alignment.
   static SDL_Rect position(const PixelRect& box, TextAlign align, int w, int h);
 
@@ -91,8 +100,10 @@ class TextRaster {
   std::vector<std::string> breakLines(OpenFont* font, const std::string& text, int wrapWidth);
   int lineWidth(OpenFont* font, const std::string& line);
   // Lays one line of the font in colour rgba over `out` at (x, y), scaled by
-  // its alpha; ontoClear: nothing has been drawn where it goes.
-  bool drawLine(OpenFont* font, const std::string& line, uint32_t rgba, SDL_Surface* out, int x, int y, bool ontoClear);
+  // its alpha, in out's columns [fromColumn, toColumn); ontoClear: nothing has
+  // been drawn where it goes.
+  bool drawLine(OpenFont* font, const std::string& line, uint32_t rgba, SDL_Surface* out, int x, int y, bool ontoClear,
+                int fromColumn = 0, int toColumn = INT_MAX);
 
   struct FontKey {
     int size;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/sdl/sdl_context.h"
@@ -83,6 +84,54 @@ TEST(DigitGlyphs, LinesAreSdlTtfsOwnAtEverySizeAndOutline) {
   }
 }
 
+TEST(DigitGlyphs, ALineRecomposedFromAnotherIsTheLineComposedAfresh) {
+  TtfLibrary ttf;
+  ASSERT_TRUE(ttf.ok());
+  // A score ticking over, its tens and hundreds, numbers that grow, repeats,
+  // first digits that change, and digits of other widths in the same place.
+  std::vector<std::pair<std::string, std::string>> pairs = {
+      {"816", "817"},     {"819", "820"}, {"999", "1000"}, {"1099", "1100"}, {"111", "117"}, {"4", "7"},
+      {"12345", "12345"}, {"10", "90"},   {"7", "71"},     {"", "5"},        {"1", "1"},     {"2222", "2221"}};
+  std::mt19937 random(11);
+  for (int i = 0; i < 40; ++i) {
+    std::string a(1 + random() % 6, '0');
+    for (char& c : a) c = char('0' + random() % 10);
+    std::string b = a;
+    b[random() % b.size()] = char('0' + random() % 10);
+    pairs.push_back({a, b});
+  }
+  for (int size : {12, 40, 112}) {
+    for (int outline : {0, 3, 8}) {
+      SCOPED_TRACE(std::to_string(size) + " px, outline " + std::to_string(outline));
+      Font font = openFont(SKIVO_FONT_FILE, size, outline);
+      ASSERT_TRUE(font);
+      auto digits = DigitGlyphs::learn(font.get(), outline);
+      ASSERT_TRUE(digits);
+      for (const auto& [was, line] : pairs) {
+        CoverageLine recomposed, afresh;
+        if (!was.empty()) digits->compose(was, recomposed);
+        digits->recompose(was, line, recomposed);
+        digits->compose(line, afresh);
+        EXPECT_EQ(recomposed.width, afresh.width) << was << " -> " << line;
+        EXPECT_EQ(recomposed.height, afresh.height) << was << " -> " << line;
+        EXPECT_TRUE(recomposed.alpha == afresh.alpha) << was << " -> " << line;
+      }
+      // What changes where: nothing between a line and itself, the last digit's
+      // glyph for a score that ticks over, nothing to tell between lengths.
+      auto same = digits->changedColumns("4711", "4711");
+      ASSERT_TRUE(same);
+      EXPECT_EQ(same->from, same->to);
+      auto ticked = digits->changedColumns("4711", "4712");
+      ASSERT_TRUE(ticked);
+      EXPECT_GT(ticked->from, 0);  // the first three digits stay
+      EXPECT_GT(ticked->to, ticked->from);
+      EXPECT_LE(ticked->to, digits->width("4712"));
+      EXPECT_FALSE(digits->changedColumns("99", "100"));
+      EXPECT_FALSE(digits->changedColumns("1,2", "1,3"));
+    }
+  }
+}
+
 TEST(DigitGlyphs, CoversOnlyLinesOfDigits) {
   struct Case {
     const char* line;
@@ -145,6 +194,58 @@ TEST(DigitGlyphs, LabelsDrawnFromGlyphsMatchLabelsDrawnBySdlTtf) {
   }
   EXPECT_GT(cached.composedLines(), 100u);  // the glyphs did draw them
   EXPECT_EQ(plain.composedLines(), 0u);
+}
+
+// The styles a score's label is drawn in.
+TextKey scoreKey(const std::string& text, uint32_t fill, uint32_t outline, int outlinePx, int size = 112) {
+  TextKey key;
+  key.text = text;
+  key.sizePx = size;
+  key.fill = fill;
+  key.outline = outline;
+  key.outlinePx = outlinePx;
+  key.align = static_cast<int>(TextAlign::Center);
+  return key;
+}
+
+TEST(DigitGlyphs, ALabelDrawnAgainOverItsLastTextIsSdlTtfsOwn) {
+  TextRaster cached, plain;
+  plain.setDigitGlyphs(false);
+  const TextKey styles[] = {
+      scoreKey("", 0xFFFFFFFF, 0x1A1C29D9, 8),  // a run's score
+      scoreKey("", 0x00000040, 0, 0),           // its shadow
+      scoreKey("", 0xF2C94CFF, 0xFFFFFFE6, 3, 36),
+  };
+  for (const TextKey& style : styles) {
+    SCOPED_TRACE(std::to_string(style.sizePx) + " px, outline " + std::to_string(style.outlinePx));
+    TextKey was = style, key = style;
+    int drawnAgain = 0;
+    for (int score = 90; score < 1130; score += score < 130 ? 1 : 7) {
+      was.text = std::to_string(score);
+      key.text = std::to_string(score + 1);
+      SurfacePtr raster = cached.render(was);
+      ASSERT_TRUE(raster);
+      const auto before = bytesOf(raster);
+      if (!cached.rerender(was, key, raster.get())) {
+        EXPECT_TRUE(bytesOf(raster) == before) << was.text << " -> " << key.text << ": left as it was";
+        continue;
+      }
+      ++drawnAgain;
+      EXPECT_TRUE(bytesOf(raster) == bytesOf(plain.render(key))) << was.text << " -> " << key.text;
+    }
+    EXPECT_GT(drawnAgain, 150);  // most ticks keep the raster's size
+  }
+  // Only the text may differ, and only where both are lines of learnt digits.
+  SurfacePtr raster = cached.render(scoreKey("250", 0xFFFFFFFF, 0x1A1C29D9, 8));
+  ASSERT_TRUE(raster);
+  const auto before = bytesOf(raster);
+  const TextKey was = scoreKey("250", 0xFFFFFFFF, 0x1A1C29D9, 8);
+  for (const TextKey& other : {scoreKey("251", 0xFF0000FF, 0x1A1C29D9, 8), scoreKey("251", 0xFFFFFFFF, 0x1A1C29D9, 7),
+                               scoreKey("2 1", 0xFFFFFFFF, 0x1A1C29D9, 8), scoreKey("25\n1", 0xFFFFFFFF, 0x1A1C29D9, 8),
+                               scoreKey("2510", 0xFFFFFFFF, 0x1A1C29D9, 8)}) {
+    EXPECT_FALSE(cached.rerender(was, other, raster.get())) << other.text;
+    EXPECT_TRUE(bytesOf(raster) == before) << other.text;
+  }
 }
 
 TEST(DigitGlyphs, FontsPushedOutOfTheCacheAndBackDrawTheSame) {

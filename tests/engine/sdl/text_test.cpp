@@ -2,6 +2,9 @@
 // of rendered text.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/sdl/software_target.h"
 #include "sdl_test_support.h"
 
@@ -128,6 +131,45 @@ TEST(Text, CacheKeepsRenderedTextAndFadesWithoutRenderingAgain) {
   t.drawText("Score 7", {0, 0, 300, 100}, s);
   t.drawText("Score 8", {0, 0, 300, 100}, s);
   EXPECT_EQ(t.texts().renders(), 3u);
+}
+
+// Every pixel of a target, as bytes of ARGB.
+std::vector<uint32_t> framePixels(const SoftwareTarget& t) {
+  std::vector<uint32_t> out;
+  const Vec2 size = t.outputSize();
+  for (int y = 0; y < int(size.y); ++y)
+    for (int x = 0; x < int(size.x); ++x) {
+      const Color c = t.pixel(x, y);
+      out.push_back(uint32_t(c.a * 255) << 24 | uint32_t(c.r * 255) << 16 | uint32_t(c.g * 255) << 8 |
+                    uint32_t(c.b * 255));
+    }
+  return out;
+}
+
+TEST(Text, AScoreThatTicksOverKeepsItsRasterAndDrawsAsANewOne) {
+  // A run's score with its shadow, and beside it a count of the same style
+  // that stays, all drawn each frame; the score goes up a point a frame.
+  TextStyle score = style(90);
+  score.color = {1, 1, 1, 1};
+  score.outline = {0.1f, 0.11f, 0.16f, 0.85f};
+  score.outlinePx = 6;
+  TextStyle shadow = style(90);
+  shadow.color = {0, 0, 0, 0.25f};
+  auto drawFrame = [&](SoftwareTarget& t, int points) {
+    t.beginFrame({0.2f, 0.5f, 0.3f, 1});
+    t.drawText(std::to_string(points), {0, 7, 300, 120}, shadow);
+    t.drawText(std::to_string(points), {0, 0, 300, 120}, score);
+    t.drawText("250", {300, 0, 300, 120}, score);
+    t.endFrame();
+  };
+  SoftwareTarget kept(600, 120);
+  for (int points = 80; points < 160; ++points) {
+    drawFrame(kept, points);
+    SoftwareTarget fresh(600, 120);  // nothing kept: every label drawn anew
+    drawFrame(fresh, points);
+    ASSERT_TRUE(framePixels(kept) == framePixels(fresh)) << points;
+  }
+  EXPECT_GT(kept.texts().renewals(), 60u);
 }
 
 TEST(Text, NothingToShowDrawsNothing) {
