@@ -341,13 +341,22 @@ int SqliteSettingsStore::writeBatch(const Batch& batch, std::vector<std::pair<st
 // Past this many pages the log is outgrowing the checkpoints beside the
 // writes (a burst of them): the writer checkpoints before it writes again.
 constexpr int kLogPagesAtMost = kCheckpointPages + kCheckpointPages / 4;
+// The log starts again from its head only at a commit that finds every page of
+// it copied back. In a burst of commits a checkpoint beside them rarely sees
+// the last one, so it is asked for again only after this many more pages, not
+// at every commit: each checkpoint syncs the disk twice.
+constexpr int kCheckpointAskEvery = kCheckpointPages / 16;
 
 void SqliteSettingsStore::checkpointIfDue() {
+  if (walPages_ < checkpointAskedAt_) checkpointAskedAt_ = 0;  // the log started again from its head
   if (walPages_ >= kLogPagesAtMost) {
     SyncingWork syncing(writerSyncing_);
     checkpointer_.now();
-  } else if (walPages_ >= kCheckpointPages)
+  } else if (walPages_ >= kCheckpointPages &&
+             (checkpointAskedAt_ == 0 || walPages_ >= checkpointAskedAt_ + kCheckpointAskEvery)) {
+    checkpointAskedAt_ = walPages_;
     checkpointer_.ask();
+  }
 }
 
 bool SqliteSettingsStore::reopenForWriting() {

@@ -305,6 +305,8 @@ class SqliteSettingsStore final : public SettingsStore {
   mutable std::atomic<bool> damaged_ = false;      // a read or write met a damaged page
   mutable bool readFailureLogged_ = false;
   int walPages_ = 0;  // pages in the log after the last commit
+  // walPages_ when a checkpoint beside the writes was last asked for; 0: not since the log began.
+  int checkpointAskedAt_ = 0;
   SqliteStatement select_, all_, begin_, commit_, rollback_, putInt_, putText_, delete_, addInt_, raiseInt_;
 
   // State side, under mutex_ (taken after connection_ when both are held).
