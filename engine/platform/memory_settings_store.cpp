@@ -54,6 +54,14 @@ bool MemorySettingsStore::raiseInt(std::string_view key, int value) {
   return true;
 }
 
+bool MemorySettingsStore::setIntUnless(std::string_view key, int value, std::string_view guard, int atMost) {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(guard);
+  const int* g = it == values_.end() ? nullptr : std::get_if<int>(&it->second);
+  if (!g || *g <= atMost) values_.insert_or_assign(std::string(key), value);
+  return true;
+}
+
 bool MemorySettingsStore::deleteKey(std::string_view key) {
   std::lock_guard lock(mutex_);
   if (auto it = values_.find(key); it != values_.end()) values_.erase(it);

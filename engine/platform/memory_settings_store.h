@@ -25,6 +25,7 @@ class MemorySettingsStore final : public SettingsStore {
   bool deleteKey(std::string_view key) override;
   bool addInts(std::span<const IntChange> changes) override;
   bool raiseInt(std::string_view key, int value) override;
+  bool setIntUnless(std::string_view key, int value, std::string_view guard, int atMost) override;
   bool hasKey(std::string_view key) const override;
   // Runs the step on the values in memory.
   StepOutcome transact(const StepDecision& decide) override;

@@ -20,6 +20,7 @@ std::int64_t clampInt(std::int64_t v) { return std::clamp<std::int64_t>(v, INT_M
 std::optional<std::int64_t> PendingWrites::intAfter(const PendingChange& c, std::optional<std::int64_t> stored) {
   switch (c.kind) {
     case PendingChange::Kind::SetInt:
+    case PendingChange::Kind::SetIntUnless:
       return c.number;
     case PendingChange::Kind::SetText:
     case PendingChange::Kind::Delete:
@@ -53,6 +54,7 @@ void PendingWrites::add(std::string_view key, std::int64_t delta, const StoredIn
       c.number = boundedSum(c.number, delta);
       return;
     case PendingChange::Kind::SetInt:
+    case PendingChange::Kind::SetIntUnless:
       c.number = clampInt(c.number + delta);
       return;
     case PendingChange::Kind::SetText:
@@ -72,6 +74,7 @@ void PendingWrites::raise(std::string_view key, int value, const StoredInt& stor
   switch (c.kind) {
     case PendingChange::Kind::Raise:
     case PendingChange::Kind::SetInt:
+    case PendingChange::Kind::SetIntUnless:
       c.number = std::max<std::int64_t>(c.number, value);
       return;
     case PendingChange::Kind::SetText:
@@ -82,6 +85,13 @@ void PendingWrites::raise(std::string_view key, int value, const StoredInt& stor
       c = {PendingChange::Kind::SetInt, std::max<std::int64_t>(*intAfter(c, stored(key)), value), {}};
       return;
   }
+}
+
+void PendingWrites::setIntUnless(std::string_view key, int value, std::string_view guard, int atMost) {
+  PendingChange change(PendingChange::Kind::SetIntUnless, value);
+  change.guard = guard;
+  change.guardAtMost = atMost;
+  put(key, std::move(change));
 }
 
 void PendingWrites::written(std::string_view key, const PendingChange& change, bool changedSince) {
@@ -114,6 +124,14 @@ void PendingWrites::keepUnder(std::string_view key, const PendingChange& earlier
 const PendingChange* PendingWrites::find(std::string_view key) const {
   auto it = changes_.find(key);
   return it == changes_.end() ? nullptr : &it->second;
+}
+
+const PendingChange* PendingWrites::shown(std::string_view key, const StoredInt& stored) const {
+  const PendingChange* c = find(key);
+  if (!c || c->kind != PendingChange::Kind::SetIntUnless) return c;
+  const PendingChange* g = find(c->guard);
+  const std::optional<std::int64_t> guard = g ? intAfter(*g, stored(c->guard)) : stored(c->guard);
+  return guard && *guard > c->guardAtMost ? nullptr : c;
 }
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace eng {
 
@@ -18,10 +19,16 @@ struct PendingChange {
     Delete,   // the key is gone
     Add,      // number is added to the stored integer (absent or text: 0)
     Raise,    // the key holds number unless it already holds a greater integer
+    // the key holds number unless key `guard` holds an integer greater than
+    // guardAtMost; then it keeps what it holds
+    SetIntUnless,
   };
+  PendingChange(Kind k, std::int64_t n = 0, std::string t = {}) : kind(k), number(n), text(std::move(t)) {}
   Kind kind;
   std::int64_t number = 0;
   std::string text;
+  std::string guard;             // SetIntUnless: the key that may stop it
+  std::int64_t guardAtMost = 0;  // and the most it may hold
 };
 
 class PendingWrites {
@@ -36,6 +43,10 @@ class PendingWrites {
   // SetInt of the value it gives now, read through stored.
   void add(std::string_view key, std::int64_t delta, const StoredInt& stored);
   void raise(std::string_view key, int value, const StoredInt& stored);
+  // value, unless guard holds an integer greater than atMost when it is
+  // written. Replaces an earlier change of key, as setInt does; an Add or a
+  // Raise after it folds into value.
+  void setIntUnless(std::string_view key, int value, std::string_view guard, int atMost);
 
   // change of key was written. It leaves the kept changes, unless key changed
   // again since it was taken (changedSince): then a later Add keeps only what
@@ -49,12 +60,16 @@ class PendingWrites {
   void keepUnder(std::string_view key, const PendingChange& earlier, const StoredInt& stored);
 
   const PendingChange* find(std::string_view key) const;
+  // The change of key as reads see it: null for none, or for a SetIntUnless
+  // whose guard, as memory holds it over stored, stops it.
+  const PendingChange* shown(std::string_view key, const StoredInt& stored) const;
   bool empty() const { return changes_.empty(); }
   size_t size() const { return changes_.size(); }
   void clear() { changes_.clear(); }
   const std::map<std::string, PendingChange, std::less<>>& changes() const { return changes_; }
 
-  // The integer a key holds once change is applied over stored (nullopt: none).
+  // The integer a key holds once change is applied over stored (nullopt:
+  // none); a SetIntUnless counts as applied.
   static std::optional<std::int64_t> intAfter(const PendingChange& change, std::optional<std::int64_t> stored);
 
  private:

@@ -37,6 +37,10 @@ constexpr const char* kRaiseSql =
     "INSERT INTO prefs(key, int_value, text_value) VALUES(?1, ?2, NULL) "
     "ON CONFLICT(key) DO UPDATE SET int_value = CASE WHEN " SKIVO_STORED_INT
     " >= ?2 THEN int_value ELSE ?2 END, text_value = NULL";
+constexpr const char* kPutUnlessSql =
+    "INSERT INTO prefs(key, int_value, text_value) SELECT ?1, ?2, NULL WHERE NOT EXISTS (SELECT 1 FROM prefs "
+    "WHERE key = ?3 AND " SKIVO_STORED_INT
+    " > ?4) ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, text_value = NULL";
 #undef SKIVO_STORED_INT
 
 // What a failed write means to the player; message is SQLite's own, read when
@@ -202,8 +206,8 @@ SqliteSettingsStore::~SqliteSettingsStore() {
 // ---- the connection side; the caller holds connection_ ----
 
 void SqliteSettingsStore::install(SqliteDb db) {
-  for (SqliteStatement* st :
-       {&select_, &all_, &begin_, &commit_, &rollback_, &putInt_, &putText_, &delete_, &addInt_, &raiseInt_})
+  for (SqliteStatement* st : {&select_, &all_, &begin_, &commit_, &rollback_, &putInt_, &putText_, &delete_, &addInt_,
+                              &raiseInt_, &putIntUnless_})
     st->reset();
   db_ = std::move(db);
   sqlite3_busy_timeout(db_.get(), kLockWaitMs);
@@ -240,7 +244,8 @@ bool SqliteSettingsStore::prepareStatements() {
              "INSERT INTO prefs(key, int_value, text_value) VALUES(?1, NULL, ?2) "
              "ON CONFLICT(key) DO UPDATE SET int_value = NULL, text_value = excluded.text_value",
              &putText_) &&
-         prep("DELETE FROM prefs WHERE key = ?1", &delete_) && prep(kAddSql, &addInt_) && prep(kRaiseSql, &raiseInt_);
+         prep("DELETE FROM prefs WHERE key = ?1", &delete_) && prep(kAddSql, &addInt_) && prep(kRaiseSql, &raiseInt_) &&
+         prep(kPutUnlessSql, &putIntUnless_);
 }
 
 namespace {
@@ -302,6 +307,9 @@ int SqliteSettingsStore::writeChange(const std::string& key, const PendingChange
     case PendingChange::Kind::Raise:
       st = &raiseInt_;
       break;
+    case PendingChange::Kind::SetIntUnless:
+      st = &putIntUnless_;
+      break;
   }
   StatementUse use(*st);
   sqlite3_stmt* s = st->get();
@@ -309,6 +317,8 @@ int SqliteSettingsStore::writeChange(const std::string& key, const PendingChange
   if (rc == SQLITE_OK && c.kind == PendingChange::Kind::SetText) rc = bindText(s, 2, c.text);
   if (rc == SQLITE_OK && c.kind != PendingChange::Kind::SetText && c.kind != PendingChange::Kind::Delete)
     rc = sqlite3_bind_int64(s, 2, c.number);
+  if (rc == SQLITE_OK && c.kind == PendingChange::Kind::SetIntUnless) rc = bindText(s, 3, c.guard);
+  if (rc == SQLITE_OK && c.kind == PendingChange::Kind::SetIntUnless) rc = sqlite3_bind_int64(s, 4, c.guardAtMost);
   if (rc != SQLITE_OK) return rc;
   rc = sqlite3_step(s);
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -867,7 +877,7 @@ int SqliteSettingsStore::getInt(std::string_view key, int defaultValue) const {
   const auto connection = connectionForRead();
   std::lock_guard lock(mutex_);
   std::optional<std::int64_t> value;
-  if (const PendingChange* c = pending_.find(key))
+  if (const PendingChange* c = pending_.shown(key, [&](std::string_view k) { return storedInt(k, connection); }))
     value = PendingWrites::intAfter(*c, c->kind == PendingChange::Kind::Add || c->kind == PendingChange::Kind::Raise
                                             ? storedInt(key, connection)
                                             : std::nullopt);
@@ -879,7 +889,7 @@ int SqliteSettingsStore::getInt(std::string_view key, int defaultValue) const {
 std::string SqliteSettingsStore::getString(std::string_view key, std::string_view defaultValue) const {
   const auto connection = connectionForRead();
   std::lock_guard lock(mutex_);
-  if (const PendingChange* c = pending_.find(key))
+  if (const PendingChange* c = pending_.shown(key, [&](std::string_view k) { return storedInt(k, connection); }))
     return c->kind == PendingChange::Kind::SetText ? c->text : std::string(defaultValue);
   Row row = stored(key, connection);
   return row.type == SQLITE_TEXT ? row.text : std::string(defaultValue);
@@ -888,7 +898,8 @@ std::string SqliteSettingsStore::getString(std::string_view key, std::string_vie
 bool SqliteSettingsStore::hasKey(std::string_view key) const {
   const auto connection = connectionForRead();
   std::lock_guard lock(mutex_);
-  if (const PendingChange* c = pending_.find(key)) return c->kind != PendingChange::Kind::Delete;
+  if (const PendingChange* c = pending_.shown(key, [&](std::string_view k) { return storedInt(k, connection); }))
+    return c->kind != PendingChange::Kind::Delete;
   Row row = stored(key, connection);
   return row.type == SQLITE_INTEGER || row.type == SQLITE_TEXT || row.type == SQLITE_NULL;
 }
@@ -896,6 +907,12 @@ bool SqliteSettingsStore::hasKey(std::string_view key) const {
 bool SqliteSettingsStore::setInt(std::string_view key, int value) {
   std::unique_lock lock(mutex_);
   pending_.setInt(key, value);
+  return requestWrite(lock, {key});
+}
+
+bool SqliteSettingsStore::setIntUnless(std::string_view key, int value, std::string_view guard, int atMost) {
+  std::unique_lock lock(mutex_);
+  pending_.setIntUnless(key, value, guard, atMost);
   return requestWrite(lock, {key});
 }
 

@@ -85,6 +85,12 @@ class SettingsStore {
   }
   // Stores value unless the key already holds an integer at least as large.
   virtual bool raiseInt(std::string_view key, int value) = 0;
+  // Stores value in key unless guard holds an integer greater than atMost,
+  // decided when the change is written (another copy's writes included), for
+  // a value that belongs with another: a score carried into a level is never
+  // stored beside a later level. Reads while it is kept in memory decide on
+  // the values they see.
+  virtual bool setIntUnless(std::string_view key, int value, std::string_view guard, int atMost) = 0;
 
   // Runs changes (calls to the writes above) and stores them all as one step:
   // a kill leaves either none or all of them (a price paid and the car owned).
@@ -176,6 +182,7 @@ class SqliteSettingsStore final : public SettingsStore {
   bool deleteKey(std::string_view key) override;
   bool addInts(std::span<const IntChange> changes) override;
   bool raiseInt(std::string_view key, int value) override;
+  bool setIntUnless(std::string_view key, int value, std::string_view guard, int atMost) override;
   bool together(const std::function<void()>& changes) override;
   // Runs on the writer while the caller waits. A step that has not started
   // within writeWait (the writer busy with a stalled disk, another copy holding
@@ -307,7 +314,8 @@ class SqliteSettingsStore final : public SettingsStore {
   int walPages_ = 0;  // pages in the log after the last commit
   // walPages_ when a checkpoint beside the writes was last asked for; 0: not since the log began.
   int checkpointAskedAt_ = 0;
-  SqliteStatement select_, all_, begin_, commit_, rollback_, putInt_, putText_, delete_, addInt_, raiseInt_;
+  SqliteStatement select_, all_, begin_, commit_, rollback_, putInt_, putText_, delete_, addInt_, raiseInt_,
+      putIntUnless_;
 
   // State side, under mutex_ (taken after connection_ when both are held).
   mutable std::mutex mutex_;

@@ -157,6 +157,47 @@ const Arithmetic kArithmetic[] = {
        s.addInt("k", 2);
      },
      2},
+    // A value that belongs with another ("g" at most 2).
+    {"UnlessGuardAbsent", [](auto& s) { s.setInt("k", 3); }, [](auto& s) { s.setIntUnless("k", 7, "g", 2); }, 7},
+    {"UnlessGuardAtMost",
+     [](auto& s) {
+       s.setInt("k", 3);
+       s.setInt("g", 2);
+     },
+     [](auto& s) { s.setIntUnless("k", 7, "g", 2); }, 7},
+    {"UnlessGuardAbove",
+     [](auto& s) {
+       s.setInt("k", 3);
+       s.setInt("g", 3);
+     },
+     [](auto& s) { s.setIntUnless("k", 7, "g", 2); }, 3},
+    {"UnlessGuardText", [](auto& s) { s.setString("g", "x"); }, [](auto& s) { s.setIntUnless("k", 7, "g", 2); }, 7},
+    {"UnlessAfterRaisingTheGuardToIt",
+     [](auto& s) {
+       s.setInt("k", 3);
+       s.setInt("g", 1);
+     },
+     [](auto& s) {
+       s.raiseInt("g", 2);
+       s.setIntUnless("k", 7, "g", 2);
+     },
+     7},
+    {"UnlessAfterRaisingTheGuardPastIt",
+     [](auto& s) {
+       s.setInt("k", 3);
+       s.setInt("g", 1);
+     },
+     [](auto& s) {
+       s.raiseInt("g", 5);
+       s.setIntUnless("k", 7, "g", 2);
+     },
+     3},
+    {"UnlessThenAdd", [](auto&) {},
+     [](auto& s) {
+       s.setIntUnless("k", 7, "g", 2);
+       s.addInt("k", 1);
+     },
+     8},
 };
 
 TEST(SettingsStoreArithmetic, EveryStoreAndPathGivesTheSameValues) {
@@ -191,6 +232,33 @@ TEST(SettingsStoreArithmetic, EveryStoreAndPathGivesTheSameValues) {
       }
     }
   }
+}
+
+// A value kept in memory while another copy holds the file, with a guard that
+// copy raises before it lets go: reads meanwhile decide on the values this
+// copy sees, and the write, decided on the file, leaves the value alone.
+TEST(SettingsStoreGuard, AKeptValueIsStoppedByAGuardRaisedByAnotherCopy) {
+  test::TempDir dir;
+  auto file = eng::SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(file->setInt("g", 1));
+  ASSERT_TRUE(file->setInt("k", 3));
+  sqlite3* peer = nullptr;
+  ASSERT_EQ(sqlite3_open(file->file().c_str(), &peer), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(peer, "BEGIN IMMEDIATE; UPDATE prefs SET int_value = 9 WHERE key = 'g'", nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  EXPECT_FALSE(file->setIntUnless("k", 7, "g", 2)) << "kept while the file is held";
+  EXPECT_EQ(file->getInt("k"), 7) << "g reads 1 here until the other copy commits";
+  EXPECT_TRUE(file->hasKey("k"));
+  ASSERT_EQ(sqlite3_exec(peer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(peer);
+  EXPECT_EQ(file->getInt("k"), 3) << "the other copy's g stops it, read now";
+  EXPECT_TRUE(file->offerNow(test::kPatientWrites));
+  file.reset();
+  file = eng::SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
+  EXPECT_EQ(file->getInt("k"), 3);
+  EXPECT_EQ(file->getInt("g"), 9);
 }
 
 }  // namespace
