@@ -52,14 +52,17 @@ void LevelProgress::settle() {
   if (tryStore(step) != eng::StepOutcome::NotDone) return;
   auto& s = eng::Settings::get();
   eng::log::warn("level: the settings store stayed busy; the level progress is kept to be saved later");
-  const int stored = s.getInt(keys::CurrentLevel, keys::defaults::CurrentLevel);
-  if (step.finished && stored <= saturatingAdd(step.level, 1)) {
+  // The same rules as tryStore's, decided on the file when the store writes
+  // them: another copy may play on before it can.
+  if (step.finished) {
+    const int next = saturatingAdd(step.level, 1);
     s.together([&] {
-      s.raiseInt(keys::CurrentLevel, saturatingAdd(step.level, 1));
-      s.setInt(keys::PreviousScore, step.score);
+      s.raiseInt(keys::CurrentLevel, next);
+      s.setIntUnless(keys::PreviousScore, step.score, keys::CurrentLevel, next);
     });
+  } else {
+    s.setIntUnless(keys::PreviousScore, 0, keys::CurrentLevel, step.level);
   }
-  if (!step.finished && stored <= step.level) s.setInt(keys::PreviousScore, 0);
 }
 
 }  // namespace game

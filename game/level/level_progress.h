@@ -23,7 +23,7 @@ class LevelProgress {
   // when none waits. Called every frame.
   void retry();
   // At the end of the scene: a step still waiting is kept by the store in
-  // memory, as close to the rules above as its values in memory allow.
+  // memory, under the rules above, decided when the store writes it.
   void settle();
   bool waiting() const { return waiting_.has_value(); }
 
