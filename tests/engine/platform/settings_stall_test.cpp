@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "engine/platform/settings_store.h"
@@ -135,6 +136,23 @@ bool answersWhileStalled(std::future<Call>& call) {
   return call.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
 }
 
+// A purchase of car "01" for price, taken on a thread of its own while the
+// disk is stalled: its outcome, or nullopt (with the disk let go) when it
+// waited for the disk.
+std::optional<eng::StepOutcome> buyWhileStalled(SqliteSettingsStore& s, int price) {
+  auto buy = std::async(std::launch::async, [&] {
+    return s.transact([price](eng::SettingsTransaction& tx) {
+      if (tx.getInt("Coin") < price) return false;
+      tx.addInt("Coin", -price);
+      tx.setString("MasterBuyItem", "01");
+      return true;
+    });
+  });
+  if (answersWhileStalled(buy)) return buy.get();
+  StallingDisk::get().stall(false);
+  return std::nullopt;
+}
+
 TEST(SettingsStall, AWriteToAStalledDiskComesBackAndIsSavedWhenTheDiskAnswers) {
   StallingDisk& disk = StallingDisk::get();
   test::TempDir dir;
@@ -195,17 +213,9 @@ TEST(SettingsStall, AStepWhoseCommitStallsIsDoneAtOnceAndKeptShouldTheCommitFail
   eng::StepOutcome bought = eng::StepOutcome::NotDone;
   for (int attempt = 0; attempt < 100 && bought == eng::StepOutcome::NotDone; ++attempt) {
     ASSERT_EQ(s->getInt("Coin"), 500) << "a step not done stored nothing";
-    auto buy = std::async(std::launch::async, [&] {
-      return s->transact([](eng::SettingsTransaction& tx) {
-        tx.addInt("Coin", -100);
-        tx.setString("MasterBuyItem", "01");
-        return true;
-      });
-    });
-    const bool answered = answersWhileStalled(buy);
-    if (!answered) disk.stall(false);
-    ASSERT_TRUE(answered) << "the step waited for its stalled commit";
-    bought = buy.get();
+    const auto outcome = buyWhileStalled(*s, 100);
+    ASSERT_TRUE(outcome) << "the step waited for its stalled commit";
+    bought = *outcome;
   }
   EXPECT_EQ(bought, eng::StepOutcome::Done);
   EXPECT_GT(disk.waiting(), 0) << "the commit is still held by the disk";
@@ -270,18 +280,9 @@ TEST(SettingsStall, AKeptChangeCarriedByAStalledStepCountsOnce) {
       ASSERT_EQ(s->getInt("Coin"), coins + 5);
       disk.stall(true);
       disk.failWrites(0);
-      auto buy = std::async(std::launch::async, [&] {
-        return s->transact([&](eng::SettingsTransaction& tx) {
-          if (tx.getInt("Coin") < c.price) return false;
-          tx.addInt("Coin", -c.price);
-          tx.setString("MasterBuyItem", "01");
-          return true;
-        });
-      });
-      const bool answered = answersWhileStalled(buy);
-      if (!answered) disk.stall(false);
-      ASSERT_TRUE(answered) << "the step waited for its stalled commit";
-      outcome = buy.get();
+      const auto bought = buyWhileStalled(*s, c.price);
+      ASSERT_TRUE(bought) << "the step waited for its stalled commit";
+      outcome = *bought;
       if (outcome != eng::StepOutcome::NotDone) break;
       disk.stall(false);
       ASSERT_TRUE(s->offerNow(test::kPatientWrites));
