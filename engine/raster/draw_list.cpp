@@ -1,5 +1,7 @@
 #include "engine/raster/draw_list.h"
 
+#include <atomic>
+
 #include "engine/raster/bands.h"
 
 namespace eng::raster {
@@ -55,7 +57,19 @@ void DrawList::drawBand(const Canvas& target, const Band& band) const {
 }
 
 void DrawList::draw(const Canvas& canvas) {
-  if (!draws_.empty()) drawInBands(canvas, [&](const Band& band) { drawBand(canvas, band); });
+  if (draws_.empty()) return;
+  using Clock = std::chrono::steady_clock;
+  std::atomic<Clock::rep> spent{0};
+  auto timed = [&](const Band& band) {
+    const Clock::time_point start = Clock::now();
+    drawBand(canvas, band);
+    spent += (Clock::now() - start).count();
+  };
+  if (drawsAlone())
+    timed(Band{});
+  else
+    drawInBands(canvas, timed);
+  lastFrame_ = Clock::duration(spent.load());
   discard();
 }
 

@@ -2,6 +2,7 @@
 // pass: each band draws only its own rows, and together they draw all of them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -183,15 +184,19 @@ TEST_P(FrameBands, EachBandDrawsOnlyItsRowsAndAllTogetherDrawOnePass) {
 
 TEST_P(FrameBands, AKeptFrameDrawsWhatItsDrawsDrawOneByOne) {
   const Scene& scene = GetParam();
-  DrawList list;
-  for (const Step& s : scene.steps) s.kept(list);
-  std::vector<uint32_t> px = background();
-  for (int frame = 0; frame < 3; ++frame) {  // the helper thread, again and again
-    list.draw({px.data(), kWidth, kHeight, kWidth});
-    EXPECT_TRUE(list.empty());
-    EXPECT_EQ(px, onePass(scene)) << "frame " << frame;
+  // Every frame shared with the helper thread, and every frame after the first drawn alone.
+  for (const auto cheapFrame : {std::chrono::microseconds(0), std::chrono::microseconds(std::chrono::hours(1))}) {
+    DrawList list(cheapFrame);
     for (const Step& s : scene.steps) s.kept(list);
-    px = background();
+    std::vector<uint32_t> px = background();
+    for (int frame = 0; frame < 3; ++frame) {
+      EXPECT_EQ(list.drawsAlone(), cheapFrame.count() > 0 && frame > 0) << "frame " << frame;
+      list.draw({px.data(), kWidth, kHeight, kWidth});
+      EXPECT_TRUE(list.empty());
+      EXPECT_EQ(px, onePass(scene)) << "frame " << frame << ", cheap below " << cheapFrame.count() << " us";
+      for (const Step& s : scene.steps) s.kept(list);
+      px = background();
+    }
   }
 }
 
@@ -222,7 +227,7 @@ TEST(FrameBandsSplit, ASecondCoreGivesAHelperThread) {
 TEST(FrameBandsSplit, FramesOfTwoThreadsAtOnceDrawTheirOwnPixels) {
   const std::vector<Scene> all = scenes();
   auto run = [&](const Scene& scene, bool* same) {
-    DrawList list;
+    DrawList list(std::chrono::microseconds(0));  // shares every frame it can
     std::vector<uint32_t> px;
     *same = true;
     for (int frame = 0; frame < 40; ++frame) {
