@@ -1044,7 +1044,7 @@ bool SqliteSettingsStore::offerNow(std::chrono::milliseconds patience) {
     wake_.notify_one();
     done_.wait_for(lock, patience, [&] { return offersMade_ >= ticket; });
   }
-  return pending_.empty();
+  return pending_.empty() && committing_.empty();
 }
 
 }  // namespace eng

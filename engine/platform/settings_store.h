@@ -196,7 +196,8 @@ class SqliteSettingsStore final : public SettingsStore {
   void retryPending() override;
   // Has the writer offer kept changes (and look at the path) now, whatever
   // the pause between offers, and waits up to patience for that offer to end.
-  // True when nothing waits in memory afterwards.
+  // True when nothing waits in memory afterwards, nor in a step's commit
+  // still under way.
   bool offerNow(std::chrono::milliseconds patience);
 
   const std::filesystem::path& file() const { return file_; }

@@ -290,6 +290,7 @@ TEST(SettingsStall, AKeptChangeCarriedByAStalledStepCountsOnce) {
     ASSERT_EQ(outcome, c.outcome);
     EXPECT_GT(disk.waiting(), 0) << "the commit is still held by the disk";
     EXPECT_EQ(s->getInt("Coin"), coins + c.change) << "while the commit stalls";
+    EXPECT_FALSE(s->offerNow(std::chrono::milliseconds(20))) << "nothing is saved yet";
 
     disk.failWrites(kFailing);
     disk.stall(false);
