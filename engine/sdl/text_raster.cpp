@@ -154,12 +154,11 @@ TextRaster::OpenFont* TextRaster::open(int sizePx, bool bold, int outlinePx) {
 const DigitGlyphs* TextRaster::digitsFor(OpenFont* f, const std::string& line, bool drawing) {
   if (!digitGlyphs_ || !DigitGlyphs::covers(line)) return nullptr;
   if (!f->learnt && drawing) {
-    if (f->digitLines >= kDigitLinesBeforeLearning && f->digitsSeen == 0x3FF) {
+    if (f->digitLines >= kDigitLinesBeforeLearning) {
       f->learnt = true;
       f->digits = DigitGlyphs::learn(f->font.get(), f->outlinePx);
     } else {
       ++f->digitLines;
-      for (char c : line) f->digitsSeen |= 1u << (c - '0');
     }
   }
   return f->digits.get();

@@ -84,9 +84,9 @@ class TextRaster {
   size_t composedLines() const { return composedLines_; }
 
   // The lines of digits a font draws through SDL_ttf before its glyphs are
-  // learnt, once those lines have held all ten digits: a label drawn once is
-  // left to SDL_ttf, one that keeps changing is not, and by then SDL_ttf has
-  // made every digit's glyph, which learning them reads again.
+  // learnt: a label drawn once is left to SDL_ttf, one that keeps changing is
+  // not. Learning draws the digits SDL_ttf has not made yet all at once,
+  // rather than one new digit on each of a score's first ten ticks.
   static constexpr int kDigitLinesBeforeLearning = 3;
   // How many line widths a font keeps before it forgets them all.
   static constexpr size_t kWidthsKept = 512;
@@ -118,8 +118,7 @@ class TextRaster {
   struct OpenFont {
     FontPtr font;
     int outlinePx = 0;
-    int digitLines = 0;       // drawn through SDL_ttf so far
-    unsigned digitsSeen = 0;  // bit d: the digit d was in one of them
+    int digitLines = 0;  // drawn through SDL_ttf so far
     // Widths of lines measured so far: every label is placed, and so measured,
     // on every frame it is drawn.
     std::unordered_map<std::string, int> widths;

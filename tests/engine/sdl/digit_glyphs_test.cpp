@@ -267,14 +267,15 @@ TEST(DigitGlyphs, FontsPushedOutOfTheCacheAndBackDrawTheSame) {
   EXPECT_GT(cached.composedLines(), 60u);
 }
 
-TEST(DigitGlyphs, AFontLearnsItsDigitsOnlyOnceItsLinesHeldAllTen) {
+TEST(DigitGlyphs, AFontLearnsItsDigitsOnceItHasDrawnAFewLinesOfThem) {
   struct Case {
     std::vector<std::string> before;  // drawn first
     bool composed;                    // whether the next line comes from the glyphs
   } cases[] = {
-      {{"100", "101", "102", "103"}, false},  // a label that changes, but not through every digit yet
-      {{"0123456789"}, false},                // every digit, in a label drawn once
-      {{"0123", "4567", "89"}, true},         // three lines, all ten between them
+      {{"100", "101", "102"}, true},  // a label that keeps changing, whatever digits it has shown
+      {{"100", "101"}, false},        // one that changed once
+      {{"0123456789"}, false},        // every digit, in a label drawn once
+      {{"0123", "4567", "89"}, true},
       {{"0123456789", "1", "2"}, true},
       {{"0123456789", "x1", "Score 2"}, false},  // words are not lines of digits
   };
