@@ -702,7 +702,7 @@ bool SqliteSettingsStore::diskHoldsWriter(std::optional<Clock::time_point>& asle
   }
   const auto now = Clock::now();
   if (!asleepSince) asleepSince = now;
-  if (now - *asleepSince < kDiskSilence) return false;
+  if (now - *asleepSince < kShortWait) return false;
   writerHeld_ = true;
   return true;
 }

@@ -151,12 +151,6 @@ class SqliteSettingsStore final : public SettingsStore {
   static constexpr std::chrono::milliseconds kReopenEvery{1000};
   // A file that stays busy this long is reported as not saving.
   static constexpr std::chrono::milliseconds kBusyPatience{2000};
-  // How long the writer sleeps on the disk without a break before a run of
-  // fixed frames takes the disk for one that does not answer (frozen, gone
-  // quiet) and waits for it no longer than a game played in real time. A disk
-  // that is merely slow (a read on a busy disk, the sync of a checkpoint the
-  // write queues behind) holds the writer for less, and is waited for.
-  static constexpr std::chrono::milliseconds kDiskSilence{1000};
 
   // Opens dataDir/settings.db, creating the directory and the file as needed
   // (see openSettingsFile for damaged files). A file that can be read but not
@@ -289,9 +283,9 @@ class SqliteSettingsStore final : public SettingsStore {
   // commit, another copy holding the file), but once the disk itself holds the
   // writer (frozen, gone quiet) no longer than a game played in real time.
   bool waitForWriter(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
-  // True once the writer, at a commit, has been asleep on the disk for
-  // kDiskSilence (asleepSince: since when a waiter saw it so); waits are then
-  // short until the writer's work ends.
+  // True once the writer, at a commit, has been asleep on the disk for the
+  // real-time wait (asleepSince: since when a waiter saw it so); waits are
+  // then short until the writer's work ends.
   bool diskHoldsWriter(std::optional<std::chrono::steady_clock::time_point>& asleepSince) const;
   void noteSaved();
   void noteFailure(int rc, const std::string& message);

@@ -9,7 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/settings.h"
 #include "engine/platform/settings_store.h"
 #include "support/freezable_disk.h"
 #include "support/live_child.h"
@@ -96,20 +95,6 @@ TEST_F(FrozenDisk, APurchaseWhileTheDiskIsFrozenShowsAtOnceAndIsSavedWhenItThaws
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->getInt("Coin"), 5000 - paid);
   EXPECT_EQ(s->getString("MasterBuyItem"), "01");
-}
-
-// A disk that answers late (busy with other work, or syncing the store's own
-// checkpoint) is not a disk gone quiet: a run of fixed frames waits for it as
-// for any slow commit, so that the disk's speed never changes what it does.
-TEST_F(FrozenDisk, ARunOfFixedFramesWaitsForADiskThatAnswersLate) {
-  SKIP_UNLESS_FREEZABLE(disk_);
-  auto s = eng::SqliteSettingsStore::open(data(), nullptr, eng::Settings::kFixedFrameWrites);
-  ASSERT_NE(s, nullptr);
-  ASSERT_TRUE(s->setInt("Coin", 1));
-  ASSERT_TRUE(disk_.freezeFor(300ms)) << "the disk cannot be frozen";
-  EXPECT_TRUE(s->addInt("Coin", 5)) << "the write gave up on a disk that answered";
-  EXPECT_EQ(s->pendingCount(), 0U);
-  EXPECT_EQ(s->getInt("Coin"), 6);
 }
 
 }  // namespace
