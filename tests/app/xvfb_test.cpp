@@ -386,6 +386,27 @@ nlohmann::json dumpAfter(test::LiveChild& game, const std::string& script) {
   return line ? nlohmann::json::parse(*line) : nlohmann::json();
 }
 
+// How often the game's log holds a line with mark.
+size_t timesLogged(const std::string& log, const std::string& mark) {
+  size_t times = 0;
+  for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) ++times;
+  return times;
+}
+
+// Runs the game a frame at a time until its log (in errFile) holds mark the
+// given number of times: the frame in which it heard of it, or -1 if it never
+// did. The window system tells each program in its own time; on a loaded
+// machine the game may hear of a window moved over it a few frames after the
+// move was made.
+long frameOnceLogged(test::LiveChild& game, const fs::path& errFile, const std::string& mark, size_t times) {
+  for (int frame = 0; frame < 600; ++frame) {
+    const long at = dumpAfter(game, "frames 1\n").value("frame", -1L);
+    if (at < 0) return -1;
+    if (timesLogged(test::slurp(errFile), mark) >= times) return at;
+  }
+  return -1;
+}
+
 class OnABareDesktop : public OnADesktop {
  protected:
   OnABareDesktop() : OnADesktop(false) {}
@@ -472,11 +493,13 @@ TEST_F(OnADesktopWithAWindowManager, ACoveredWindowPartlyUncoveredOrRaisedIsDraw
   if (!canCover()) GTEST_SKIP() << "covering the window needs xdotool and xmessage";
   std::vector<std::string> env = environment();
   env.push_back("SKIVO_LOG=debug");
-  test::LiveChild game(gameArgs(), dir_ / "stderr", env);
+  const fs::path errFile = dir_ / "stderr";
+  test::LiveChild game(gameArgs(), errFile, env);
   auto dump = [&](const std::string& script) { return dumpAfter(game, script); };
+  const std::string coveredMark = "window: wholly covered", shownMark = "window: not wholly covered";
 
   const nlohmann::json shown = dump("frames 3\n");
-  ASSERT_TRUE(shown.contains("frame")) << test::slurp(dir_ / "stderr");
+  ASSERT_TRUE(shown.contains("frame")) << test::slurp(errFile);
   const std::string window = windowOf(game.pid());
   ASSERT_FALSE(window.empty());
   const std::string over = coverTheScreen();
@@ -489,27 +512,32 @@ TEST_F(OnADesktopWithAWindowManager, ACoveredWindowPartlyUncoveredOrRaisedIsDraw
       {{"windowmove", "--sync", over, "0", "0"}, false},   // back over all of it
       {{"windowactivate", "--sync", window}, true},        // the game brought to the front
   };
+  const long coveredAt = frameOnceLogged(game, errFile, coveredMark, 1);
+  ASSERT_GE(coveredAt, 0) << "the game never heard it was covered: " << test::slurp(errFile);
   // The splash's spinner turns on every frame: a window that showed would present each one.
   const nlohmann::json covered = dump("wait 1\n");
-  std::vector<long> after;  // the first frame after each step
+  std::vector<long> heard;  // the frame in which the game heard of each step
+  size_t timesCovered = 1, timesShown = 0;
   for (const Step& step : steps) {
     ASSERT_EQ(xdotool(step.xdotool).code, 0) << step.xdotool[0];
-    after.push_back(dump(step.showing ? "frames 1\n" : "wait 1\n")["frame"]);
+    const std::string& mark = step.showing ? shownMark : coveredMark;
+    heard.push_back(frameOnceLogged(game, errFile, mark, step.showing ? ++timesShown : ++timesCovered));
+    ASSERT_GE(heard.back(), 0) << "the game never heard of " << step.xdotool[0] << ": " << test::slurp(errFile);
+    if (!step.showing) dump("wait 1\n");
   }
   const long last = dump("frames 10\n")["frame"];
   game.closeInput();
   EXPECT_EQ(game.wait(), 0);
 
-  const std::string err = test::slurp(dir_ / "stderr");
-  const long a = shown["frame"], b = covered["frame"];
-  ASSERT_EQ(b - a, 60) << err;
+  const std::string err = test::slurp(errFile);
+  const long b = covered["frame"];
+  ASSERT_EQ(b - coveredAt, 60) << err;
   const std::set<long> presented = presentedFrames(err);
-  // The frame after the first dump was set going before the other window came over.
-  EXPECT_EQ(presented.upper_bound(a + 1), presented.upper_bound(b)) << "a covered window draws nothing: " << err;
-  EXPECT_TRUE(presented.count(after[0])) << "half uncovered, the window is drawn in the next frame: " << err;
-  EXPECT_EQ(presented.upper_bound(after[0] + 1), presented.upper_bound(after[1]))
+  EXPECT_EQ(presented.upper_bound(coveredAt), presented.upper_bound(b)) << "a covered window draws nothing: " << err;
+  EXPECT_TRUE(presented.count(heard[0])) << "half uncovered, the window is drawn in the next frame: " << err;
+  EXPECT_EQ(presented.upper_bound(heard[1]), presented.upper_bound(heard[1] + 60))
       << "covered again, the window draws nothing: " << err;
-  for (long f = after[2]; f <= last; ++f)
+  for (long f = heard[2]; f <= last; ++f)
     EXPECT_TRUE(presented.count(f)) << "uncovered, frame " << f << " of the spinner is shown: " << err;
 }
 
