@@ -161,10 +161,11 @@ int LevelAutopilot::steer(eng::World& w) {
   float carSide = eng::dot(carPos - here.centre, across);
 
   // The obstacles in view, where they are and how wide.
+  const eng::CameraView view = cam->viewportView();
   std::vector<Sighting> inSight;
   for (auto& piece : pieces_)
     for (auto& ob : piece.obstacles)
-      if (auto* o = ob.object.get(); o && o->activeInHierarchy() && inView(*cam, o->position()))
+      if (auto* o = ob.object.get(); o && o->activeInHierarchy() && inView(view, o->position()))
         inSight.push_back({o, o->position(), ob.halfWidth});
   float want = passing_.lineAround(inSight, {carPos, along, across, carSide, leftRoom, rightRoom});
   return turnToward(along, carUp, carSide, want);
