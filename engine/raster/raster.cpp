@@ -317,6 +317,12 @@ void solidSpan(uint32_t* row, int xs, int xe, const Span& s, bool flat, const ui
   if (flat) {
     uint32_t src = (flatColor[0] << 16) | (flatColor[1] << 8) | flatColor[2], a = flatColor[3];
     if (a == 255) {
+#if SKIVO_RASTER_WIDE
+      if (kWideSpans) {
+        wide::fill(row + xs, xe - xs, src | 0xFF000000u);
+        return;
+      }
+#endif
       std::fill(row + xs, row + xe, src | 0xFF000000u);
       return;
     }
@@ -507,6 +513,12 @@ void fillPolygon(Canvas& canvas, const Clip& clip, const Band& band, const TexIn
 void clear(Canvas& canvas, uint32_t argb, const Band& band) {
   for (int y = band.nextRow(0); y < canvas.height; y = band.after(y)) {
     uint32_t* row = canvas.pixels + static_cast<size_t>(y) * canvas.stride;
+#if SKIVO_RASTER_WIDE
+    if (kWideSpans) {
+      wide::fill(row, canvas.width, argb);
+      continue;
+    }
+#endif
     std::fill(row, row + canvas.width, argb);
   }
 }

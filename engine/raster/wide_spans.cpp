@@ -115,6 +115,29 @@ inline __m256i lanesBefore(int count, int x) {
 
 }  // namespace
 
+void fill(uint32_t* row, int count, uint32_t argb) {
+  uint32_t* const end = row + count;
+  if (count < 8) {  // the road's slivers and a span's ends: one or two stores of four, or single pixels
+    const __m128i v4 = _mm_set1_epi32(static_cast<int>(argb));
+    if (count >= 4) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row), v4);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(end - 4), v4);  // may overlap: the same value
+      return;
+    }
+    for (; row < end; ++row) *row = argb;
+    return;
+  }
+  const __m256i v8 = _mm256_set1_epi32(static_cast<int>(argb));
+  for (; row + 32 <= end; row += 32) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row), v8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + 8), v8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + 16), v8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + 24), v8);
+  }
+  for (; row + 8 <= end; row += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(row), v8);
+  if (row < end) _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 8), v8);  // overlaps the last eight
+}
+
 void solidSpan(uint32_t* row, int count, uint32_t src, uint32_t a) {
   const __m256i s8 = _mm256_set1_epi32(static_cast<int>(src)), a8 = _mm256_set1_epi32(static_cast<int>(a));
   int x = 0;
@@ -172,6 +195,7 @@ void flatSpan(Tint tint, bool opaqueTexels, uint32_t* row, int count, const uint
 bool available() { return false; }
 
 void flatSpan(Tint, bool, uint32_t*, int, const uint32_t*, int, int32_t, int32_t, int32_t, int32_t, const uint32_t*) {}
+void fill(uint32_t*, int, uint32_t) {}
 void solidSpan(uint32_t*, int, uint32_t, uint32_t) {}
 void blitRow(uint32_t*, const uint32_t*, int, uint32_t) {}
 

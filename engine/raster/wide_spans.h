@@ -18,6 +18,9 @@ enum class Tint { None, AlphaOnly, Full };
 void flatSpan(Tint tint, bool opaqueTexels, uint32_t* row, int count, const uint32_t* pixels, int stride, int32_t u,
               int32_t v, int32_t du, int32_t dv, const uint32_t flat[4]);
 
+// Sets count pixels to argb (an opaque span of one colour).
+void fill(uint32_t* row, int count, uint32_t argb);
+
 // One colour (its alpha byte ignored) with coverage a (1..254) over count pixels.
 void solidSpan(uint32_t* row, int count, uint32_t src, uint32_t a);
 

@@ -52,6 +52,12 @@ Shape fan(float cx, float cy, float radius, int n, float alpha, float uvScale) {
   return s;
 }
 
+// The same shape in one colour.
+Shape inOneColour(Shape s, Color c) {
+  for (DrawVertex& v : s.vertices) v.color = c;
+  return s;
+}
+
 // A quad larger than the frame, partly outside it.
 Shape overhangingQuad(Color c) {
   Shape s;
@@ -171,6 +177,8 @@ TEST(RasterPathsAtRandom, EveryBuildDrawsTheScalarBuildsPixels) {
 INSTANTIATE_TEST_SUITE_P(
     Polygons, RasterPaths,
     testing::Values(PathCase{"OpaqueSolidFan", fan(40.3f, 29.7f, 25.1f, 37, 1.0f, 0.5f)},
+                    PathCase{"OpaqueOneColourFan",
+                             inOneColour(fan(40.3f, 29.7f, 41.6f, 53, 1.0f, 0.5f), {0.3f, 0.6f, 0.1f, 1})},
                     PathCase{"TranslucentSolidFan", fan(40.3f, 29.7f, 25.1f, 37, 0.45f, 0.5f)},
                     PathCase{"OpaqueSolidQuadOverTheEdges", overhangingQuad({0.2f, 0.7f, 0.4f, 1})},
                     PathCase{"TranslucentSolidQuadOverTheEdges", overhangingQuad({0.9f, 0.2f, 0.4f, 0.6f})},
