@@ -20,6 +20,13 @@ namespace {
 const bool kWideSpans = wide::available();
 #endif
 
+// A channel value in 0..255 rounded to its byte, half up, in float arithmetic
+// as every frame has been drawn (std::lround would round a few values
+// differently where x + 0.5f rounds up).
+inline uint32_t roundedByte(float x) {
+  return static_cast<uint32_t>(x + 0.5f);  // NOLINT(bugprone-incorrect-roundings): see above
+}
+
 inline uint32_t div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 
 // Straight-alpha "over": src's colour (alpha byte ignored) with coverage a onto dst.
@@ -346,7 +353,7 @@ void solidSpan(uint32_t* row, int xs, int xe, const Span& s, bool flat, const ui
   const Plane& p = *s.plane;
   float c[4] = {s.at[R], s.at[G], s.at[B], s.at[A]};
   for (int x = xs; x < xe; ++x) {
-    auto ch = [&](int i) { return static_cast<uint32_t>(std::clamp(c[i], 0.0f, 255.0f) + 0.5f); };
+    auto ch = [&](int i) { return roundedByte(std::clamp(c[i], 0.0f, 255.0f)); };
     row[x] = over(row[x], (ch(0) << 16) | (ch(1) << 8) | ch(2), ch(3));
     for (int i = 0; i < 4; ++i) c[i] += p.dx[R + i];
   }
@@ -435,7 +442,7 @@ void fillPolygon(Canvas& canvas, const Clip& clip, const Band& band, const TexIn
   uint32_t flatColor[4] = {0, 0, 0, 0};
   if (flat) {
     Color c = v[0]->color;
-    auto b = [](float f) { return static_cast<uint32_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto b = [](float f) { return roundedByte(std::clamp(f, 0.0f, 1.0f) * 255.0f); };
     flatColor[0] = b(c.r);
     flatColor[1] = b(c.g);
     flatColor[2] = b(c.b);
