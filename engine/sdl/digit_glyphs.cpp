@@ -33,6 +33,16 @@ bool rendered(TTF_Font* font, const std::string& text, CoverageLine& out) {
   return true;
 }
 
+// The smallest box that holds every pixel of line that is not clear (empty when none is).
+DigitGlyphs::Box inkOf(const CoverageLine& line) {
+  DigitGlyphs::Box ink{line.width, 0, line.height, 0};
+  for (int y = 0; y < line.height; ++y)
+    for (int x = 0; x < line.width; ++x)
+      if (line.alpha[size_t(y) * line.width + x] != 0)
+        ink = {std::min(ink.x0, x), std::max(ink.x1, x + 1), std::min(ink.y0, y), std::max(ink.y1, y + 1)};
+  return ink.empty() ? DigitGlyphs::Box{} : ink;
+}
+
 bool same(const CoverageLine& a, const CoverageLine& b) {
   return a.width == b.width && a.height == b.height && a.alpha == b.alpha;
 }
@@ -75,60 +85,63 @@ void DigitGlyphs::compose(std::string_view line, CoverageLine& out) const {
   out.width = l.width;
   out.height = l.height;
   out.alpha.assign(size_t(l.width) * l.height, 0);
-  drawColumns(line, l, pens_, out, 0, l.width);
+  drawBox(line, l, pens_, out, Box{0, l.width, 0, l.height});
 }
 
-void DigitGlyphs::drawColumns(std::string_view line, const Layout& l, const std::vector<int>& pens, CoverageLine& out,
-                              int x0, int x1) const {
+void DigitGlyphs::drawBox(std::string_view line, const Layout& l, const std::vector<int>& pens, CoverageLine& out,
+                          Box in) const {
+  in.x1 = std::min(in.x1, l.width);
+  in.y1 = std::min(in.y1, l.height);
   for (size_t i = 0; i < line.size(); ++i) {
     const Glyph& g = glyph(line[i]);
     // The glyph's own image sat where this line's first pen would, had the
-    // glyph been the whole line: move it to its pen in this line.
-    const int dx = imageX(g, l, pens[i]);
-    const int dy = std::min(0, ascent_ - g.top) - l.minY;
-    const int from = std::max(0, x0 - dx), to = std::min(g.image.width, std::min(x1, l.width) - dx);
-    if (from >= to) continue;
-    for (int y = 0; y < g.image.height; ++y) {
-      const int ty = y + dy;
-      if (ty < 0 || ty >= l.height) continue;
+    // glyph been the whole line: move it to its pen in this line. Only its
+    // ink adds anything.
+    const int dx = imageX(g, l, pens[i]), dy = imageY(g, l);
+    const int x0 = std::max({g.ink.x0, in.x0 - dx, -dx}), x1 = std::min(g.ink.x1, in.x1 - dx);
+    const int y0 = std::max({g.ink.y0, in.y0 - dy, -dy}), y1 = std::min(g.ink.y1, in.y1 - dy);
+    for (int y = y0; y < y1; ++y) {
       const uint8_t* src = &g.image.alpha[size_t(y) * g.image.width];
-      uint8_t* dst = &out.alpha[size_t(ty) * l.width];
+      uint8_t* dst = &out.alpha[size_t(y + dy) * l.width];
       // Glyphs that overlap (outlines do) add their coverage bit by bit, as SDL_ttf's do.
-      for (int x = from; x < to; ++x) dst[x + dx] |= src[x];
+      for (int x = x0; x < x1; ++x) dst[x + dx] |= src[x];
     }
   }
 }
 
-std::optional<DigitGlyphs::Columns> DigitGlyphs::changedColumns(std::string_view was, std::string_view line) const {
+std::optional<DigitGlyphs::Box> DigitGlyphs::changedBox(std::string_view was, std::string_view line) const {
   if (!covers(was) || !covers(line) || was.size() != line.size()) return std::nullopt;
   const Layout a = layout(was, &wasPens_), b = layout(line, &pens_);
   if (a.minX != b.minX || a.minY != b.minY || a.width != b.width || a.height != b.height) return std::nullopt;
-  // A column is the same in both where the same glyphs cover it from the same
-  // places: only glyphs that changed, or moved, can change one.
-  Columns changed{b.width, 0};
+  // A pixel is the same in both where the same glyphs cover it from the same
+  // places: only the ink of glyphs that changed, or moved, can change one.
+  Box changed{b.width, 0, b.height, 0};
+  auto add = [&](const Glyph& g, const Layout& l, int pen) {
+    if (g.ink.empty()) return;
+    const int dx = imageX(g, l, pen), dy = imageY(g, l);
+    changed = {std::min(changed.x0, g.ink.x0 + dx), std::max(changed.x1, g.ink.x1 + dx),
+               std::min(changed.y0, g.ink.y0 + dy), std::max(changed.y1, g.ink.y1 + dy)};
+  };
   for (size_t i = 0; i < line.size(); ++i) {
     if (was[i] == line[i] && wasPens_[i] == pens_[i]) continue;
-    const Glyph &before = glyph(was[i]), &after = glyph(line[i]);
-    const int x0 = imageX(before, a, wasPens_[i]), x1 = imageX(after, b, pens_[i]);
-    changed.from = std::min({changed.from, x0, x1});
-    changed.to = std::max({changed.to, x0 + before.image.width, x1 + after.image.width});
+    add(glyph(was[i]), a, wasPens_[i]);
+    add(glyph(line[i]), b, pens_[i]);
   }
-  changed.from = std::max(changed.from, 0);
-  changed.to = std::min(changed.to, b.width);
-  if (changed.from >= changed.to) return Columns{};
-  return changed;
+  changed = {std::max(changed.x0, 0), std::min(changed.x1, b.width), std::max(changed.y0, 0),
+             std::min(changed.y1, b.height)};
+  return changed.empty() ? Box{} : changed;
 }
 
 void DigitGlyphs::recompose(std::string_view was, std::string_view line, CoverageLine& out) const {
-  const auto changed = changedColumns(was, line);
+  const auto changed = changedBox(was, line);
   const Layout l = layout(line, &pens_);
   if (!changed || out.width != l.width || out.height != l.height) return compose(line, out);
-  if (changed->from == changed->to) return;  // the same glyphs in the same places
-  for (int y = 0; y < l.height; ++y) {
+  if (changed->empty()) return;  // the same glyphs in the same places
+  for (int y = changed->y0; y < changed->y1; ++y) {
     uint8_t* row = &out.alpha[size_t(y) * l.width];
-    std::fill(row + changed->from, row + changed->to, uint8_t(0));
+    std::fill(row + changed->x0, row + changed->x1, uint8_t(0));
   }
-  drawColumns(line, l, pens_, out, changed->from, changed->to);
+  drawBox(line, l, pens_, out, *changed);
 }
 
 std::unique_ptr<DigitGlyphs> DigitGlyphs::learn(TTF_Font* font, int outlinePx) {
@@ -147,6 +160,7 @@ std::unique_ptr<DigitGlyphs> DigitGlyphs::learn(TTF_Font* font, int outlinePx) {
     g.top = maxY - 2 * outlinePx;
     g.rows = g.top - minY;
     if (!rendered(font, std::string(1, c), g.image) || g.image.width <= 0) return nullptr;
+    g.ink = inkOf(g.image);
     // The advance in 1/64 px: the one that gives 65 of the digit in a row
     // the width SDL_ttf measures. Each 1/64 px more moves the last of them a
     // whole pixel on, so the width grows strictly with it and one value fits.

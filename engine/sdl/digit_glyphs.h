@@ -38,16 +38,17 @@ class DigitGlyphs {
   // The line as TTF_RenderUTF8_Blended draws it; covers(line) must hold.
   void compose(std::string_view line, CoverageLine& out) const;
 
-  // Columns [from, to) of a line's coverage.
-  struct Columns {
-    int from = 0, to = 0;
+  // Pixels [x0, x1) x [y0, y1) of a line's coverage.
+  struct Box {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
   };
   // Where the lines `was` and `line` can differ, when both lay out to the same
-  // size and origin (a score that goes up by one: its last digit's glyphs);
-  // none when they do not, or when either is not covered.
-  std::optional<Columns> changedColumns(std::string_view was, std::string_view line) const;
-  // out, which holds compose(was), made compose(line): only the columns that
-  // differ are drawn again where the two lay out alike.
+  // size and origin (a score that goes up by one: its last digit's ink); none
+  // when they do not, or when either is not covered.
+  std::optional<Box> changedBox(std::string_view was, std::string_view line) const;
+  // out, which holds compose(was), made compose(line): only the box that
+  // differs is drawn again where the two lay out alike.
   void recompose(std::string_view was, std::string_view line, CoverageLine& out) const;
 
  private:
@@ -55,6 +56,7 @@ class DigitGlyphs {
     CoverageLine image;                          // the digit alone, as SDL_ttf renders it
     int left = 0, width = 0, top = 0, rows = 0;  // its ink box from the pen (pixels)
     int advance = 0;                             // 1/64 px
+    Box ink;                                     // the image's pixels that are not clear
   };
   // Where each glyph of a line goes, and the line's size.
   struct Layout {
@@ -62,11 +64,11 @@ class DigitGlyphs {
     int width = 0, height = 0;
   };
   Layout layout(std::string_view line, std::vector<int>* pens) const;
-  // Lays the glyphs of line into columns [x0, x1) of out, already that size and cleared there.
-  void drawColumns(std::string_view line, const Layout& l, const std::vector<int>& pens, CoverageLine& out, int x0,
-                   int x1) const;
+  // Lays the glyphs of line into the box `in` of out, already that size and cleared there.
+  void drawBox(std::string_view line, const Layout& l, const std::vector<int>& pens, CoverageLine& out, Box in) const;
   // Where glyph g's image goes in a line of layout l with its pen at pen.
   int imageX(const Glyph& g, const Layout& l, int pen) const { return pen - l.minX + std::min(0, g.left); }
+  int imageY(const Glyph& g, const Layout& l) const { return std::min(0, ascent_ - g.top) - l.minY; }
   const Glyph& glyph(char digit) const { return glyphs_[digit - '0']; }
 
   int outline_ = 0, ascent_ = 0, height_ = 0;

@@ -57,22 +57,19 @@ struct CoverageRows {
   }
 };
 
-// The columns of a raster a line is drawn into.
-struct ColumnSpan {
-  int from = 0, to = INT_MAX;
-};
+using PixelBox = DigitGlyphs::Box;
 
 // Straight-alpha "over" of src (its coverage scaled by alpha) onto dst at
-// (x, y), ARGB8888, in dst's columns `in`. Onto pixels still clear, "over" is
+// (x, y), ARGB8888, inside dst's box `in`. Onto pixels still clear, "over" is
 // the source itself.
 template <bool OntoClear, class Source>
-void overInto(SDL_Surface* dst, const Source& src, int x, int y, int alpha, ColumnSpan in) {
+void overInto(SDL_Surface* dst, const Source& src, int x, int y, int alpha, PixelBox in) {
   std::array<uint8_t, 256> scaled;
   for (uint32_t c = 0; c < 256; ++c) scaled[c] = uint8_t(scaledCoverage(c, uint32_t(alpha)));
-  const int x0 = std::max({0, -x, in.from - x}), x1 = std::min({src.width(), dst->w - x, in.to - x});
-  for (int sy = 0; sy < src.height(); ++sy) {
+  const int x0 = std::max({0, -x, in.x0 - x}), x1 = std::min({src.width(), dst->w - x, in.x1 - x});
+  const int y0 = std::max({0, -y, in.y0 - y}), y1 = std::min({src.height(), dst->h - y, in.y1 - y});
+  for (int sy = y0; sy < y1; ++sy) {
     const int dy = y + sy;
-    if (dy < 0 || dy >= dst->h) continue;
     const auto s = src.row(sy);
     auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch) + x;
     for (int sx = x0; sx < x1; ++sx) {
@@ -86,7 +83,7 @@ void overInto(SDL_Surface* dst, const Source& src, int x, int y, int alpha, Colu
 }
 
 template <class Source>
-void overInto(SDL_Surface* dst, const Source& src, int x, int y, int alpha, bool ontoClear, ColumnSpan in) {
+void overInto(SDL_Surface* dst, const Source& src, int x, int y, int alpha, bool ontoClear, PixelBox in) {
   if (ontoClear)
     overInto<true>(dst, src, x, y, alpha, in);
   else
@@ -94,17 +91,17 @@ void overInto(SDL_Surface* dst, const Source& src, int x, int y, int alpha, bool
 }
 
 // A line of one colour onto clear pixels: each coverage gives one pixel.
-void overInto(SDL_Surface* dst, const CoverageRows& src, int x, int y, int alpha, bool ontoClear, ColumnSpan in) {
+void overInto(SDL_Surface* dst, const CoverageRows& src, int x, int y, int alpha, bool ontoClear, PixelBox in) {
   if (!ontoClear) return overInto<false>(dst, src, x, y, alpha, in);
   std::array<uint32_t, 256> pixel;
   for (uint32_t c = 0; c < 256; ++c) {
     const uint32_t sa = scaledCoverage(c, uint32_t(alpha));
     pixel[c] = sa != 0 ? sa << 24 | src.rgb : 0;
   }
-  const int x0 = std::max({0, -x, in.from - x}), x1 = std::min({src.width(), dst->w - x, in.to - x});
-  for (int sy = 0; sy < src.height(); ++sy) {
+  const int x0 = std::max({0, -x, in.x0 - x}), x1 = std::min({src.width(), dst->w - x, in.x1 - x});
+  const int y0 = std::max({0, -y, in.y0 - y}), y1 = std::min({src.height(), dst->h - y, in.y1 - y});
+  for (int sy = y0; sy < y1; ++sy) {
     const int dy = y + sy;
-    if (dy < 0 || dy >= dst->h) continue;
     const uint8_t* s = &src.line.alpha[size_t(sy) * src.line.width];
     auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch) + x;
     for (int sx = x0; sx < x1; ++sx) d[sx] = pixel[s[sx]];
@@ -242,9 +239,8 @@ bool TextRaster::place(const std::string& text, const PixelRect& box, const Text
 }
 
 bool TextRaster::drawLine(OpenFont* f, const std::string& line, uint32_t rgba, SDL_Surface* out, int x, int y,
-                          bool ontoClear, int fromColumn, int toColumn) {
+                          bool ontoClear, const DigitGlyphs::Box& in) {
   const int alpha = int(rgba & 0xff);
-  const ColumnSpan in{fromColumn, toColumn};
   if (const DigitGlyphs* digits = digitsFor(f, line, true)) {
     if (f->line.alpha.empty() || f->lineText != line) {
       digits->recompose(f->lineText, line, f->line);
@@ -306,27 +302,29 @@ bool TextRaster::rerender(const TextKey& was, const TextKey& key, SDL_Surface* r
   const DigitGlyphs* fillDigits = digitsFor(fill, key.text, false);
   const DigitGlyphs* outlineDigits = outline ? digitsFor(outline, key.text, false) : nullptr;
   if (!fillDigits || (outline && !outlineDigits)) return false;
-  const auto fillChanged = fillDigits->changedColumns(was.text, key.text);
-  const auto outlineChanged = outline ? outlineDigits->changedColumns(was.text, key.text) : fillChanged;
+  const auto fillChanged = fillDigits->changedBox(was.text, key.text);
+  const auto outlineChanged = outline ? outlineDigits->changedBox(was.text, key.text) : fillChanged;
   if (!fillChanged || !outlineChanged) return false;
   const int o = key.outlinePx;
   const int w = fillDigits->width(key.text) + 2 * o, h = TTF_FontHeight(fill->font.get()) + 2 * o;
   if (raster->w != w || raster->h != h || raster->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-  // The fill lies o pixels in from the outline; the columns either changes in are drawn again.
-  DigitGlyphs::Columns redrawn{fillChanged->from + o, fillChanged->to + o};
-  if (outline && outlineChanged->from < outlineChanged->to)
-    redrawn = redrawn.from < redrawn.to ? DigitGlyphs::Columns{std::min(redrawn.from, outlineChanged->from),
-                                                               std::max(redrawn.to, outlineChanged->to)}
-                                        : *outlineChanged;
-  const int from = std::max(redrawn.from, 0), to = std::min(redrawn.to, w);
-  if (from >= to) return true;  // the same glyphs in the same places
-  for (int y = 0; y < h; ++y) {
+  // The fill lies o pixels in from the outline; the box either changes in is drawn again.
+  PixelBox redrawn{fillChanged->x0 + o, fillChanged->x1 + o, fillChanged->y0 + o, fillChanged->y1 + o};
+  if (fillChanged->empty()) redrawn = PixelBox{};
+  if (outline && !outlineChanged->empty())
+    redrawn = redrawn.empty()
+                  ? *outlineChanged
+                  : PixelBox{std::min(redrawn.x0, outlineChanged->x0), std::max(redrawn.x1, outlineChanged->x1),
+                             std::min(redrawn.y0, outlineChanged->y0), std::max(redrawn.y1, outlineChanged->y1)};
+  redrawn = {std::max(redrawn.x0, 0), std::min(redrawn.x1, w), std::max(redrawn.y0, 0), std::min(redrawn.y1, h)};
+  if (redrawn.empty()) return true;  // the same glyphs in the same places
+  for (int y = redrawn.y0; y < redrawn.y1; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(raster->pixels) + y * raster->pitch);
-    std::fill(row + from, row + to, 0u);
+    std::fill(row + redrawn.x0, row + redrawn.x1, 0u);
   }
   // As render() lays them: the outline onto clear pixels, the fill over it.
-  if (outline) drawLine(outline, key.text, key.outline, raster, 0, 0, true, from, to);
-  drawLine(fill, key.text, key.fill, raster, o, o, !outline, from, to);
+  if (outline) drawLine(outline, key.text, key.outline, raster, 0, 0, true, redrawn);
+  drawLine(fill, key.text, key.fill, raster, o, o, !outline, redrawn);
   return true;
 }
 

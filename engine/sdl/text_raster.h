@@ -66,7 +66,7 @@ class TextRaster {
 
   // Draws key into raster, which holds render(was) and is made exactly as
   // render(key) would make it: a label whose digits change (a run's score) is
-  // drawn again only in the columns whose glyphs differ. False, with raster
+  // drawn again only where its glyphs differ. False, with raster
   // untouched, when that cannot be done: the keys differ in more than their
   // text, a text is not one line of digits drawn from learnt glyphs, or the
   // new text's raster has another size.
@@ -100,10 +100,10 @@ class TextRaster {
   std::vector<std::string> breakLines(OpenFont* font, const std::string& text, int wrapWidth);
   int lineWidth(OpenFont* font, const std::string& line);
   // Lays one line of the font in colour rgba over `out` at (x, y), scaled by
-  // its alpha, in out's columns [fromColumn, toColumn); ontoClear: nothing has
-  // been drawn where it goes.
+  // its alpha, inside out's box `in`; ontoClear: nothing has been drawn where
+  // it goes.
   bool drawLine(OpenFont* font, const std::string& line, uint32_t rgba, SDL_Surface* out, int x, int y, bool ontoClear,
-                int fromColumn = 0, int toColumn = INT_MAX);
+                const DigitGlyphs::Box& in = {0, INT_MAX, 0, INT_MAX});
 
   struct FontKey {
     int size;

@@ -117,17 +117,18 @@ TEST(DigitGlyphs, ALineRecomposedFromAnotherIsTheLineComposedAfresh) {
         EXPECT_TRUE(recomposed.alpha == afresh.alpha) << was << " -> " << line;
       }
       // What changes where: nothing between a line and itself, the last digit's
-      // glyph for a score that ticks over, nothing to tell between lengths.
-      auto same = digits->changedColumns("4711", "4711");
+      // ink for a score that ticks over, nothing to tell between lengths.
+      auto same = digits->changedBox("4711", "4711");
       ASSERT_TRUE(same);
-      EXPECT_EQ(same->from, same->to);
-      auto ticked = digits->changedColumns("4711", "4712");
+      EXPECT_TRUE(same->empty());
+      auto ticked = digits->changedBox("4711", "4712");
       ASSERT_TRUE(ticked);
-      EXPECT_GT(ticked->from, 0);  // the first three digits stay
-      EXPECT_GT(ticked->to, ticked->from);
-      EXPECT_LE(ticked->to, digits->width("4712"));
-      EXPECT_FALSE(digits->changedColumns("99", "100"));
-      EXPECT_FALSE(digits->changedColumns("1,2", "1,3"));
+      EXPECT_FALSE(ticked->empty());
+      EXPECT_GT(ticked->x0, 0);  // the first three digits stay
+      EXPECT_LE(ticked->x1, digits->width("4712"));
+      EXPECT_GT(ticked->y0, 0);  // digits have no ink from the top of the line to its bottom
+      EXPECT_FALSE(digits->changedBox("99", "100"));
+      EXPECT_FALSE(digits->changedBox("1,2", "1,3"));
     }
   }
 }
