@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/autopilot_steering.h"
+#include "app/nearest_point.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -54,12 +55,8 @@ int EndlessAutopilot::steer(eng::World& w) {
   // The drawn road's centre line, oldest to newest, read where it is kept.
   const auto& line = road->centerPositions;  // newest first: walked from its end
   Vec3 carPos = car->object().position();
-  auto nearest = line.rbegin();
-  float best = 1e9f;
-  for (auto it = line.rbegin(); it != line.rend(); ++it) {
-    float d = (*it - carPos).sqrMagnitude();
-    if (d < best) best = d, nearest = it;
-  }
+  const auto nearest = std::make_reverse_iterator(line.begin() +
+                                                  static_cast<std::ptrdiff_t>(nearestPoint(line, carPos)) + 1);
   // The road's direction a little ahead of the car, where it is about to be.
   auto aim = nearest;
   float walked = 0;
