@@ -213,19 +213,21 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void moved() { stamp_ = ++lastStamp_; }
   static inline uint64_t lastStamp_ = 0;  // of every object: a later write has a larger stamp
 
+  // What the contacts read of every collider's object every frame comes first,
+  // next to isUi: a standing collider costs one or two cache lines.
   World* world_;
   uint64_t stamp_ = 0;  // when the local transform or the parent was last set
-  Vec3 localPosition_{};
-  Quat localRotation_{};
-  Vec3 localScale_{1, 1, 1};
   GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
-  std::vector<std::shared_ptr<Component>> components_;
+  int hearers_ = 0;  // components with a trigger-contact hook, not destroyed
   bool active_ = true;
   bool destroyed_ = false;
   bool persistent_ = false;
   bool pendingHooks_ = false;  // built in a template or scene whose hooks have not run yet
-  int hearers_ = 0;            // components with a trigger-contact hook, not destroyed
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+  std::vector<GameObject*> children_;
+  std::vector<std::shared_ptr<Component>> components_;
 };
 
 }  // namespace eng

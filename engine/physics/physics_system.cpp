@@ -35,9 +35,10 @@ struct Entry {
   };
   static_assert(sizeof(Inputs) == 20 * sizeof(float), "compared bytewise: no padding");
 
-  Collider* collider = nullptr;  // null: a free row
-  int32 proxy = b2_nullNode;     // in a tree while the collider takes part
-  bool hears = false;            // which tree: whether a component of its object hears contacts
+  Collider* collider = nullptr;        // null: a free row
+  const GameObject* object = nullptr;  // the collider's, read without going through it
+  int32 proxy = b2_nullNode;           // in a tree while the collider takes part
+  bool hears = false;                  // which tree: whether a component of its object hears contacts
   Inputs inputs{};
   std::uint64_t stamp = 0;  // its object's placeStamp when inputs were last read
 };
@@ -155,6 +156,7 @@ void PhysicsSystem::add(Collider& c) {
     m.bodies.emplace_back();
   }
   m.entries[r].collider = &c;
+  m.entries[r].object = &c.object();
   m.bodies[r].isBox = c.shape() == Collider::Shape::Box;
   m.bodies[r].warned = false;
   c.slot_ = static_cast<int>(r);
@@ -167,6 +169,7 @@ void PhysicsSystem::remove(Collider& c) {
   Row r = static_cast<Row>(c.slot_);
   m.dropProxy(r);
   m.entries[r].collider = nullptr;
+  m.entries[r].object = nullptr;
   m.freeRows.push_back(r);
   c.slot_ = -1;
   ++c.epoch_;
@@ -201,10 +204,22 @@ void PhysicsSystem::Impl::sync() {
   const GameObject* lastParent = nullptr;
   Affine2 parentWorld;
   for (Row r = 0; r < entries.size(); ++r) {
+    // Most colliders stand still: the loop waits mostly on their memory, so it
+    // asks a few rows ahead for the collider and the object it will read.
+    if (constexpr Row kAhead = 4; r + kAhead < entries.size()) {
+      if (const Entry& ahead = entries[r + kAhead]; ahead.collider) {
+        const auto* c = reinterpret_cast<const char*>(ahead.collider);
+        const auto* o = reinterpret_cast<const char*>(&ahead.object->isUi);  // then its transform stamp and flags
+        __builtin_prefetch(c);
+        __builtin_prefetch(c + sizeof(Collider) - 1);
+        __builtin_prefetch(o);
+        __builtin_prefetch(o + 40);
+      }
+    }
     Entry& e = entries[r];
     if (!e.collider) continue;
     const Collider& c = *e.collider;
-    const GameObject& o = c.object();
+    const GameObject& o = *e.object;
     // Destroyed this frame: its hooks come at the end of the frame, but it is gone now.
     if (c.destroyed() || o.destroyed()) {
       dropProxy(r);
