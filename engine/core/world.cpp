@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -30,6 +31,11 @@ World::~World() {
   updaters_.clear();
   guiComponents_.clear();
   unstarted_.clear();
+  for (auto& s : systems_) {
+    System* gone = s.get();
+    s.reset();
+    std::replace(bySlot_.begin(), bySlot_.end(), gone, static_cast<System*>(nullptr));
+  }
   systems_.clear();
   if (gCurrent == this) gCurrent = nullptr;
 }
@@ -77,6 +83,11 @@ std::string readable(const char* type) {
 }
 
 }  // namespace
+
+size_t World::nextSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
 
 void World::missingSystem(const char* type) {
   throw std::logic_error("the world has no " + readable(type) + ": it is added at start-up with its set-up values");

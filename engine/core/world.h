@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <type_traits>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -130,18 +129,19 @@ class World {
   }
   template <class S, class... Args>
   S& addSystem(Args&&... setUp) {
-    auto key = std::type_index(typeid(S));
-    if (systemIndex_.count(key)) alreadyAdded(typeid(S).name());
+    const size_t slot = systemSlot<S>();
+    if (findSystem<S>()) alreadyAdded(typeid(S).name());
     auto s = std::make_unique<S>(*this, std::forward<Args>(setUp)...);
     S& ref = *s;
-    systemIndex_[key] = systems_.size();
+    if (bySlot_.size() <= slot) bySlot_.resize(slot + 1);
+    bySlot_[slot] = s.get();
     systems_.push_back(std::move(s));
     return ref;
   }
   template <class S>
   S* findSystem() const {
-    auto it = systemIndex_.find(std::type_index(typeid(S)));
-    return it == systemIndex_.end() ? nullptr : static_cast<S*>(systems_[it->second].get());
+    const size_t slot = systemSlot<S>();
+    return slot < bySlot_.size() ? static_cast<S*>(bySlot_[slot]) : nullptr;
   }
 
   // Where a UI object sits in the world (set by the UI module).
@@ -167,6 +167,15 @@ class World {
   void rootsChanged() { ++rootsVersion_; }
 
  private:
+  // A number of its own for each kind of system, the same in every world: its
+  // place in bySlot_. Systems are looked up many times a frame, so by index
+  // rather than by comparing type names.
+  static size_t nextSystemSlot();
+  template <class S>
+  static size_t systemSlot() {
+    static const size_t slot = nextSystemSlot();
+    return slot;
+  }
   [[noreturn]] static void missingSystem(const char* type);
   [[noreturn]] static void alreadyAdded(const char* type);
   void forEachSystem(void (System::*phase)());
@@ -196,7 +205,7 @@ class World {
   std::vector<GameObject*> pendingFree_;
   std::vector<Component*> pendingComponents_;
   std::vector<std::unique_ptr<System>> systems_;
-  std::map<std::type_index, size_t> systemIndex_;
+  std::vector<System*> bySlot_;  // each system at its kind's slot, null where none was added
   TimedCalls calls_;
   RoutineRunner routines_{clock};
   int building_ = 0;
