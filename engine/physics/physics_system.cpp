@@ -6,10 +6,12 @@
 #include <box2d/b2_polygon_shape.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -103,7 +105,21 @@ bool sameAssembly(const GameObject* a, const GameObject* b) {
   return false;
 }
 
-void* rowData(Row r) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(r)); }
+// Box2D's tree keeps one pointer-sized datum per proxy: the row rides in it.
+void* rowData(Row r) {
+  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(r));  // NOLINT(performance-no-int-to-ptr)
+}
+
+// Bit for bit the same, as stored: a NaN that stays a NaN is no change, and
+// -0 is one from +0.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(std::uint32_t) == 0);
+  std::array<std::uint32_t, sizeof(T) / sizeof(std::uint32_t)> x, y;
+  std::memcpy(x.data(), &a, sizeof a);
+  std::memcpy(y.data(), &b, sizeof b);
+  return x == y;
+}
 
 }  // namespace
 
@@ -238,9 +254,8 @@ void PhysicsSystem::Impl::sync() {
     // Nothing in or above its object was moved since it was last placed, and its
     // size is as it was: the shape in the tree is still right (the border points).
     const std::uint64_t stamp = o.placeStamp();
-    if (e.proxy != b2_nullNode && !o.isUi && stamp == e.stamp &&
-        std::memcmp(&offset, &e.inputs.offset, sizeof offset) == 0 &&
-        std::memcmp(&extent, &e.inputs.extent, sizeof extent) == 0)
+    if (e.proxy != b2_nullNode && !o.isUi && stamp == e.stamp && sameBits(offset, e.inputs.offset) &&
+        sameBits(extent, e.inputs.extent))
       continue;
     e.stamp = stamp;
     if (const GameObject* parent = o.parent(); parent && parent != lastParent) {
@@ -250,7 +265,7 @@ void PhysicsSystem::Impl::sync() {
     const Entry::Inputs in{
         o.localPosition(), o.localRotation(), o.localScale(), o.parent() ? parentWorld : Affine2{}, offset, extent};
     // A UI object's place also depends on the screen, so it is always worked out.
-    if (e.proxy != b2_nullNode && !o.isUi && std::memcmp(&in, &e.inputs, sizeof in) == 0) continue;
+    if (e.proxy != b2_nullNode && !o.isUi && sameBits(in, e.inputs)) continue;
     e.inputs = in;
     Body& b = bodies[r];
     const WorldShape s = worldShape(c.shape(), in.offset, in.extent, objectAffine(o, parentWorld));
