@@ -1,5 +1,7 @@
 #include "game/trail/trail_strip.h"
 
+#include <algorithm>
+
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "game/trail/road_lead.h"
@@ -22,6 +24,7 @@ void TrailStrip::beginStrip(int drawOrder) {
   centerPositions = {object().position()};
   leftVertices.clear();
   rightVertices.clear();
+  written_ = {};
 }
 
 void TrailStrip::computeDistanceForRemove() {
@@ -53,6 +56,7 @@ bool TrailStrip::TryAddVertices() {
   leftVertices.emplace_front(l, position, (l - position).normalized(), now);
   rightVertices.emplace_front(r, position, (r - position).normalized(), now);
   centerPositions.push_front(position);
+  ++written_.added;
   pairAdded();
   return true;
 }
@@ -68,6 +72,7 @@ void TrailStrip::SetVertexWidths() {
                                  0.5);
     li->AdjustWidth(w);
     ri->AdjustWidth(w);
+    written_.moved = true;
   }
 }
 
@@ -76,16 +81,36 @@ void TrailStrip::SetMesh() {
   const size_t n = leftVertices.size();
   const double now = world().clock.time;
   const double span = leftVertices.back().TimeAlive(now) - leftVertices.front().TimeAlive(now);
+  Written& w = written_;
+  // Pairs only came on the front and left from the back since the last write,
+  // and nothing else wrote the mesh: the pairs it holds are still right.
+  const size_t kept = w.times.size() - std::min(w.trimmed, w.times.size());
+  const bool follows = mesh->version() == w.version && !w.moved && w.trimmed <= w.times.size() && kept + w.added == n &&
+                       2 * w.times.size() == mesh->vertices().size();
   mesh->rebuild([&](std::vector<Vec3>& vertices, std::vector<Vec2>& uvs, std::vector<int>& triangles) {
-    vertices.resize(2 * n);
-    uvs.resize(2 * n);
+    // The vertices: the new pairs written in front of those kept, or every pair.
+    const size_t fresh = follows ? w.added : n;
+    if (follows) {
+      vertices.resize(2 * kept);
+      w.times.resize(kept);
+      vertices.insert(vertices.begin(), 2 * fresh, Vec3{});
+      w.times.insert(w.times.begin(), fresh, 0.0);
+    } else {
+      vertices.resize(2 * n);
+      w.times.resize(n);
+    }
     auto li = leftVertices.begin();
     auto ri = rightVertices.begin();
-    for (size_t k = 0; k < n; ++k, ++li, ++ri) {
+    for (size_t k = 0; k < fresh; ++k, ++li, ++ri) {
       vertices[2 * k] = li->Position();
       vertices[2 * k + 1] = ri->Position();
+      w.times[k] = li->creationTime;
+    }
+    // Every pair's texture coordinate moves on with its age.
+    uvs.resize(2 * n);
+    for (size_t k = 0; k < n; ++k) {
       // A lone pair spans no time; its coordinates are never drawn, so keep them finite.
-      float u = span > 0 ? static_cast<float>(li->TimeAlive(now) / span) : 0.0f;
+      float u = span > 0 ? static_cast<float>((now - w.times[k]) / span) : 0.0f;
       uvs[2 * k] = {u, 0};
       uvs[2 * k + 1] = {u, 1};
     }
@@ -104,6 +129,9 @@ void TrailStrip::SetMesh() {
       t[5] = a;
     }
   });
+  w.version = mesh->version();
+  w.added = w.trimmed = 0;
+  w.moved = false;
 }
 
 void TrailStrip::startTrimming() {
@@ -119,6 +147,7 @@ void TrailStrip::RemoveLast() {
   leftVertices.pop_back();
   rightVertices.pop_back();
   centerPositions.pop_back();
+  ++written_.trimmed;
   pairRemoved();
 }
 

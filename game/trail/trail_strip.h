@@ -6,6 +6,7 @@
 // trimmed once it lies far enough behind the car.
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/render/mesh.h"
@@ -59,6 +60,17 @@ class TrailStrip : public eng::Component {
   eng::Ref<eng::GameObject> trail;
   std::shared_ptr<eng::Mesh> mesh;
   std::deque<Vertex> leftVertices, rightVertices;
+
+ private:
+  // What the mesh was last written from, so that the next rebuild moves the
+  // vertices it already has instead of reading every pair again.
+  struct Written {
+    unsigned long long version = 0;  // the mesh's version just after; 0: never written
+    std::vector<double> times;       // creation time of each pair, in mesh order
+    size_t added = 0, trimmed = 0;   // pairs put on the front and taken off the back since
+    bool moved = false;              // a pair's vertices were moved since (a width adjusted)
+  };
+  Written written_;
 };
 
 }  // namespace game
