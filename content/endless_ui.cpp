@@ -62,12 +62,14 @@ void buildRunPanel(World& w, GameObject& canvas, game::UIManager& ui) {
 
   GameObject* pill = nullptr;
   ui.coinText = Ref<Text>(&coinCounter(w, panel, "CoinCounter", "coinText", anchor::TopLeft, {24, 28}, &pill));
+  ui.coinText->liveNumber = true;  // a coin picked up now and then
   auto& target = node(w, *pill, "coinTarget", anchor::Left, {36, 0}, {10, 10});
   ui.coinTarget = target.ref();
 
   auto& score = node(w, panel, "scoreText", anchor::Top, {0, 120}, {420, 130});
   ui.scoreText = Ref<Text>(&label(score, "0", 112));
   ui.scoreText->shrinkToFit = true;
+  ui.scoreText->liveNumber = true;  // ten new scores a second
   auto& best = node(w, score, "NewBest", anchor::Bottom, {0, 22}, {220, 48});
   card(best, palette::Red, 24, false);
   label(fill(w, best, "Caption", 4), "NEW BEST!", 28);

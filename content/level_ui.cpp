@@ -47,6 +47,7 @@ void buildPlayScreen(World& w, GameObject& canvas, game::LevelMnager& lm) {
 
   GameObject* pill = nullptr;
   lm.lCoinText = Ref<Text>(&coinCounter(w, screen, "CoinCounter", "lCoinText", anchor::TopLeft, {24, 28}, &pill));
+  lm.lCoinText->liveNumber = true;  // a coin picked up now and then
   lm.coinTarget = node(w, *pill, "coinTarget", anchor::Left, {36, 0}, {10, 10}).ref();
 
   // Level numbers either side of the progress bar.
@@ -66,6 +67,7 @@ void buildPlayScreen(World& w, GameObject& canvas, game::LevelMnager& lm) {
   card(score, Color(0.08f, 0.09f, 0.13f, 0.55f), 36, false).raycastTarget = false;
   auto& scoreText = label(score, "0", 44);
   scoreText.shrinkToFit = true;
+  scoreText.liveNumber = true;  // ten new scores a second
   lm.lScoreText = Ref<Text>(&scoreText);
   auto& best = node(w, score, "NewBest", anchor::Left, {-10, 0}, {180, 46});
   best.get<RectTransform>()->pivot = {1, 0.5f};

@@ -32,6 +32,7 @@ struct TextStyle {
   bool bold = true;
   Color outline{0, 0, 0, 0};  // drawn when alpha > 0
   float outlinePx = 0;
+  bool liveNumber = false;  // a number that changes while shown (a score): ready to draw new digits at once
 };
 
 class RenderBackend {

@@ -111,7 +111,8 @@ void SdlRenderBackend::drawText(const std::string& text, const PixelRect& box, c
   if (!renderer_) return;
   TextPlacement placement;
   if (!text_.place(text, box, style, &placement)) return;
-  RendererTexture* t = texts_.get(placement.key, [&](const TextKey& k) { return text_.render(k); });
+  RendererTexture* t = texts_.get(placement.key,
+                                  [&](const TextKey& k) { return text_.render(k, placement.liveNumber); });
   if (!t) return;
   SDL_Rect at = TextRaster::position(box, style.align, t->width, t->height);
   SDL_SetTextureAlphaMod(t->texture.get(), placement.alpha);

@@ -140,7 +140,7 @@ void SurfaceBackend::drawText(const std::string& text, const PixelRect& box, con
     return true;
   };
   SurfaceImage* image = texts_.get(
-      placement.key, [&](const TextKey& k) { return text_.render(k); }, renew);
+      placement.key, [&](const TextKey& k) { return text_.render(k, placement.liveNumber); }, renew);
   if (!image) return;
   SDL_Rect at = TextRaster::position(box, style.align, image->texture.width, image->texture.height);
   lock();

@@ -148,10 +148,10 @@ TextRaster::OpenFont* TextRaster::open(int sizePx, bool bold, int outlinePx) {
   return &fonts_.insert(key, std::move(opened), 1);
 }
 
-const DigitGlyphs* TextRaster::digitsFor(OpenFont* f, const std::string& line, bool drawing) {
+const DigitGlyphs* TextRaster::digitsFor(OpenFont* f, const std::string& line, bool drawing, bool now) {
   if (!digitGlyphs_ || !DigitGlyphs::covers(line)) return nullptr;
   if (!f->learnt && drawing) {
-    if (f->digitLines >= kDigitLinesBeforeLearning) {
+    if (now || f->digitLines >= kDigitLinesBeforeLearning) {
       f->learnt = true;
       f->digits = DigitGlyphs::learn(f->font.get(), f->outlinePx);
     } else {
@@ -235,13 +235,14 @@ bool TextRaster::place(const std::string& text, const PixelRect& box, const Text
   k.wrapWidth = 0;
   if (box.w >= 1 && measure(text, style).x > box.w + 0.5f) k.wrapWidth = static_cast<int>(box.w);
   out->alpha = raster::toByte(top);
+  out->liveNumber = style.liveNumber;
   return true;
 }
 
 bool TextRaster::drawLine(OpenFont* f, const std::string& line, uint32_t rgba, SDL_Surface* out, int x, int y,
-                          bool ontoClear, const DigitGlyphs::Box& in) {
+                          bool ontoClear, const DigitGlyphs::Box& in, bool liveNumber) {
   const int alpha = int(rgba & 0xff);
-  if (const DigitGlyphs* digits = digitsFor(f, line, true)) {
+  if (const DigitGlyphs* digits = digitsFor(f, line, true, liveNumber)) {
     if (f->line.alpha.empty() || f->lineText != line) {
       digits->recompose(f->lineText, line, f->line);
       f->lineText = line;
@@ -255,7 +256,7 @@ bool TextRaster::drawLine(OpenFont* f, const std::string& line, uint32_t rgba, S
   return s != nullptr;
 }
 
-SurfacePtr TextRaster::render(const TextKey& key) {
+SurfacePtr TextRaster::render(const TextKey& key, bool liveNumber) {
   OpenFont* fill = open(key.sizePx, key.bold, 0);
   OpenFont* outline = key.outlinePx > 0 ? open(key.sizePx, key.bold, key.outlinePx) : nullptr;
   if (!fill || (key.outlinePx > 0 && !outline)) return nullptr;
@@ -280,8 +281,9 @@ SurfacePtr TextRaster::render(const TextKey& key) {
     if (key.align == static_cast<int>(TextAlign::Right)) x = maxW - widths[i];
     int y = static_cast<int>(i) * skip;
     // The first line's first layer lands on clear pixels; later lines may overlap earlier ones.
-    if (outline) drawLine(outline, lines[i], key.outline, out.get(), x, y, i == 0);
-    if (!drawLine(fill, lines[i], key.fill, out.get(), x + o, y + o, i == 0 && !outline)) {
+    const DigitGlyphs::Box whole{0, INT_MAX, 0, INT_MAX};
+    if (outline) drawLine(outline, lines[i], key.outline, out.get(), x, y, i == 0, whole, liveNumber);
+    if (!drawLine(fill, lines[i], key.fill, out.get(), x + o, y + o, i == 0 && !outline, whole, liveNumber)) {
       if (lastFailedText_ != key.text)
         log::warn("text: cannot render \"", key.text.substr(0, 80), "\": ", TTF_GetError());
       lastFailedText_ = key.text;

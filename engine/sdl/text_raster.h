@@ -42,7 +42,8 @@ struct TextKey {
 // A raster and where it goes in its box.
 struct TextPlacement {
   TextKey key;
-  uint8_t alpha = 255;  // applied when drawing
+  uint8_t alpha = 255;      // applied when drawing
+  bool liveNumber = false;  // the style's: what render() is told
 };
 
 class TextRaster {
@@ -61,8 +62,9 @@ class TextRaster {
   bool place(const std::string& text, const PixelRect& box, const TextStyle& style, TextPlacement* out);
 
   // Renders a key to a surface (straight alpha); null with a log line when
-  // SDL_ttf fails (the failure is logged once per text).
-  SurfacePtr render(const TextKey& key);
+  // SDL_ttf fails (the failure is logged once per text). A live number's
+  // fonts learn their digits on its first line of them.
+  SurfacePtr render(const TextKey& key, bool liveNumber = false);
 
   // Draws key into raster, which holds render(was) and is made exactly as
   // render(key) would make it: a label whose digits change (a run's score) is
@@ -95,15 +97,15 @@ class TextRaster {
   struct OpenFont;
   OpenFont* open(int sizePx, bool bold, int outlinePx);
   // The font's digit glyphs for line, or null when SDL_ttf draws it; `drawing`
-  // counts the line towards learning them.
-  const DigitGlyphs* digitsFor(OpenFont* font, const std::string& line, bool drawing);
+  // counts the line towards learning them, `now` learns them at once.
+  const DigitGlyphs* digitsFor(OpenFont* font, const std::string& line, bool drawing, bool now = false);
   std::vector<std::string> breakLines(OpenFont* font, const std::string& text, int wrapWidth);
   int lineWidth(OpenFont* font, const std::string& line);
   // Lays one line of the font in colour rgba over `out` at (x, y), scaled by
   // its alpha, inside out's box `in`; ontoClear: nothing has been drawn where
   // it goes.
   bool drawLine(OpenFont* font, const std::string& line, uint32_t rgba, SDL_Surface* out, int x, int y, bool ontoClear,
-                const DigitGlyphs::Box& in = {0, INT_MAX, 0, INT_MAX});
+                const DigitGlyphs::Box& in = {0, INT_MAX, 0, INT_MAX}, bool liveNumber = false);
 
   struct FontKey {
     int size;

@@ -34,6 +34,7 @@ TextStyle Text::unshrunkStyle(float scale) const {
   style.sizePx = fontSize * scale;
   style.align = align;
   style.bold = bold;
+  style.liveNumber = liveNumber;
   if (outlineColor.a > 0 && outlineWidth > 0) {
     style.outline = outlineColor;  // measured with it: an outline widens the line
     style.outlinePx = outlineWidth * scale;
@@ -50,7 +51,7 @@ TextStyle Text::drawnStyle(RenderBackend& measure, float scale, Vec2 boxPx) cons
 bool Text::Laid::operator==(const Laid& o) const {
   return backend == o.backend && fontSize == o.fontSize && smallest == o.smallest && outlineWidth == o.outlineWidth &&
          scale == o.scale && boxPx == o.boxPx && align == o.align && bold == o.bold && outlined == o.outlined &&
-         shrink == o.shrink && cut == o.cut && top == o.top;
+         shrink == o.shrink && cut == o.cut && top == o.top && live == o.live;
 }
 
 const Text::Laid& Text::laidOut(RenderBackend& backend, float scale, Vec2 boxPx) const {
@@ -67,6 +68,7 @@ const Text::Laid& Text::laidOut(RenderBackend& backend, float scale, Vec2 boxPx)
   key.shrink = shrinkToFit;
   key.cut = ellipsis;
   key.top = fromTop;
+  key.live = liveNumber;
   // The one cost of drawing a label again: telling that nothing changed.
   if (key == laid_ && text == laid_.source) return laid_;
 

@@ -41,6 +41,10 @@ class Text : public Graphic {
   SpriteRef leadIcon;              // drawn before the text, at its own aspect; not with fromTop
   float leadSize = 0;              // canvas units: the icon's height, and its width at most
   float leadGap = 0;               // canvas units between the icon and the text
+  // A number that changes while it is shown (a run's score, its coins): the
+  // back end makes its digits ready on its first drawing, rather than after
+  // it has changed a few times, when each change would cost more.
+  bool liveNumber = false;
 
   // The style the text is drawn in, in output pixels, in a rect boxPx in size:
   // fontSize times scale, shrunk to the rect's width when shrinkToFit is set.
@@ -59,7 +63,7 @@ class Text : public Graphic {
     float fontSize = 0, smallest = 0, outlineWidth = 0, scale = 0;
     Vec2 boxPx;
     TextAlign align = TextAlign::Center;
-    bool bold = false, outlined = false, shrink = false, cut = false, top = false;
+    bool bold = false, outlined = false, shrink = false, cut = false, top = false, live = false;
     // The outcome.
     std::string shown;                     // the text to draw: cut, and broken into lines where it must be
     TextStyle style;                       // size and outline in pixels

@@ -271,14 +271,17 @@ TEST(DigitGlyphs, FontsPushedOutOfTheCacheAndBackDrawTheSame) {
 TEST(DigitGlyphs, AFontLearnsItsDigitsOnceItHasDrawnAFewLinesOfThem) {
   struct Case {
     std::vector<std::string> before;  // drawn first
+    bool live;                        // the label is a live number (a run's score)
     bool composed;                    // whether the next line comes from the glyphs
   } cases[] = {
-      {{"100", "101", "102"}, true},  // a label that keeps changing, whatever digits it has shown
-      {{"100", "101"}, false},        // one that changed once
-      {{"0123456789"}, false},        // every digit, in a label drawn once
-      {{"0123", "4567", "89"}, true},
-      {{"0123456789", "1", "2"}, true},
-      {{"0123456789", "x1", "Score 2"}, false},  // words are not lines of digits
+      {{"100", "101", "102"}, false, true},  // a label that keeps changing, whatever digits it has shown
+      {{"100", "101"}, false, false},        // one that changed once
+      {{"0123456789"}, false, false},        // every digit, in a label drawn once
+      {{"0123", "4567", "89"}, false, true},
+      {{"0123456789", "1", "2"}, false, true},
+      {{"0123456789", "x1", "Score 2"}, false, false},  // words are not lines of digits
+      {{}, true, true},                                 // a live number, from its first line
+      {{"Score"}, true, true},
   };
   for (const Case& c : cases) {
     TextRaster text;
@@ -291,8 +294,11 @@ TEST(DigitGlyphs, AFontLearnsItsDigitsOnceItHasDrawnAFewLinesOfThem) {
     }
     EXPECT_EQ(text.composedLines(), 0u);
     key.text = "104";
-    ASSERT_TRUE(text.render(key));
-    EXPECT_EQ(text.composedLines(), c.composed ? 1u : 0u) << c.before.front();
+    TextRaster plain;
+    plain.setDigitGlyphs(false);
+    const auto drawn = bytesOf(text.render(key, c.live));
+    EXPECT_EQ(text.composedLines(), c.composed ? 1u : 0u) << c.live << " " << c.before.size();
+    EXPECT_TRUE(drawn == bytesOf(plain.render(key)));
   }
 }
 
