@@ -230,8 +230,13 @@ void World::keepAcrossLoads(GameObject* o) {
 }
 
 GameObject* World::find(const std::string& name) const {
-  for (auto& o : objects_)
-    if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) return o.get();
+  // Many objects share a name's length (the road's border points): the first
+  // letter settles most of them before the names are compared whole.
+  for (auto& o : objects_) {
+    const std::string& n = o->name;
+    if (n.size() == name.size() && n[0] == name[0] && n == name && !o->destroyed_ && o->activeInHierarchy())
+      return o.get();
+  }
   return nullptr;
 }
 
