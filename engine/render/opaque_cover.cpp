@@ -36,16 +36,26 @@ OpaqueCover::OpaqueCover(const std::vector<DrawVertex>& v, const std::vector<int
     if (!opaque) continue;
     t.top = std::min({t.p[0].y, t.p[1].y, t.p[2].y});
     t.bottom = std::max({t.p[0].y, t.p[1].y, t.p[2].y});
+    // A corner at no finite height gives each row at most one real crossing: never a span.
+    if (!std::isfinite(t.p[0].y) || !std::isfinite(t.p[1].y) || !std::isfinite(t.p[2].y)) continue;
     solid.push_back(t);
   }
   if (solid.empty()) return;
   first_.assign(static_cast<size_t>(height), 0);
   last_.assign(static_cast<size_t>(height), -1);
+  // Rows are swept top to bottom over the triangles they can cross (a road's
+  // strip of hundreds crosses each row with a few), in order of their tops.
+  std::sort(solid.begin(), solid.end(), [](const Triangle& a, const Triangle& b) { return a.top < b.top; });
+  std::vector<const Triangle*> reaching;
+  size_t next = 0;
   std::vector<std::pair<float, float>> spans;
   for (int row = 0; row < height; ++row) {
     const float y = static_cast<float>(row) + 0.5f;
+    for (; next < solid.size() && solid[next].top < y; ++next) reaching.push_back(&solid[next]);
+    std::erase_if(reaching, [y](const Triangle* t) { return !(y < t->bottom); });
     spans.clear();
-    for (const Triangle& t : solid) {
+    for (const Triangle* tp : reaching) {
+      const Triangle& t = *tp;
       if (!(y > t.top && y < t.bottom)) continue;  // a centre on its top or bottom edge is not surely inside
       float left = INFINITY, right = -INFINITY;
       for (int k = 0; k < 3; ++k) {
