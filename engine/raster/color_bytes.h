@@ -10,7 +10,9 @@ namespace eng::raster {
 inline uint8_t toByte(float v) {
   if (!(v > 0)) return 0;  // also NaN
   if (v >= 1) return 255;
-  return static_cast<uint8_t>(v * 255.0f + 0.5f);
+  // v is positive here, so adding a half and truncating rounds to nearest; the
+  // float sum is kept as it is, since every drawn byte depends on it.
+  return static_cast<uint8_t>(v * 255.0f + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
 }
 
 // 0xAARRGGBB, the layout of SDL_PIXELFORMAT_ARGB8888 pixels.
