@@ -246,6 +246,7 @@ void buildArtCards(GameObject& canvas, float& y) {
 
   auto& cars = section(canvas, "CarsCard", "CAR BADGES", {kMargin, y}, {kInnerW, 110});
   std::vector<std::string> thumbs;
+  thumbs.reserve(6);
   for (int i = 0; i < 6; ++i) thumbs.push_back("Sprite/Car/" + std::to_string(i) + "-thum");
   pictureRow(cars, "Badge", thumbs, 13, 86);
   y += 110 + 18;
@@ -259,7 +260,8 @@ void buildArtCards(GameObject& canvas, float& y) {
   auto& icons = section(canvas, "IconsCard", "ICONS", {kMargin, y}, {kInnerW, 130});
   const float disc = 50, step = (kInnerW - 28 - disc) / 11;
   for (int i = 0; kIcons[i]; ++i) {
-    float x = 14 + step * static_cast<float>(i % 12), top = 16 + 58 * static_cast<float>(i / 12);
+    const int column = i % 12, row = i / 12;
+    float x = 14 + step * static_cast<float>(column), top = 16 + 58 * static_cast<float>(row);
     auto& d = place(icons, std::string("Icon_") + kIcons[i], {x, top}, {disc, disc});
     kit::card(d, kDiscs[i % 6], disc / 2, false).raycastTarget = false;
     auto& glyph = kit::fill(icons.world(), d, "Glyph", 7);

@@ -104,7 +104,7 @@ class HouseAdPresenter : public ads::AdPresenter {
     if (banner_) return;
     World* w = World::current();
     if (!w) return;
-    banner_ = w->build([&](World& world) { return &buildBanner(world, std::move(clickThrough)); })->ref();
+    banner_ = w->build([&](World& world) { return &buildBanner(world, clickThrough); })->ref();
   }
 
   void hideBanner() override {
@@ -173,7 +173,7 @@ class HouseAdPresenter : public ads::AdPresenter {
     return root;
   }
 
-  static GameObject& buildBanner(World& w, std::function<void()> clickThrough) {
+  static GameObject& buildBanner(World& w, const std::function<void()>& clickThrough) {
     // The standard 320 x 50 banner, at two canvas units per point.
     auto& root = overlayCanvas(w, "BannerAd", kAdBannerOrder);
     root.get<Canvas>()->inPictures = false;  // a shared picture shows the game, not the ad

@@ -1,5 +1,7 @@
 #include "content/share_notice.h"
 
+#include <utility>
+
 #include "content/share_values.h"
 #include "content/ui_kit.h"
 #include "content/values.h"
@@ -40,8 +42,8 @@ GameObject& buildShareNotice(World& w) {
 void wireShareButton(GameObject& button, const char* text, Ref<Text> scoreText, Ref<Text> bestText) {
   auto& share = button.add<game::ResultShare>();
   share.text = text;
-  share.scoreText = scoreText;
-  share.bestText = bestText;
+  share.scoreText = std::move(scoreText);
+  share.bestText = std::move(bestText);
   share.appId = values::kAppId;
   share.pictureName = share_values::kPictureName;
   share.savedText = share_values::kSavedText;

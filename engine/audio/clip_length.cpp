@@ -28,12 +28,12 @@ std::optional<double> wavSeconds(const std::string& file) {
       unsigned char fmt[16];
       if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return std::nullopt;
       byteRate = le32(fmt + 8);
-      in.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
+      in.seekg(static_cast<std::streamoff>(size) - 16 + (size & 1), std::ios::cur);
     } else if (std::memcmp(head, "data", 4) == 0) {
       if (byteRate == 0) return std::nullopt;
       return static_cast<double>(size) / byteRate;
     } else {
-      in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);  // chunks are word aligned
+      in.seekg(static_cast<std::streamoff>(size) + (size & 1), std::ios::cur);  // chunks are word aligned
     }
     if (!in) return std::nullopt;
   }

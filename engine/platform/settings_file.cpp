@@ -78,6 +78,7 @@ int query(sqlite3* db, const char* sql, Rows* rows = nullptr) {
   while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
     if (!rows) continue;
     std::vector<std::string> row;
+    row.reserve(static_cast<size_t>(sqlite3_column_count(st.get())));
     for (int c = 0; c < sqlite3_column_count(st.get()); ++c) row.push_back(columnText(st.get(), c));
     rows->push_back(std::move(row));
   }
@@ -253,7 +254,7 @@ Attempt attemptOpen(const fs::path& file, Mode mode) {
   if (journal.empty() || journal[0].empty() || lower(journal[0][0]) != "wal")
     log::warn("settings: ", file.string(), " cannot use a write-ahead log here; using the ",
               journal.empty() ? "default" : journal[0][0], " journal");
-  for (std::string pragma :
+  for (const std::string& pragma :
        {std::string("PRAGMA synchronous=NORMAL"), "PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages),
         "PRAGMA journal_size_limit=" + std::to_string(kLogLimitBytes)}) {
     rc = query(db, pragma.c_str());

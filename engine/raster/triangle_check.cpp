@@ -1,5 +1,7 @@
 #include "engine/raster/triangle_check.h"
 
+#include <cstddef>
+
 #include "engine/core/log.h"
 
 namespace eng::raster {
@@ -16,7 +18,9 @@ const std::vector<int>& TriangleCheck::valid(const std::vector<DrawVertex>& vert
   for (size_t t = 0; t + 2 < indices.size(); t += 3) {
     bool whole = true;
     for (size_t k = 0; k < 3; ++k) whole = whole && indices[t + k] >= 0 && indices[t + k] < n;
-    if (whole) filtered_.insert(filtered_.end(), indices.begin() + t, indices.begin() + t + 3);
+    if (whole)
+      filtered_.insert(filtered_.end(), indices.begin() + static_cast<std::ptrdiff_t>(t),
+                       indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
   }
   return filtered_;
 }

@@ -10,8 +10,8 @@ void GridLayout::arrange() {
   for (size_t i = 0; i < kids.size(); ++i) {
     auto* rt = kids[i]->get<RectTransform>();
     if (!rt) continue;
-    float col = static_cast<float>(static_cast<int>(i) % perRow),
-          row = static_cast<float>(static_cast<int>(i) / perRow);
+    const int column = static_cast<int>(i) % perRow, line = static_cast<int>(i) / perRow;
+    float col = static_cast<float>(column), row = static_cast<float>(line);
     rt->place({0, 0}, {col * (cellSize.x + spacing.x), row * (cellSize.y + spacing.y)}, cellSize);
   }
 }

@@ -576,6 +576,7 @@ std::vector<Note> bassLine(const std::vector<Chord>& chords, std::string_view pa
 
 std::vector<Chord> chordList(const std::vector<std::string_view>& names) {
     std::vector<Chord> v;
+    v.reserve(names.size());
     for (auto n : names) v.push_back(parseChord(n));
     return v;
 }

@@ -46,7 +46,7 @@ struct LocalAdNetwork::Core {
     if (worker) worker->forget(std::move(ad));
   }
 
-  void present(const void* owner, FullScreenAd ad) {
+  void present(const void* owner, const FullScreenAd& ad) {
     fullScreen = ad;
     fullScreenOwner = owner;
     if (presenter) presenter->showFullScreen(ad);

@@ -21,7 +21,8 @@ LocalAdWorker::LocalAdWorker(LocalAdWorkerConfig config, MainThreadQueue& events
 
 LocalAdWorker::~LocalAdWorker() = default;
 
-void LocalAdWorker::send(Command c) {
+// By value, as the threaded worker takes it to move it into its queue.
+void LocalAdWorker::send(Command c) {  // NOLINT(performance-unnecessary-value-param)
   carrier_->sentSinceTick = true;
   carrier_->steps.handle(c);
 }
