@@ -364,22 +364,32 @@ void Window::rememberWindowed() {
   windowed_.display = std::max(0, SDL_GetWindowDisplayIndex(window_));
 }
 
+WindowPlacement withCentredMarksPlaced(WindowPlacement p) {
+  const auto marked = [](int at) { return SDL_WINDOWPOS_ISCENTERED(at) || SDL_WINDOWPOS_ISUNDEFINED(at); };
+  // The usable area of the display a mark names.
+  const auto usableOf = [&p](int mark) {
+    p.display = mark & 0xFFFF;
+    SDL_Rect usable{0, 0, p.width, p.height};
+    if (SDL_GetDisplayUsableBounds(p.display, &usable) != 0) usable = {0, 0, p.width, p.height};
+    return usable;
+  };
+  if (marked(p.x)) {
+    const SDL_Rect usable = usableOf(p.x);
+    p.x = usable.x + std::max(0, (usable.w - p.width) / 2);
+  }
+  if (marked(p.y)) {
+    const SDL_Rect usable = usableOf(p.y);
+    p.y = usable.y + std::max(0, (usable.h - p.height) / 2);
+  }
+  return p;
+}
+
 WindowPlacement Window::placement() const {
-  WindowPlacement p = windowed_;
-  p.fullscreen = fullscreen();
   // Full screen since it opened from a place on no display, its windowed
   // place is still SDL's mark for "centred on display N": the centred place
   // itself is kept, which the next launch can open at.
-  for (int *at : {&p.x, &p.y}) {
-    if (!SDL_WINDOWPOS_ISCENTERED(*at) && !SDL_WINDOWPOS_ISUNDEFINED(*at)) continue;
-    const int display = *at & 0xFFFF;
-    SDL_Rect usable{0, 0, p.width, p.height};
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {0, 0, p.width, p.height};
-    p.x = usable.x + std::max(0, (usable.w - p.width) / 2);
-    p.y = usable.y + std::max(0, (usable.h - p.height) / 2);
-    p.display = display;
-    break;
-  }
+  WindowPlacement p = withCentredMarksPlaced(windowed_);
+  p.fullscreen = fullscreen();
   return p;
 }
 

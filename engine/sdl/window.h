@@ -32,6 +32,11 @@ struct WindowPlacement {
   bool fullscreen = false;        // desktop full screen
 };
 
+// The place itself where either coordinate is SDL's mark for "centred on
+// display N" (or "undefined", which SDL centres too): that coordinate centred
+// in the display's usable area, the display set to N; a real coordinate is kept.
+WindowPlacement withCentredMarksPlaced(WindowPlacement p);
+
 struct WindowOptions {
   std::string title = "Skivo";
   int width = 450, height = 800;  // window coordinates (points on a HiDPI screen)

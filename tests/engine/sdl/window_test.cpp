@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/render/render_system.h"
@@ -261,6 +262,35 @@ TEST_F(WindowTest, AFrameLikeTheOneShownIsNeitherDrawnNorPresentedAgain) {
   SDL_ShowWindow(window->sdlWindow());
   EXPECT_EQ(presentedAfter(1), 4u) << "shown again, it is drawn at once";
   EXPECT_EQ(shownPixel(*window, 150, 300), 0x0000FFu);
+}
+
+TEST_F(WindowTest, AWindowedPlaceKeepsEachRealCoordinateBesideACentredOne) {
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  const int centredX = usable.x + std::max(0, (usable.w - 300) / 2);
+  const int centredY = usable.y + std::max(0, (usable.h - 400) / 2);
+  const int mark = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+  const int unset = static_cast<int>(SDL_WINDOWPOS_UNDEFINED_DISPLAY(0));
+  struct Case {
+    const char* name;
+    int x, y;
+    int wantX, wantY;
+  } cases[] = {
+      {"both centred", mark, mark, centredX, centredY},
+      {"x centred", mark, 120, centredX, 120},
+      {"y centred", 40, mark, 40, centredY},
+      {"x undefined", unset, 120, centredX, 120},
+      {"neither", 40, 120, 40, 120},
+  };
+  for (const Case& c : cases) {
+    const WindowPlacement p = withCentredMarksPlaced({c.x, c.y, 300, 400, 0, true});
+    EXPECT_EQ(p.x, c.wantX) << c.name;
+    EXPECT_EQ(p.y, c.wantY) << c.name;
+    EXPECT_EQ(p.width, 300) << c.name;
+    EXPECT_EQ(p.height, 400) << c.name;
+    EXPECT_EQ(p.display, 0) << c.name;
+    EXPECT_TRUE(p.fullscreen) << c.name;
+  }
 }
 
 // A gamepad made by SDL's virtual joystick driver.
