@@ -495,6 +495,10 @@ bool WindowLoop::step() {
     over_ = over_ || world_.quitRequested() || window_.closeRequested();
   if (over_) return false;
   const auto now = FramePacer::Clock::now();
+  // Out of sight, a frame runs only once real time owes it: whatever woke the
+  // loop early (an event of no consequence, one still queued) has been read,
+  // and the game waits for its time.
+  if (loop_.paced && pacer_.hidden() && !window_.showing() && !pacer_.owed(now)) return true;
   // Shown again, the window is drawn at once; with real time, once the frames
   // owed from while it was hidden have run, so that no game time is lost.
   bool hidden = !window_.showing() || (!loop_.fixedStep && pacer_.hidden() && pacer_.owed(now));

@@ -149,6 +149,8 @@ class WindowLoop {
   WindowLoop(World& world, Window& window, LoopOptions loop = {});
   // Reads the events and runs one frame; false, without a frame, once the
   // window has closed, the game has quit, a hook said stop or maxFrames ran.
+  // A paced loop whose window cannot be seen runs no frame before real time
+  // owes it (true, without a frame, when woken early).
   bool step();
   // Sleeps to hold 60 Hz after a step (unless the options ask for no pacing).
   // While the window cannot be seen, it sleeps until a few frames are owed, and

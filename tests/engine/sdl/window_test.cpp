@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/render/render_system.h"
 #include "engine/sdl/render_backend.h"
@@ -174,6 +176,26 @@ TEST_F(WindowTest, RealTimeStepsArePacedToSixtyHertz) {
   EXPECT_GE(took, 11.0 / 60 - 0.005);  // slept to each 1/60 s mark
   EXPECT_GT(world.clock.time, 0);
   EXPECT_LE(world.clock.deltaTime, 1.0 / 20);
+}
+
+TEST_F(WindowTest, AHiddenWindowNeverRunsAheadOfRealTimeThoughEventsKeepComing) {
+  SDL_HideWindow(window->sdlWindow());
+  LoopOptions loop;  // real time, paced
+  loop.maxFrames = 20;
+  std::vector<double> steps;
+  loop.afterFrame = [&](World& w) {
+    steps.push_back(w.clock.deltaTime);
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;  // something new in the queue before every sleep
+    push(e);
+  };
+  const auto start = FramePacer::Clock::now();
+  runWindow(world, *window, loop);
+  const double elapsed = std::chrono::duration<double>(FramePacer::Clock::now() - start).count();
+  ASSERT_EQ(steps.size(), 20u);
+  for (size_t i = 0; i < steps.size(); ++i) EXPECT_DOUBLE_EQ(steps[i], 1.0 / 60) << "frame " << i;
+  // Frame k is owed k/60 s after the first: real time owes at most elapsed + 1/60 s of game.
+  EXPECT_LE(world.clock.time, elapsed + 1.0 / 60 + 1e-3) << "after " << elapsed << " s of real time";
 }
 
 class LandscapeWindow : public WindowTest {
