@@ -10,6 +10,7 @@
 #include "engine/core/resources.h"
 #include "engine/platform/settings.h"
 #include "engine/sdl/audio_backend.h"
+#include "engine/sdl/compose_table.h"
 #include "engine/sdl/virtual_pad.h"
 #include "engine/sdl/window.h"
 #ifdef __EMSCRIPTEN__
@@ -56,6 +57,9 @@ class WindowedGame {
 
 std::unique_ptr<WindowedGame> WindowedGame::open(const Options& options, std::istream* script, std::ostream& out,
                                                  std::ostream& err) {
+  // Before the first thread: the display then opens without reading the
+  // compose table.
+  eng::sdl::skipComposeTable();
   std::unique_ptr<WindowedGame> g(new WindowedGame(err));
   BootConfig boot;
   // SQLite opens the store while X sets the window up.

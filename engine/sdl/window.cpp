@@ -5,7 +5,6 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
@@ -174,30 +173,6 @@ void putClientAreaAt(SDL_Window *window, int x, int y) {
   if (atX != x || atY != y) SDL_SetWindowPosition(window, x, y);
 }
 
-// X's input method reads the locale's whole table of compose sequences (half
-// a megabyte for en_US.UTF-8, about 10 ms) as SDL opens the display: text input
-// that the game never takes. Pointed at an empty table while the display opens,
-// it opens at once; the variable goes again afterwards, so that what the game
-// starts (a browser for a link) has the player's own. One the player set is kept.
-class NoComposeTable {
- public:
-  NoComposeTable() {
-#if defined(__unix__) && !defined(__EMSCRIPTEN__)
-    set_ = !std::getenv("XCOMPOSEFILE") && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
-#endif
-  }
-  ~NoComposeTable() {
-#if defined(__unix__) && !defined(__EMSCRIPTEN__)
-    if (set_) unsetenv("XCOMPOSEFILE");
-#endif
-  }
-  NoComposeTable(const NoComposeTable &) = delete;
-  NoComposeTable &operator=(const NoComposeTable &) = delete;
-
- private:
-  bool set_ = false;
-};
-
 // SDL turns SIGTERM and SIGINT into a request to close; the terminal closing
 // under the game (SIGHUP) takes the same way, so that what the window keeps at
 // its close is kept. Left alone where it is ignored (nohup).
@@ -283,10 +258,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions &options, std::string *
   // Drawn beside the launch, so that neither the first frame nor the one after
   // it waits for the icon.
   if (!options.iconFile.empty()) w->icon_ = beside([file = options.iconFile] { return loadIcon(file); });
-  {
-    const NoComposeTable quick;
-    w->video_ = std::make_unique<Subsystem>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  }
+  w->video_ = std::make_unique<Subsystem>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (!w->video_->ok()) return fail("no display: " + w->video_->error());
   w->gamepads_ = std::make_shared<Gamepads>();
 
