@@ -146,7 +146,10 @@ class XServer {
       const std::string number = std::to_string(n);
       if (fs::exists(fs::path("/tmp") / (".X" + number + "-lock"))) continue;
       display_ = std::string(":").append(number);
-      pid_ = spawnQuiet({xvfb, display_, "-screen", "0", "1024x900x24", "-nolisten", "tcp"});
+      // -noreset: a desktop's X server stays as it is while the session's own
+      // programs are connected; left to reset whenever its last client goes,
+      // Xvfb made each launch wait ~20 ms for the reset the one before caused.
+      pid_ = spawnQuiet({xvfb, display_, "-noreset", "-screen", "0", "1024x900x24", "-nolisten", "tcp"});
       if (pid_ <= 0) break;
       const fs::path socket = fs::path("/tmp/.X11-unix") / ("X" + number);
       for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
