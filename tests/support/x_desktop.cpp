@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -52,15 +53,21 @@ XDesktop::XDesktop(const std::filesystem::path& dir, bool windowManager) {
     problem_ = "openbox or xprop is not installed";
     return;
   }
-  windowManager_ = std::make_unique<LiveChild>(std::vector<std::string>{openbox}, dir / "openbox.log",
-                                               std::vector<std::string>{displayVariable()});
-  // It manages windows once it has put its check window on the root window.
+  // Its check window on the root window comes early in its start-up, before it
+  // takes the windows it is asked to map: a window opened in between could wait
+  // for ever to be shown. The command it runs once it has started is the sign.
+  const std::filesystem::path started = dir / "openbox-started";
+  std::filesystem::remove(started);
+  const std::string touch = onPath("touch");
+  windowManager_ = std::make_unique<LiveChild>(
+      std::vector<std::string>{openbox, "--sm-disable", "--startup", touch + " '" + started.string() + "'"},
+      dir / "openbox.log", std::vector<std::string>{displayVariable()});
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (std::chrono::steady_clock::now() < deadline) {
     ChildRun ask;
     ask.args = {xprop, "-display", display_, "-root", "_NET_SUPPORTING_WM_CHECK"};
-    if (runChild(ask, dir).out.find("window id") != std::string::npos) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (std::filesystem::exists(started) && runChild(ask, dir).out.find("window id") != std::string::npos) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   problem_ = "openbox did not start: " + slurp(dir / "openbox.log");
 }
