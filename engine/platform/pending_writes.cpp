@@ -6,11 +6,19 @@
 namespace eng {
 namespace {
 
+// a + b, sticking at the ends of 64 bits: a delta may be any 64-bit number,
+// and a stored integer someone else wrote may sit at either end.
+std::int64_t saturatingSum(std::int64_t a, std::int64_t b) {
+  std::int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? INT64_MAX : INT64_MIN;
+}
+
 // Deltas pile up in 64 bits and are clamped to the stored range when applied;
-// kept within a bound that no sum of them can overflow.
+// kept within a bound far past that range.
 std::int64_t boundedSum(std::int64_t a, std::int64_t b) {
   constexpr std::int64_t kBound = std::int64_t(1) << 40;
-  return std::clamp<std::int64_t>(a + b, -kBound, kBound);
+  return std::clamp<std::int64_t>(saturatingSum(a, b), -kBound, kBound);
 }
 
 std::int64_t clampInt(std::int64_t v) { return std::clamp<std::int64_t>(v, INT_MIN, INT_MAX); }
@@ -26,7 +34,7 @@ std::optional<std::int64_t> PendingWrites::intAfter(const PendingChange& c, std:
     case PendingChange::Kind::Delete:
       return std::nullopt;
     case PendingChange::Kind::Add:
-      return clampInt(stored.value_or(0) + c.number);
+      return clampInt(saturatingSum(stored.value_or(0), c.number));
     case PendingChange::Kind::Raise:
       return stored && *stored >= c.number ? *stored : c.number;
   }
@@ -55,14 +63,14 @@ void PendingWrites::add(std::string_view key, std::int64_t delta, const StoredIn
       return;
     case PendingChange::Kind::SetInt:
     case PendingChange::Kind::SetIntUnless:
-      c.number = clampInt(c.number + delta);
+      c.number = clampInt(saturatingSum(c.number, delta));
       return;
     case PendingChange::Kind::SetText:
     case PendingChange::Kind::Delete:
       c = {PendingChange::Kind::SetInt, clampInt(delta), {}};
       return;
     case PendingChange::Kind::Raise:
-      c = {PendingChange::Kind::SetInt, clampInt(*intAfter(c, stored(key)) + delta), {}};
+      c = {PendingChange::Kind::SetInt, clampInt(saturatingSum(*intAfter(c, stored(key)), delta)), {}};
       return;
   }
 }

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -198,6 +199,37 @@ const Arithmetic kArithmetic[] = {
        s.addInt("k", 1);
      },
      8},
+    // Deltas at the ends of 64 bits, folded into a change kept before them.
+    {"SetThenAddTheLargestDelta", [](auto&) {},
+     [](auto& s) {
+       s.setInt("k", 5);
+       s.addInt("k", INT64_MAX);
+     },
+     INT_MAX},
+    {"AddsUpToTheLargestDelta", [](auto&) {},
+     [](auto& s) {
+       s.addInt("k", 5);
+       s.addInt("k", INT64_MAX);
+     },
+     INT_MAX},
+    {"AddsDownToTheSmallestDelta", [](auto&) {},
+     [](auto& s) {
+       s.addInt("k", -5);
+       s.addInt("k", INT64_MIN);
+     },
+     INT_MIN},
+    {"RaiseThenAddTheLargestDelta", [](auto& s) { s.setInt("k", 10); },
+     [](auto& s) {
+       s.raiseInt("k", 20);
+       s.addInt("k", INT64_MAX);
+     },
+     INT_MAX},
+    {"UnlessThenAddTheLargestDelta", [](auto&) {},
+     [](auto& s) {
+       s.setIntUnless("k", 7, "g", 2);
+       s.addInt("k", INT64_MAX);
+     },
+     INT_MAX},
 };
 
 TEST(SettingsStoreArithmetic, EveryStoreAndPathGivesTheSameValues) {
@@ -231,6 +263,33 @@ TEST(SettingsStoreArithmetic, EveryStoreAndPathGivesTheSameValues) {
         EXPECT_EQ(file->getInt("j", -99), 20);
       }
     }
+  }
+}
+
+// Someone else stored integers at the ends of 64 bits: an addition kept in
+// memory on top of one reads as the file will hold it once written, clamped to
+// the 32-bit range, never wrapped to the other end.
+TEST(SettingsStoreArithmetic, AKeptAdditionToAHugeStoredIntegerReadsClamped) {
+  const struct {
+    const char* stored;
+    int delta, expected;
+  } cases[] = {{"9223372036854775807", 5, INT_MAX}, {"-9223372036854775808", -5, INT_MIN}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    test::TempDir dir;
+    auto file = eng::SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
+    ASSERT_NE(file, nullptr);
+    sqlite3* peer = nullptr;
+    ASSERT_EQ(sqlite3_open(file->file().c_str(), &peer), SQLITE_OK);
+    const std::string put = std::string("INSERT INTO prefs(key, int_value, text_value) VALUES('Coin', ") + c.stored +
+                            ", NULL); BEGIN IMMEDIATE";
+    ASSERT_EQ(sqlite3_exec(peer, put.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(file->addInt("Coin", c.delta)) << "kept while the file is held";
+    EXPECT_EQ(file->getInt("Coin"), c.expected) << "read while kept";
+    ASSERT_EQ(sqlite3_exec(peer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(peer);
+    EXPECT_TRUE(file->offerNow(test::kPatientWrites));
+    EXPECT_EQ(file->getInt("Coin"), c.expected) << "read back from the file";
   }
 }
 
