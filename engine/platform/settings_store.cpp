@@ -547,6 +547,7 @@ void SqliteSettingsStore::runStep(Step& s) {
   bool write = false, decided = false;
   std::vector<std::string> keys;
   std::set<std::string, std::less<>> writtenKeys;
+  std::map<std::string, PendingChange, std::less<>> rules;
   if (rc == SQLITE_OK) {
     {
       std::lock_guard lock(mutex_);
@@ -577,6 +578,7 @@ void SqliteSettingsStore::runStep(Step& s) {
         keys.push_back(entry.first);
         writtenKeys.insert(entry.first);
       }
+      rules = tx.rules();
     }
   }
   if (!decided) {  // the caller stopped waiting before the step could be stored
@@ -611,7 +613,7 @@ void SqliteSettingsStore::runStep(Step& s) {
   publish(batch, after, rc, message, [&] {
     s.outcome = rc != SQLITE_OK ? StepOutcome::NotDone : write ? StepOutcome::Done : StepOutcome::Declined;
     s.state = Step::State::Over;
-    if (rc != SQLITE_OK && s.toldDone) keepToldStep(s, write, writtenKeys, message);
+    if (rc != SQLITE_OK && s.toldDone) keepToldStep(s, write, writtenKeys, rules, message);
     committing_.clear();
   });
   done_.notify_all();
@@ -785,6 +787,7 @@ void SqliteSettingsStore::settle(const Batch& batch, const std::vector<std::pair
 // pending_ when the caller went on); what decide wrote, decided on the file,
 // as the values it wrote.
 void SqliteSettingsStore::keepToldStep(const Step& s, bool wrote, const std::set<std::string, std::less<>>& written,
+                                       const std::map<std::string, PendingChange, std::less<>>& rules,
                                        const std::string& message) {
   const std::uint64_t change = ++lastChange_;
   auto before = [&](std::string_view key) -> std::optional<std::int64_t> {
@@ -800,6 +803,20 @@ void SqliteSettingsStore::keepToldStep(const Step& s, bool wrote, const std::set
     if (!wrote || !written.count(key)) keep(key, c);
   if (!wrote) return;
   for (const std::string& key : written) {
+    if (auto rule = rules.find(key); rule != rules.end()) {
+      // By its rule, over the kept change it carried: another copy may have
+      // played on before the file takes it (a later level is never undone).
+      PendingWrites merged;
+      if (auto carried = s.batch.changes.find(key); carried != s.batch.changes.end())
+        merged.keepUnder(key, carried->second, before);
+      const PendingChange& r = rule->second;
+      if (r.kind == PendingChange::Kind::Raise)
+        merged.raise(key, int(r.number), before);
+      else
+        merged.setIntUnless(key, int(r.number), r.guard, int(r.guardAtMost));
+      keep(key, *merged.find(key));
+      continue;
+    }
     const auto row = committing_.find(key);  // every key decide wrote was read back
     if (row == committing_.end()) continue;
     if (row->second.type == SQLITE_INTEGER)

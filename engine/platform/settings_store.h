@@ -267,9 +267,10 @@ class SqliteSettingsStore final : public SettingsStore {
   void settle(const Batch& batch, const std::vector<std::pair<std::string, Row>>& after);
   // A step whose caller was told it is done, and whose commit then failed:
   // what it showed is kept to be saved later (wrote: its decide's writes were
-  // part of it, written: their keys; message: why the commit failed).
+  // part of it, written: their keys, rules: the rule each raise or guarded
+  // write followed, kept as that rule; message: why the commit failed).
   void keepToldStep(const Step& step, bool wrote, const std::set<std::string, std::less<>>& written,
-                    const std::string& message);
+                    const std::map<std::string, PendingChange, std::less<>>& rules, const std::string& message);
   // How a transaction of batch ended: settled, or kept with the failure noted.
   // Takes mutex_ itself.
   // alsoThen runs under the same lock, first.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace eng {
 
@@ -29,13 +30,37 @@ bool SettingsTransaction::hasKey(std::string_view key) const {
   return kind == Stored::Kind::Int || kind == Stored::Kind::Text || kind == Stored::Kind::Odd;
 }
 
-void SettingsTransaction::setInt(std::string_view key, int value) { writes_.insert_or_assign(std::string(key), value); }
+void SettingsTransaction::setInt(std::string_view key, int value) {
+  writes_.insert_or_assign(std::string(key), value);
+  if (auto rule = rules_.find(key); rule != rules_.end()) rules_.erase(rule);
+}
 
 void SettingsTransaction::setString(std::string_view key, std::string_view value) {
   writes_.insert_or_assign(std::string(key), std::string(value));
+  if (auto rule = rules_.find(key); rule != rules_.end()) rules_.erase(rule);
 }
 
-void SettingsTransaction::deleteKey(std::string_view key) { writes_.insert_or_assign(std::string(key), std::nullopt); }
+void SettingsTransaction::deleteKey(std::string_view key) {
+  writes_.insert_or_assign(std::string(key), std::nullopt);
+  if (auto rule = rules_.find(key); rule != rules_.end()) rules_.erase(rule);
+}
+
+void SettingsTransaction::raiseInt(std::string_view key, int value) {
+  const Stored row = lookup(key);
+  if (row.kind == Stored::Kind::Int && row.number >= value) return;  // it holds as much: nothing written
+  setInt(key, value);
+  rules_.insert_or_assign(std::string(key), PendingChange(PendingChange::Kind::Raise, value));
+}
+
+void SettingsTransaction::setIntUnless(std::string_view key, int value, std::string_view guard, int atMost) {
+  const Stored held = lookup(guard);
+  if (held.kind == Stored::Kind::Int && held.number > atMost) return;
+  setInt(key, value);
+  PendingChange rule(PendingChange::Kind::SetIntUnless, value);
+  rule.guard = guard;
+  rule.guardAtMost = atMost;
+  rules_.insert_or_assign(std::string(key), std::move(rule));
+}
 
 void SettingsTransaction::addInt(std::string_view key, std::int64_t delta) {
   const std::int64_t bounded = std::clamp<std::int64_t>(delta, INT64_MIN / 4, INT64_MAX / 4);

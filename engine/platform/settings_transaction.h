@@ -10,6 +10,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/platform/pending_writes.h"
+
 namespace eng {
 
 // How a conditional step ended.
@@ -51,15 +53,25 @@ class SettingsTransaction {
   void deleteKey(std::string_view key);
   // Adds delta to the key's integer (absent or text: 0), sticking at INT_MIN/INT_MAX.
   void addInt(std::string_view key, std::int64_t delta);
+  // As the store's raiseInt and setIntUnless, decided on the values here. A
+  // store that keeps the step in memory after reporting it done (its commit
+  // failed) keeps these writes by their rule, decided again when it writes
+  // them: another copy may have played on meanwhile.
+  void raiseInt(std::string_view key, int value);
+  void setIntUnless(std::string_view key, int value, std::string_view guard, int atMost);
 
   // For the store running the step.
   const std::map<std::string, Write, std::less<>>& writes() const { return writes_; }
+  // The keys last written by raiseInt or setIntUnless, with the rule of that
+  // write (a Raise or a SetIntUnless).
+  const std::map<std::string, PendingChange, std::less<>>& rules() const { return rules_; }
 
  private:
   Stored lookup(std::string_view key) const;
 
   Reader read_;
   std::map<std::string, Write, std::less<>> writes_;
+  std::map<std::string, PendingChange, std::less<>> rules_;
 };
 
 // What a store does with one step: decide runs once, against tx; its answer,

@@ -27,16 +27,19 @@ void LevelProgress::store(Step step) {
 
 eng::StepOutcome LevelProgress::tryStore(const Step& step) {
   return eng::Settings::get().transact([&](eng::SettingsTransaction& tx) {
+    // Raised and guarded rather than set: should the store report the step
+    // stored and then have to keep it for later (its commit failed), it is
+    // saved by the same rules, whatever another copy has stored by then.
     const int stored = tx.getInt(keys::CurrentLevel, keys::defaults::CurrentLevel);
     if (step.finished) {
       const int next = saturatingAdd(step.level, 1);
       if (stored > next) return false;  // another copy has played further: its progress stands
-      tx.setInt(keys::CurrentLevel, next);
-      tx.setInt(keys::PreviousScore, step.score);
+      tx.raiseInt(keys::CurrentLevel, next);
+      tx.setIntUnless(keys::PreviousScore, step.score, keys::CurrentLevel, next);
       return true;
     }
     if (stored > step.level) return false;  // the carried score is another copy's, of a later level
-    tx.setInt(keys::PreviousScore, 0);
+    tx.setIntUnless(keys::PreviousScore, 0, keys::CurrentLevel, step.level);
     return true;
   });
 }

@@ -56,6 +56,51 @@ TYPED_TEST(SettingsSteps, ADecidedStepWritesAllOfItAndADeclinedOneNothing) {
   EXPECT_TRUE(s.hasKey("Owned"));
 }
 
+// A raise and a guarded write inside a step give what the store's own raiseInt
+// and setIntUnless give, and are remembered by their rule until a plain write
+// of the same key.
+TYPED_TEST(SettingsSteps, ARaiseAndAGuardedWriteInAStepFollowTheStoresRules) {
+  const struct {
+    const char* name;
+    int level, guard;      // "CurrentLevel" and "g" before the step
+    int raisedTo, unless;  // the step raises "CurrentLevel" to raisedTo; sets "k" to 7 unless "g" > unless
+    int level2, k;         // what they hold after it ("k" was 3)
+    bool levelRule, kRule;
+  } cases[] = {
+      {"both write", 1, 2, 2, 2, 2, 7, true, true},
+      {"neither writes", 4, 3, 2, 2, 4, 3, false, false},
+      {"raise to the value held", 2, 0, 2, 0, 2, 7, false, true},
+  };
+  auto& s = this->store();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.setInt("CurrentLevel", c.level);
+    s.setInt("g", c.guard);
+    s.setInt("k", 3);
+    bool levelRule = false, kRule = false;
+    EXPECT_EQ(s.transact([&](SettingsTransaction& tx) {
+      tx.raiseInt("CurrentLevel", c.raisedTo);
+      tx.setIntUnless("k", 7, "g", c.unless);
+      levelRule = tx.rules().count("CurrentLevel") > 0;
+      kRule = tx.rules().count("k") > 0;
+      EXPECT_EQ(tx.getInt("k"), c.k) << "reads see the step's own writes";
+      return true;
+    }),
+              StepOutcome::Done);
+    EXPECT_EQ(s.getInt("CurrentLevel"), c.level2);
+    EXPECT_EQ(s.getInt("k"), c.k);
+    EXPECT_EQ(levelRule, c.levelRule);
+    EXPECT_EQ(kRule, c.kRule);
+  }
+  s.transact([](SettingsTransaction& tx) {
+    tx.raiseInt("CurrentLevel", 9);
+    tx.setInt("CurrentLevel", 5);
+    EXPECT_EQ(tx.rules().count("CurrentLevel"), 0U) << "a plain write after the raise is plain";
+    return true;
+  });
+  EXPECT_EQ(s.getInt("CurrentLevel"), 5);
+}
+
 TYPED_TEST(SettingsSteps, AStepReadsItsOwnWritesAndAddsWithoutOverflow) {
   auto& s = this->store();
   s.setInt("Coin", INT_MAX - 1);
