@@ -324,6 +324,17 @@ int SqliteSettingsStore::writeChange(const std::string& key, const PendingChange
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Guarded writes go last: each is decided on its guard as all the other kept
+// changes leave it, which is how reads show it while it waits, whatever the
+// keys are called.
+int SqliteSettingsStore::writeKept(const Changes& changes) {
+  int rc = SQLITE_OK;
+  for (const bool guarded : {false, true})
+    for (auto it = changes.begin(); rc == SQLITE_OK && it != changes.end(); ++it)
+      if ((it->second.kind == PendingChange::Kind::SetIntUnless) == guarded) rc = writeChange(it->first, it->second);
+  return rc;
+}
+
 // The one place a transaction of the store is committed: a build that must
 // persist the file after each commit (a browser's storage) does it here.
 int SqliteSettingsStore::commit() { return step(commit_); }
@@ -334,8 +345,7 @@ int SqliteSettingsStore::writeBatch(const Batch& batch, std::vector<std::pair<st
                                     std::string* message) {
   after->clear();
   int rc = step(begin_);
-  for (auto it = batch.changes.begin(); rc == SQLITE_OK && it != batch.changes.end(); ++it)
-    rc = writeChange(it->first, it->second);
+  if (rc == SQLITE_OK) rc = writeKept(batch.changes);
   for (auto it = batch.changes.begin(); rc == SQLITE_OK && it != batch.changes.end(); ++it) {
     Row row;
     rc = fetchRow(it->first, &row);
@@ -542,8 +552,7 @@ void SqliteSettingsStore::runStep(Step& s) {
     s.batch = takeBatch();  // this copy's kept changes go first, and are saved with the step
   }
   int rc = step(begin_);
-  for (auto it = batch.changes.begin(); rc == SQLITE_OK && it != batch.changes.end(); ++it)
-    rc = writeChange(it->first, it->second);
+  if (rc == SQLITE_OK) rc = writeKept(batch.changes);
   bool write = false, decided = false;
   std::vector<std::string> keys;
   std::set<std::string, std::less<>> writtenKeys;

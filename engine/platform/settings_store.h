@@ -226,6 +226,8 @@ class SqliteSettingsStore final : public SettingsStore {
   void loadAll();
   int fetchRow(std::string_view key, Row* row) const;
   int writeChange(const std::string& key, const PendingChange& change);
+  // Writes the changes kept in memory into the transaction under way.
+  int writeKept(const Changes& changes);
   int writeBatch(const Batch& batch, std::vector<std::pair<std::string, Row>>* after, std::string* message);
   int commit();
   void checkpointIfDue();

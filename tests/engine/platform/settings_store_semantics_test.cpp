@@ -320,4 +320,32 @@ TEST(SettingsStoreGuard, AKeptValueIsStoppedByAGuardRaisedByAnotherCopy) {
   EXPECT_EQ(file->getInt("g"), 9);
 }
 
+// A guard raised after the value it guards, both kept in memory while another
+// copy holds the file: the value is decided on the guard as reads show it,
+// before the file takes them and after, whether its key comes before the
+// guard's or after it.
+TEST(SettingsStoreGuard, AKeptValueIsDecidedOnItsGuardAsReadsShowIt) {
+  for (const char* key : {"a", "k"}) {  // "g" between them
+    SCOPED_TRACE(key);
+    test::TempDir dir;
+    auto file = eng::SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->setInt("g", 1));
+    ASSERT_TRUE(file->setInt(key, 3));
+    sqlite3* peer = nullptr;
+    ASSERT_EQ(sqlite3_open(file->file().c_str(), &peer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(peer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(file->setIntUnless(key, 7, "g", 2));
+    EXPECT_FALSE(file->raiseInt("g", 5));
+    EXPECT_EQ(file->getInt(key), 3) << "read while kept";
+    ASSERT_EQ(sqlite3_exec(peer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(peer);
+    EXPECT_TRUE(file->offerNow(test::kPatientWrites));
+    file.reset();
+    file = eng::SqliteSettingsStore::open(dir.path(), nullptr, test::kPatientWrites);
+    EXPECT_EQ(file->getInt(key), 3) << "read back from the file";
+    EXPECT_EQ(file->getInt("g"), 5);
+  }
+}
+
 }  // namespace
