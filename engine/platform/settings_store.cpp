@@ -899,11 +899,16 @@ void SqliteSettingsStore::noteProblem(const std::string& reason) {
 
 // ---- the calls ----
 
+const PendingChange* SqliteSettingsStore::shownChange(std::string_view key,
+                                                      const std::unique_lock<std::timed_mutex>& connection) const {
+  return pending_.shown(key, [&](std::string_view k) { return storedInt(k, connection); });
+}
+
 int SqliteSettingsStore::getInt(std::string_view key, int defaultValue) const {
   const auto connection = connectionForRead();
   std::lock_guard lock(mutex_);
   std::optional<std::int64_t> value;
-  if (const PendingChange* c = pending_.shown(key, [&](std::string_view k) { return storedInt(k, connection); }))
+  if (const PendingChange* c = shownChange(key, connection))
     value = PendingWrites::intAfter(*c, c->kind == PendingChange::Kind::Add || c->kind == PendingChange::Kind::Raise
                                             ? storedInt(key, connection)
                                             : std::nullopt);
@@ -915,7 +920,7 @@ int SqliteSettingsStore::getInt(std::string_view key, int defaultValue) const {
 std::string SqliteSettingsStore::getString(std::string_view key, std::string_view defaultValue) const {
   const auto connection = connectionForRead();
   std::lock_guard lock(mutex_);
-  if (const PendingChange* c = pending_.shown(key, [&](std::string_view k) { return storedInt(k, connection); }))
+  if (const PendingChange* c = shownChange(key, connection))
     return c->kind == PendingChange::Kind::SetText ? c->text : std::string(defaultValue);
   Row row = stored(key, connection);
   return row.type == SQLITE_TEXT ? row.text : std::string(defaultValue);
@@ -924,8 +929,7 @@ std::string SqliteSettingsStore::getString(std::string_view key, std::string_vie
 bool SqliteSettingsStore::hasKey(std::string_view key) const {
   const auto connection = connectionForRead();
   std::lock_guard lock(mutex_);
-  if (const PendingChange* c = pending_.shown(key, [&](std::string_view k) { return storedInt(k, connection); }))
-    return c->kind != PendingChange::Kind::Delete;
+  if (const PendingChange* c = shownChange(key, connection)) return c->kind != PendingChange::Kind::Delete;
   Row row = stored(key, connection);
   return row.type == SQLITE_INTEGER || row.type == SQLITE_TEXT || row.type == SQLITE_NULL;
 }

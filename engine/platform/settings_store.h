@@ -263,6 +263,9 @@ class SqliteSettingsStore final : public SettingsStore {
   Row stored(std::string_view key, const std::unique_lock<std::timed_mutex>& connection) const;
   std::optional<std::int64_t> storedInt(std::string_view key,
                                         const std::unique_lock<std::timed_mutex>& connection) const;
+  // The kept change of key as reads see it (PendingWrites::shown), its guard
+  // read through connection.
+  const PendingChange* shownChange(std::string_view key, const std::unique_lock<std::timed_mutex>& connection) const;
   Batch takeBatch() const;
   // The changes of batch leave pending_, as written.
   void settleKept(const Batch& batch);

@@ -32,16 +32,20 @@ bool SettingsTransaction::hasKey(std::string_view key) const {
 
 void SettingsTransaction::setInt(std::string_view key, int value) {
   writes_.insert_or_assign(std::string(key), value);
-  if (auto rule = rules_.find(key); rule != rules_.end()) rules_.erase(rule);
+  forgetRule(key);
 }
 
 void SettingsTransaction::setString(std::string_view key, std::string_view value) {
   writes_.insert_or_assign(std::string(key), std::string(value));
-  if (auto rule = rules_.find(key); rule != rules_.end()) rules_.erase(rule);
+  forgetRule(key);
 }
 
 void SettingsTransaction::deleteKey(std::string_view key) {
   writes_.insert_or_assign(std::string(key), std::nullopt);
+  forgetRule(key);
+}
+
+void SettingsTransaction::forgetRule(std::string_view key) {
   if (auto rule = rules_.find(key); rule != rules_.end()) rules_.erase(rule);
 }
 

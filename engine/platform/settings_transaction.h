@@ -68,6 +68,8 @@ class SettingsTransaction {
 
  private:
   Stored lookup(std::string_view key) const;
+  // A plain write of key follows no rule.
+  void forgetRule(std::string_view key);
 
   Reader read_;
   std::map<std::string, Write, std::less<>> writes_;
